@@ -1,0 +1,51 @@
+#include "platform/memory_device.h"
+
+#include "platform/clock.h"
+
+namespace platform {
+
+void MemoryDevice::Type(const std::string& text) {
+  for (unsigned char c : text) PushEvent(InputEvent::Char(c));
+}
+
+void MemoryDevice::KeyCode(int code) {
+  if (code < 0)
+    PushEvent(InputEvent::Scan(-code));
+  else
+    PushEvent(InputEvent::Char(code));
+}
+
+std::string MemoryDevice::ShownRow(int row) const {
+  std::string s;
+  if (row < 1 || row > shownRows_) return s;
+  for (int c = 0; c < shownCols_; ++c) s += static_cast<char>(shown_[(row - 1) * shownCols_ + c].ch);
+  return s;
+}
+
+void MemoryDevice::Present(const PageView& page, const CursorView& cursor, bool full) {
+  ++presents_;
+  shownRows_ = page.rows;
+  shownCols_ = page.cols;
+  shown_.assign(page.cells, page.cells + static_cast<size_t>(page.rows) * page.cols);
+  cursor_ = cursor;
+}
+
+InputEvent MemoryDevice::Poll() {
+  if (events_.empty()) return {};
+  InputEvent e = events_.front();
+  events_.pop_front();
+  return e;
+}
+
+InputEvent MemoryDevice::Wait(int timeoutMs) {
+  if (events_.empty()) {
+    if (timeoutMs >= 0) {
+      GetClock().SleepMs(timeoutMs);
+      return {};
+    }
+    throw InputScriptExhausted{};
+  }
+  return Poll();
+}
+
+}  // namespace platform

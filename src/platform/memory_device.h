@@ -1,0 +1,73 @@
+// The memory device: no terminal at all. Tests script its input (keys, clicks,
+// sizes) and read back what the program last showed. Waiting for input when the
+// script has run out raises InputScriptExhausted, so a test never hangs.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace platform {
+
+class MemoryDevice final : public ConsoleDevice {
+ public:
+  explicit MemoryDevice(int rows = 25, int cols = 80) : size_{rows, cols} {}
+
+  // --- Script -------------------------------------------------------------
+  void PushEvent(const InputEvent& e) { events_.push_back(e); }
+  // Each character of the text becomes one key event.
+  void Type(const std::string& text);
+  void Key(int c) { PushEvent(InputEvent::Char(c)); }
+  // An extended key by its (positive) scan code, or a key code as the game
+  // uses it: negative codes are extended keys.
+  void KeyCode(int code);
+  void Click(int row, int col, int button = 1) { PushEvent(InputEvent::Click(row, col, button)); }
+  void DoubleClick(int row, int col) { PushEvent(InputEvent::Click(row, col, 1, true)); }
+  void SetSize(int rows, int cols) { size_ = {rows, cols}; }
+  size_t PendingEvents() const { return events_.size(); }
+
+  // --- What was shown ----------------------------------------------------
+  // The page as last presented (the terminal's view of it).
+  const std::vector<Cell>& Shown() const { return shown_; }
+  int ShownRows() const { return shownRows_; }
+  int ShownCols() const { return shownCols_; }
+  // The text of a shown row (1-based), code-page-437 bytes as chars.
+  std::string ShownRow(int row) const;
+  CursorView ShownCursor() const { return cursor_; }
+  int PresentCount() const { return presents_; }
+  int BellCount() const { return bells_; }
+  std::string Title() const { return title_; }
+  bool MouseOn() const { return mouseOn_; }
+  bool MouseReleases() const { return mouseReleases_; }
+  int Suspends() const { return suspends_; }
+  bool Restored() const { return restored_; }
+
+  // --- ConsoleDevice -----------------------------------------------------
+  void Present(const PageView& page, const CursorView& cursor, bool full) override;
+  InputEvent Poll() override;
+  InputEvent Wait(int timeoutMs) override;
+  void SetMouse(bool on, bool releases) override {
+    mouseOn_ = on;
+    mouseReleases_ = releases;
+  }
+  void SetTitle(const std::string& title) override { title_ = title; }
+  void Bell() override { ++bells_; }
+  TerminalSize Size() override { return size_; }
+  void Suspend() override { ++suspends_; }
+  void Resume() override {}
+  void Restore() override { restored_ = true; }
+
+ private:
+  std::deque<InputEvent> events_;
+  TerminalSize size_;
+  std::vector<Cell> shown_;
+  int shownRows_ = 0, shownCols_ = 0;
+  CursorView cursor_;
+  int presents_ = 0, bells_ = 0, suspends_ = 0;
+  std::string title_;
+  bool mouseOn_ = false, mouseReleases_ = false, restored_ = false;
+};
+
+}  // namespace platform
