@@ -8,6 +8,10 @@ void MemoryDevice::Type(const std::string& text) {
   for (unsigned char c : text) PushEvent(InputEvent::Char(c));
 }
 
+void MemoryDevice::TypeAhead(const std::string& text) {
+  for (unsigned char c : text) TypeAhead(InputEvent::Char(c));
+}
+
 void MemoryDevice::KeyCode(int code) {
   if (code < 0)
     PushEvent(InputEvent::Scan(-code));
@@ -31,13 +35,14 @@ void MemoryDevice::Present(const PageView& page, const CursorView& cursor, bool 
 }
 
 InputEvent MemoryDevice::Poll() {
-  if (events_.empty()) return {};
-  InputEvent e = events_.front();
-  events_.pop_front();
+  if (ahead_.empty()) return {};
+  InputEvent e = ahead_.front();
+  ahead_.pop_front();
   return e;
 }
 
 InputEvent MemoryDevice::Wait(int timeoutMs) {
+  if (!ahead_.empty()) return Poll();
   if (events_.empty()) {
     if (timeoutMs >= 0) {
       GetClock().SleepMs(timeoutMs);
@@ -45,7 +50,9 @@ InputEvent MemoryDevice::Wait(int timeoutMs) {
     }
     throw InputScriptExhausted{};
   }
-  return Poll();
+  InputEvent e = events_.front();
+  events_.pop_front();
+  return e;
 }
 
 }  // namespace platform

@@ -16,7 +16,12 @@ class MemoryDevice final : public ConsoleDevice {
   explicit MemoryDevice(int rows = 25, int cols = 80) : size_{rows, cols} {}
 
   // --- Script -------------------------------------------------------------
+  // Scripted events arrive one by one while the program waits for input
+  // (Wait). Events typed ahead are already pending: Poll sees them, and a
+  // clearing of the keyboard discards them.
   void PushEvent(const InputEvent& e) { events_.push_back(e); }
+  void TypeAhead(const InputEvent& e) { ahead_.push_back(e); }
+  void TypeAhead(const std::string& text);
   // Each character of the text becomes one key event.
   void Type(const std::string& text);
   void Key(int c) { PushEvent(InputEvent::Char(c)); }
@@ -26,7 +31,7 @@ class MemoryDevice final : public ConsoleDevice {
   void Click(int row, int col, int button = 1) { PushEvent(InputEvent::Click(row, col, button)); }
   void DoubleClick(int row, int col) { PushEvent(InputEvent::Click(row, col, 1, true)); }
   void SetSize(int rows, int cols) { size_ = {rows, cols}; }
-  size_t PendingEvents() const { return events_.size(); }
+  size_t PendingEvents() const { return events_.size() + ahead_.size(); }
 
   // --- What was shown ----------------------------------------------------
   // The page as last presented (the terminal's view of it).
@@ -61,6 +66,7 @@ class MemoryDevice final : public ConsoleDevice {
 
  private:
   std::deque<InputEvent> events_;
+  std::deque<InputEvent> ahead_;
   TerminalSize size_;
   std::vector<Cell> shown_;
   int shownRows_ = 0, shownCols_ = 0;
