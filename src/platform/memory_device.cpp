@@ -26,6 +26,20 @@ std::string MemoryDevice::ShownRow(int row) const {
   return s;
 }
 
+std::string MemoryDevice::WaitRow(size_t wait, int row) const {
+  std::string s;
+  if (wait >= waitScreens_.size() || row < 1 || row > shownRows_) return s;
+  for (int c = 0; c < shownCols_; ++c)
+    s += static_cast<char>(waitScreens_[wait][(row - 1) * shownCols_ + c].ch);
+  return s;
+}
+
+Cell MemoryDevice::WaitCell(size_t wait, int row, int col) const {
+  if (wait >= waitScreens_.size() || row < 1 || row > shownRows_ || col < 1 || col > shownCols_)
+    return {};
+  return waitScreens_[wait][(row - 1) * shownCols_ + (col - 1)];
+}
+
 void MemoryDevice::Present(const PageView& page, const CursorView& cursor, bool full) {
   ++presents_;
   shownRows_ = page.rows;
@@ -42,6 +56,7 @@ InputEvent MemoryDevice::Poll() {
 }
 
 InputEvent MemoryDevice::Wait(int timeoutMs) {
+  waitScreens_.push_back(shown_);
   if (!ahead_.empty()) return Poll();
   if (events_.empty()) {
     if (timeoutMs >= 0) {

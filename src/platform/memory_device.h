@@ -41,6 +41,11 @@ class MemoryDevice final : public ConsoleDevice {
   // The text of a shown row (1-based), code-page-437 bytes as chars.
   std::string ShownRow(int row) const;
   CursorView ShownCursor() const { return cursor_; }
+  // What was shown each time the program waited for input, in order: the
+  // screen a person would have looked at before typing the next key.
+  size_t WaitCount() const { return waitScreens_.size(); }
+  std::string WaitRow(size_t wait, int row) const;
+  Cell WaitCell(size_t wait, int row, int col) const;
   int PresentCount() const { return presents_; }
   int BellCount() const { return bells_; }
   std::string Title() const { return title_; }
@@ -69,6 +74,7 @@ class MemoryDevice final : public ConsoleDevice {
   std::deque<InputEvent> ahead_;
   TerminalSize size_;
   std::vector<Cell> shown_;
+  std::vector<std::vector<Cell>> waitScreens_;
   int shownRows_ = 0, shownCols_ = 0;
   CursorView cursor_;
   int presents_ = 0, bells_ = 0, suspends_ = 0;

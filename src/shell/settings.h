@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "shell/table.h"
+
 struct Settings {
   // --- "BASEBALL.CFG" keys ------------------------------------------------
   std::string EditorCommand;        // external text editor ("" = $VISUAL, $EDITOR, nano, vi)
@@ -55,6 +57,53 @@ struct Settings {
   int HiliteStreak = 20;
 
   // --- Game options (command line, series lines, schedule slots, dialogs) ---
-  // Added by the option parser as it is built.
+  // Set by the option switches ("/V:", "/N:", ...); each keeps its value until
+  // a switch or a dialog changes it. File and folder names keep their case.
+  std::string VisitorTeamFile;       // team-file stems, at most 8 characters
+  std::string HomeTeamFile;
+  int GamesToPlay = 1;               // games of the series between the two teams
+  std::string ScheduleFile;          // ends in ".SCH" when set
+  std::string SeriesFile;            // ends in ".SER" when set
+  bool ScheduleModeOn = false;
+  bool SeriesListModeOn = false;
+  std::string StatFileBase;          // base name of the run's statistics files
+  std::string StarBoxFile = "STARBOX.TXT";
+  std::string BoxScoreFile;
+  std::string ScoreCardFile;
+  std::string LineScoreFile;
+  std::string RotationCode;          // default rotation method, "S5" when none given
+  std::string VisitorPitcherOption;
+  std::string HomePitcherOption;
+  std::string AutoLineupOption;      // "Y": computer line-ups for both teams
+  std::string VisitorAutoLineup;
+  std::string HomeAutoLineup;
+  std::string BattingOrderOption;    // "Y", "C" or "F" for both teams
+  std::string VisitorBattingOrder;
+  std::string HomeBattingOrder;
+  std::string PerformanceFocus;
+  std::string SpotStartersOption;
+  std::string VisitorSpotStarters;
+  std::string HomeSpotStarters;
+  std::string VisitorAutoManager;    // "Y": the computer manages the visitor
+  std::string HomeAutoManager;
+  std::string VisitorManualOption;   // "+" / "-": joins / leaves the managed teams
+  std::string HomeManualOption;
+  std::string DHOption;              // designated-hitter letter Y, A, N, H or E
+  bool DelayOptionGiven = false;     // "/DEL:" was among the switches
+  std::string FireworksBurstOption;
+  std::string PauseAfterGame = "N";
+  std::string PauseAfterDate = "N";
+  std::string EraNormalization;      // "", "H", "V", "B" or a year and league letter
+  std::string DebugSwitch;           // "Y": simulation counters at the end of a run
+  std::string NoOptSwitch;           // "Y": in-game keys O and Q disabled
+  std::string ExitAfterRunSwitch;    // "Y": the program ends when the run completes
+  bool SoundEffectsOn = true;
+
+  // --- Game driver: pace, commentary and delays of a run ---------------------
+  bool SpokenCommentaryOn = false;  // each play-by-play line is also spoken
+  int SimulationDelay = 0;          // delay of the computer-only games of a run with managed teams
+  // Per team (1 visitor, 2 home; 0 unused): computer line-up, batting-order letter.
+  Table<bool, 0, 2> AutoLineupOn;
+  Table<std::string, 0, 2> OptimizeOrder;
 };
 extern Settings settings;

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/random.h"
 #include "shell/globals.h"
+#include "shell/main_menu.h"
 #include "shell/settings.h"
 
 namespace {
@@ -111,10 +112,8 @@ int WINMAIN(const std::vector<std::string>& args) {
       ShowMessageWindow(missing);
       ExitProgram();
     }
-    // The preferences, title screen and main menu come next; until they are
-    // in place the program ends here.
-    SetupConsoleWindow();
-    ExitProgram();
+    // The preferences, the title screen and the main menu; ExitProgram ends it.
+    StartFrame(args);
   } catch (const ProgramExit& e) {
     return e.code;
   }

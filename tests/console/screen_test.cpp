@@ -30,7 +30,9 @@ TEST_F(ScreenTest, RightEdgeRuleOnBothPaths) {
     std::string expect = c.printed ? c.text : std::string(c.text.size(), ' ');
     EXPECT_EQ(Row(3, c.col, static_cast<int>(c.text.size())).substr(0, c.cols - c.col + 1),
               expect.substr(0, c.cols - c.col + 1));
-    if (c.printed) EXPECT_EQ(AttrAt(3, c.col), ColorAttr(14, 1));
+    if (c.printed) {
+      EXPECT_EQ(AttrAt(3, c.col), ColorAttr(14, 1));
+    }
   }
 }
 
@@ -155,7 +157,7 @@ TEST_F(ScreenTest, SavedRectangleReadsTheConsoleNotTheBatch) {
   PrintAt(1, 1, "NEW", 7);
   std::string saved = SaveScreenRect(1, 1, 1, 3);
   EndScreenBatch();
-  EXPECT_EQ(saved, std::string("O\x07L\x07D\x07"));
+  EXPECT_EQ(saved, std::string("O\x07" "L\x07" "D\x07"));
 }
 
 TEST_F(ScreenTest, SavedRectangleOutsideTheConsoleIsBlank) {

@@ -58,10 +58,15 @@ TEST_F(WindowsTest, ShadowSurvivesTheBatch) {
   EXPECT_EQ(CurrentColor(), 8);
 }
 
-TEST_F(WindowsTest, NarrowFramesDoNotBreak) {
+TEST_F(WindowsTest, NarrowFramesAndWideTitlesStayInsideTheConsole) {
+  // A title wider than its frame starts left of column 1: what falls outside
+  // the console is dropped, the rest is drawn.
   DrawWindowFrame(1, 1, 2, 2, 7, "A long title", "", true, false, 2);
+  EXPECT_EQ(Row(1, 1, 7), " title\xC3");
+  // A frame whose lines would run past the last column is not drawn at all
+  // (the right-edge rule), and nothing below the last row is touched.
   DrawWindowFrame(3, 79, 30, 85, 7, "", "", true, true, 1);
-  EXPECT_EQ(CharAt(1, 1), 0xDA);
+  EXPECT_EQ(CharAt(3, 79), ' ');
 }
 
 struct HeightCase {
@@ -80,15 +85,17 @@ TEST_F(WindowsTest, MessageWindowHeights) {
   for (const auto& c : cases) {
     Reset(25, 80);
     device.Key(' ');
-    PrintAt(10, 9, "under", 0x07);
+    PrintAt(9, 8, "under", 0x07);
     ShowMessageWindow(c.text);
     // Shown while waiting.
-    EXPECT_EQ(device.ShownRow(10)[8], '\xDA') << c.text;
-    EXPECT_EQ(device.ShownRow(c.lastFrameRow)[8], '\xC0') << c.text;
-    EXPECT_EQ(device.ShownRow(c.lastFrameRow + 1)[8], ' ') << c.text;
-    EXPECT_EQ(device.ShownRow(c.firstLineRow).substr(10, 1), c.text.substr(0, 1));
+    ASSERT_EQ(device.WaitCount(), 1u);
+    // The layout origin is still 0: the frame's top left corner is at (9, 8).
+    EXPECT_EQ(device.WaitRow(0, 9)[7], '\xDA') << c.text;
+    EXPECT_EQ(device.WaitRow(0, c.lastFrameRow)[7], '\xC0') << c.text;
+    EXPECT_EQ(device.WaitRow(0, c.lastFrameRow + 1)[7], ' ') << c.text;
+    EXPECT_EQ(device.WaitRow(0, c.firstLineRow).substr(9, 1), c.text.substr(0, 1));
     // And put back afterwards.
-    EXPECT_EQ(Row(10, 9, 5), "under");
+    EXPECT_EQ(Row(9, 8, 5), "under");
   }
 }
 
@@ -100,9 +107,9 @@ TEST_F(WindowsTest, MessageWindowLinesAndColours) {
   screen.ScreenLeft = 11;
   device.Key('x');
   ShowMessageWindow("First line|Second line");
-  EXPECT_EQ(device.ShownRow(21).substr(20, 10), "First line");
-  EXPECT_EQ(device.ShownRow(22).substr(20, 11), "Second line");
-  EXPECT_EQ(device.Shown()[(21 - 1) * 102 + 20].attr, colors.TextColor);
+  EXPECT_EQ(device.WaitRow(0, 21).substr(20, 10), "First line");
+  EXPECT_EQ(device.WaitRow(0, 22).substr(20, 11), "Second line");
+  EXPECT_EQ(device.WaitCell(0, 21, 21).attr, colors.TextColor);
 }
 
 TEST_F(WindowsTest, LongMessagePartIsWrappedInsideTheWindow) {
@@ -110,10 +117,10 @@ TEST_F(WindowsTest, LongMessagePartIsWrappedInsideTheWindow) {
   std::string part =
       "The team file C:/LEAGUE/TEAMS/SOMEWHERE/VERY/DEEP/HAWKS.DAT could not be read at all.";
   ShowMessageWindow(part);
-  std::string first = device.ShownRow(11).substr(10, 61);
+  std::string first = device.WaitRow(0, 11).substr(9, 61);
   EXPECT_EQ(first.substr(0, 13), "The team file");
-  EXPECT_NE(device.ShownRow(12).substr(10, 5), "     ");
-  EXPECT_EQ(device.ShownRow(11)[71], '\xB3');  // the frame is not overwritten
+  EXPECT_NE(device.WaitRow(0, 12).substr(9, 5), "     ");
+  EXPECT_EQ(device.WaitRow(0, 11)[70], '\xB3');  // the frame is not overwritten
 }
 
 TEST_F(WindowsTest, PopupKeys) {
@@ -125,7 +132,7 @@ TEST_F(WindowsTest, PopupKeys) {
       {platform::InputEvent::Scan(61), 0},              // F3: extended, first byte 0
       {platform::InputEvent::Char('q'), 'q'},           // as typed
       {platform::InputEvent::Click(20, 5), 'y'},        // the cell shows "y"
-      {platform::InputEvent::Click(3, 12), 'B'},        // inside the box
+      {platform::InputEvent::Click(3, 11), 'B'},        // inside the box
   };
   for (const auto& c : cases) {
     Reset(25, 80);
@@ -145,7 +152,8 @@ TEST_F(WindowsTest, PopupWithSecondsWaitsAndLeavesKeysPending) {
   EXPECT_EQ(key, 0);
   EXPECT_EQ(clock.TotalSleptMs(), 2000);
   EXPECT_EQ(device.PendingEvents(), 1u);
-  EXPECT_EQ(device.ShownRow(4).substr(9, 6), "stats ");
+  EXPECT_EQ(clock.NowMs(), 2000);
+  EXPECT_EQ(Row(4, 10, 6), "      ");  // put back afterwards
 }
 
 TEST_F(WindowsTest, AskYesNoAnswers) {

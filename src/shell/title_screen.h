@@ -1,0 +1,51 @@
+// The title screen (the first screen of an interactive start: the block-letter
+// logo, a picture of stars and the version, shown until a key is pressed) and
+// the menu bar (the bottom line of the game screen and the end-of-game
+// screens: the command words with their hot-key letters, the mode and the
+// program tag). Both only draw; their callers read and act on the keys.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/table.h"
+
+// What the menu bar reads of the run: the main menu's mode letter and the
+// strategy-menu flag (frame, shell/main_menu.h), who the computer manages and
+// the play-by-play delay (game, game/game_state.h).
+//
+// Kept for code that still sets these through the menu bar: the members refer
+// to the owners' own variables, so a write here is a write there. To be
+// removed once nothing uses it.
+struct MenuBarState {
+  std::string& ModeLetter;
+  Table<bool, 0, 2>& ComputerManages;
+  long& PlayDelay;
+  bool& OpenStrategyMenus;
+};
+extern MenuBarState menuBar;
+
+// The title window's corners in the current console: rows (ConsoleRows - 21)
+// \ 2 to ConsoleRows - top, columns (ConsoleCols - 57) \ 2 to ConsoleCols -
+// left.
+struct TitleWindow {
+  int top, left, bottom, right;
+};
+TitleWindow TitleWindowPlace();
+
+// The seven logo rows, each the characters of its codes in the logo table.
+std::vector<std::string> TitleLogoRows();
+
+// Draws the title screen, waits for one key or click and returns it in key:
+// a key's character upper-cased (an extended key as a NUL and its scan code),
+// or the character shown under the pointer, upper-cased. The screen is left
+// as drawn; the caller clears it.
+void TitleScreen(std::string& key);
+
+// Draws the bottom line: mode above 0 the end-of-game bar, mode 0 or below the
+// in-game bar (computer-only or with a manager at the console).
+void DrawMenuBar(int mode);
+
+// Gives cells of the bottom line the hot-key colour.
+void HighlightHotkey(int col, int length);

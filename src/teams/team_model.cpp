@@ -1,0 +1,154 @@
+#include "teams/team_model.h"
+
+#include <utility>
+
+#include "console/windows.h"
+#include "game/game_state.h"
+#include "text/format.h"
+
+TeamModel teams;
+
+void InitTeamArrays() {
+  TeamModel& m = teams;
+  // The player records, keeping the per-game used flags.
+  for (long t = 0; t <= 2; ++t) {
+    for (long s = 0; s <= RosterSlots; ++s) {
+      PlayerRecord& p = m.Roster(s, t);
+      const bool used = p.PlayerUsed;
+      p = PlayerRecord{};
+      p.PlayerUsed = used;
+    }
+  }
+  m.PitcherBatAtBats.Clear();
+  m.PitcherBatHits.Clear();
+  m.PitcherBatHomeRuns.Clear();
+  m.PitcherBatWalks.Clear();
+  m.PitcherBatStrikeouts.Clear();
+  m.StatName.Clear();
+  m.StatHand.Clear();
+  m.PrimaryPosition.Clear();
+  m.BattingSlotHistory.Clear();
+  m.TeamCentury.Clear();
+  m.TeamName.Clear();
+  m.TeamLeague.Clear();
+  m.TeamLogoFile.Clear();
+  m.TeamWonLost.Clear();
+  m.TeamSeason.Clear();
+  m.TeamDivision.Clear();
+  // The game's score-card log starts empty.
+  game.ScoreCardCount = 0;
+}
+
+void PlayerSwitch(long slot1, long slot2, long team) {
+  if (slot1 < 1 || slot1 > RosterSlots) {
+    ShowMessageWindow("Bad call to player switch: P1=" + StrText(slot1));
+    return;
+  }
+  if (slot2 < 1 || slot2 > RosterSlots) {
+    ShowMessageWindow("Bad call to player switch: P2=" + StrText(slot2));
+    return;
+  }
+  if (team < 1 || team > 2) {
+    ShowMessageWindow("Bad call to player switch: team=" + StrText(team));
+    return;
+  }
+  if (slot1 == slot2) return;
+  std::swap(teams.Roster(slot1, team), teams.Roster(slot2, team));
+}
+
+void CopyPlayerLine(long source, long target, long team) {
+  const PlayerRecord& from = teams.Roster(source, team);
+  PlayerRecord& to = teams.Roster(target, team);
+  to.DatAtBatsOrInnings = from.DatAtBatsOrInnings;
+  to.DatHits = from.DatHits;
+  to.DatHomeRuns = from.DatHomeRuns;
+  to.DatStrikeouts = from.DatStrikeouts;
+  to.DatWalks = from.DatWalks;
+  to.DatDoubles = from.DatDoubles;
+  to.DatTriples = from.DatTriples;
+  to.DatRbiOrEra = from.DatRbiOrEra;
+  to.PlayerHand = from.PlayerHand;
+  to.DatDefenseOrWins = from.DatDefenseOrWins;
+  to.DatStolenBasesOrLosses = from.DatStolenBasesOrLosses;
+  to.DatCaughtStealingOrSaves = from.DatCaughtStealingOrSaves;
+  to.Speed = from.Speed;
+  for (long k = 1; k <= ListedPairCount; ++k) {
+    to.ListedPosition[k] = from.ListedPosition[k];
+    to.ListedPositionGames[k] = from.ListedPositionGames[k];
+  }
+}
+
+long SlotOfPosition(long position) {
+  if (position == PosPitcher) return game.CurrentPitcher;
+  for (long s = 1; s <= 8; ++s) {
+    if (teams.Roster(s, game.TeamInField).PlayerPosition == position) return s;
+  }
+  return 9;
+}
+
+long FindPlayerByName(long first, long last, long team, const std::string& name, long position) {
+  for (long s = first; s <= last; ++s) {
+    const PlayerRecord& p = teams.Roster(s, team);
+    // The filled slots end at the first empty name.
+    if (p.PlayerName.empty() || static_cast<unsigned char>(p.PlayerName[0]) < '!') return 0;
+    if (p.PlayerName == name && (position == 0 || p.PlayerPosition == position)) return s;
+  }
+  return 0;
+}
+
+bool IsUnusedReserve(const std::string& name, long team) {
+  for (long s = 1; s <= 9; ++s) {
+    if (teams.Roster(s, team).PlayerName == name) return false;
+  }
+  for (long s = teams.LastPitcherSlot[team] + 1; s <= RosterSlots; ++s) {
+    const PlayerRecord& p = teams.Roster(s, team);
+    if (p.PlayerName == name) return !p.PlayerUsed;
+  }
+  return true;
+}
+
+bool CanPlayPosition(long position, long slot, long team) {
+  const PlayerRecord& p = teams.Roster(slot, team);
+  for (long k = 1; k <= ListedPairCount; ++k) {
+    if (p.ListedPosition[k] == position) return true;
+  }
+  return false;
+}
+
+bool PositionFallbackAllows(long place, long own) {
+  switch (place) {
+    case PosCatcher:
+      return own == PosCatcher;
+    case PosFirstBase:
+      return own == PosFirstBase || own == PosThirdBase;
+    case PosSecondBase:
+      return own == PosSecondBase || own == PosShortstop;
+    case PosThirdBase:
+      return own == PosThirdBase || own == PosShortstop;
+    case PosShortstop:
+      return own == PosShortstop;
+    case PosLeftField:
+    case PosCenterField:
+    case PosRightField:
+      return own >= PosLeftField && own <= PosRightField;
+    default:
+      return false;
+  }
+}
+
+void AddSlotHistory(long slot, long team, long statId) {
+  if (slot < 1 || slot > 9) return;
+  teams.BattingSlotHistory(slot, team) += ZeroPad(IntText(statId), 2);
+}
+
+void ResetSlotHistory() {
+  for (long t = 1; t <= 2; ++t) {
+    for (long s = 1; s <= 9; ++s) {
+      teams.BattingSlotHistory(s, t) = ZeroPad(IntText(teams.Roster(s, t).PlayerStatId), 2);
+    }
+  }
+}
+
+bool IsPitcherSlot(long slot, long team) {
+  return slot >= 10 && slot <= teams.LastPitcherSlot[team];
+}
