@@ -22,9 +22,14 @@ TEST_F(TmuxSupport, KeysReachTheProgramAndTheScreenComesBack) {
   ASSERT_TRUE(tmux.SendText("hello there"));
   ASSERT_TRUE(tmux.SendKeys({"Enter"}));
   ASSERT_TRUE(tmux.WaitForText("hello there", 3000));
+  // cat echoes the typed line back: once by the terminal, once by cat. The
+  // second copy can come a moment after the first (slower under sanitizers).
   std::vector<std::string> lines = tmux.Capture();
+  for (int tries = 0; tries < 50 && (lines.size() < 2 || lines[1] != "hello there"); ++tries) {
+    usleep(100 * 1000);
+    lines = tmux.Capture();
+  }
   ASSERT_EQ(lines.size(), 10u) << "the pane has every row (no status line)";
-  // cat echoes the typed line back: once by the terminal, once by cat.
   EXPECT_EQ(lines[0], "hello there");
   EXPECT_EQ(lines[1], "hello there");
   EXPECT_EQ(tmux.Query("#{pane_width}x#{pane_height}"), "40x10");

@@ -1,0 +1,305 @@
+#include "manager/rotation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "console/screen.h"
+#include "console/windows.h"
+#include "game/game_state.h"
+#include "manager/stats_services.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "shell/settings.h"
+#include "teams/team_model.h"
+
+RotationState rotation;
+
+namespace {
+
+// Byte offsets of the fields of a record.
+constexpr size_t KeyOffset = 0, KeyWidth = 12;
+constexpr size_t MethodOffset = 12, MethodWidth = 2;
+constexpr size_t SpotOffset = 14;
+constexpr size_t PointerOffset = 15;
+constexpr size_t ReservedOffset = 17;
+constexpr size_t PitchersOffset = 19;
+
+// The text cut or blank-padded to the width.
+std::string FitText(std::string_view text, size_t width) {
+  std::string s(text.substr(0, std::min(text.size(), width)));
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Spot starters are on for the team.
+bool SpotStartersOn(long team) {
+  return (team == 1 && settings.VisitorSpotStarters == "Y") ||
+         (team == 2 && settings.HomeSpotStarters == "Y") || settings.SpotStartersOption == "Y";
+}
+
+// Pitchers on the team's staff (slots 10..LastPitcherSlot); 0 or less for a
+// team without a staff.
+long StaffSize(long team) {
+  return teams.LastPitcherSlot[team] - 9;
+}
+
+// A pitcher's games started: his first listed pair.
+long GamesStarted(long slot, long team) {
+  return Player(slot, team).ListedPositionGames[1];
+}
+
+// A spot starter in place of the rotation starter: a member of the staff who
+// is not in the rotation, drawn in proportion to games started. Keeps the
+// rotation starter when nobody can be drawn.
+long DrawSpotStarter(long team, long rotationStarter) {
+  const std::string& file = teams.TeamFile[team];
+  const long index = FindRotationRecord(file);
+  RotationRecord none;  // lists no pitchers
+  if (index == 0) ShowMessageWindow("AutoPit: Spot Starter Error: " + file);
+  const RotationRecord& rec = index != 0 ? rotation.RotationTable[index] : none;
+
+  constexpr long Limit = 25;
+  Table<long, 0, Limit> candidate;
+  long count = 0;
+  long total = 0;
+  for (long s = 10; s <= teams.LastPitcherSlot[team] && count < Limit; ++s) {
+    bool inRotation = false;
+    for (long k = 1; k <= RotationEntryCount; ++k)
+      if (rec.Pitcher[k] == s) inRotation = true;
+    if (inRotation) continue;
+    candidate[++count] = s;
+    total += GamesStarted(s, team);
+  }
+  if (total == 0) return rotationStarter;
+
+  const bool checkRest = settings.StatFileBase > "!" && settings.DaysOffRule;
+  for (int draw = 1; draw <= 4; ++draw) {
+    const float u = platform::Uniform();
+    long pick = candidate[count];
+    float sum = 0.0f;
+    for (long i = 1; i <= count; ++i) {
+      sum += static_cast<float>(GamesStarted(candidate[i], team)) / static_cast<float>(total);
+      if (sum > u) {
+        pick = candidate[i];
+        break;
+      }
+    }
+    if (!checkRest || PitcherRestDays(pick, team) == 0) return pick;
+  }
+  return rotationStarter;
+}
+
+}  // namespace
+
+bool RotationRecord::operator==(const RotationRecord& o) const {
+  if (TeamKey != o.TeamKey || Method != o.Method || SpotStarterFlag != o.SpotStarterFlag ||
+      Pointer != o.Pointer || Reserved != o.Reserved)
+    return false;
+  for (long k = 1; k <= RotationEntryCount; ++k)
+    if (Pitcher[k] != o.Pitcher[k]) return false;
+  return true;
+}
+
+std::string EncodeRotationRecord(const RotationRecord& r) {
+  std::string buf(RotationRecordLength, ' ');
+  platform::PutText(buf, KeyOffset, KeyWidth, r.TeamKey);
+  platform::PutText(buf, MethodOffset, MethodWidth, r.Method);
+  platform::PutText(buf, SpotOffset, 1, r.SpotStarterFlag);
+  platform::PutI16(buf, PointerOffset, r.Pointer);
+  platform::PutI16(buf, ReservedOffset, r.Reserved);
+  for (long k = 1; k <= RotationEntryCount; ++k)
+    platform::PutI16(buf, PitchersOffset + 2 * static_cast<size_t>(k - 1), r.Pitcher[k]);
+  return buf;
+}
+
+RotationRecord DecodeRotationRecord(std::string_view bytes) {
+  if (bytes.size() != RotationRecordLength)
+    throw std::invalid_argument("rotation record of " + std::to_string(bytes.size()) +
+                                " bytes; 29 expected");
+  const std::string buf(bytes);
+  RotationRecord r;
+  r.TeamKey = platform::GetText(buf, KeyOffset, KeyWidth);
+  r.Method = platform::GetText(buf, MethodOffset, MethodWidth);
+  r.SpotStarterFlag = platform::GetText(buf, SpotOffset, 1);
+  r.Pointer = platform::GetI16(buf, PointerOffset);
+  r.Reserved = platform::GetI16(buf, ReservedOffset);
+  for (long k = 1; k <= RotationEntryCount; ++k)
+    r.Pitcher[k] = platform::GetI16(buf, PitchersOffset + 2 * static_cast<size_t>(k - 1));
+  return r;
+}
+
+void ClearRotationTable() {
+  rotation.RotationTable.Clear();
+  rotation.RotationCount = 0;
+  rotation.RotationFullReported = false;
+}
+
+long FindRotationRecord(const std::string& teamFile) {
+  // The key holds only the first 12 characters of a name: compare the name
+  // as the key would store it, so that a longer name finds its own record.
+  const std::string name = TrimRight(FitText(teamFile, KeyWidth));
+  for (long i = 1; i <= rotation.RotationCount; ++i)
+    if (TrimRight(rotation.RotationTable[i].TeamKey) == name) return i;
+  return 0;
+}
+
+long AddRotationRecord(const RotationRecord& record) {
+  if (rotation.RotationCount >= RotationTableLimit) return 0;
+  rotation.RotationTable[++rotation.RotationCount] = record;
+  return rotation.RotationCount;
+}
+
+void AutoPitcher(long team, const std::string& method, const std::string& store, long& starter) {
+  starter = 10;
+  const std::string& file = teams.TeamFile[team];
+  const long last = teams.LastPitcherSlot[team];
+  const long staff = StaffSize(team);
+
+  // 1. The team's record, made on its first start of the run.
+  long index = FindRotationRecord(file);
+  if (index == 0) {
+    if (rotation.RotationCount >= RotationTableLimit) {
+      ErrorBeep();
+      if (!rotation.RotationFullReported) {
+        rotation.RotationFullReported = true;
+        ShowMessageWindow(" SUB AutoPitcher ERROR: Rotation List Full. " + file);
+      }
+      return;
+    }
+    RotationRecord r;
+    r.TeamKey = FitText(file, KeyWidth);
+    r.Method = FitText(method, MethodWidth);
+    r.SpotStarterFlag = SpotStartersOn(team) ? "Y" : " ";
+    // The first five pitchers of the staff; a short staff leaves the
+    // remaining entries empty rather than naming bench players.
+    for (long k = 1; k <= RotationEntryCount; ++k)
+      r.Pitcher[k] = static_cast<int16_t>(9 + k <= last ? 9 + k : 0);
+    index = AddRotationRecord(r);
+  }
+  RotationRecord& rec = rotation.RotationTable[index];
+
+  // 2. A method given for this game only replaces the record's own.
+  if (store == "Y") rec.Method = FitText(method, MethodWidth);
+  if (rec.Method < "!") {
+    ErrorBeep();
+    ShowMessageWindow("AutoPitcher ERROR: No Rotation Method: " + rec.Method);
+    return;
+  }
+
+  // 3. The choice number.
+  const char c1 = rec.Method[0];
+  const char c2 = rec.Method[1];
+  long choice = 0;
+  if (c1 == 'S' || c1 == 'R') {
+    long n = IsDigit(c2) ? c2 - '0' : 0;
+    if (n < 1 || n > 5) n = 5;
+    n = std::min(n, staff);
+    if (n < 1) {
+      // No staff to rotate.
+      ConsoleBell();
+      return;
+    }
+    if (c1 == 'S') {
+      for (long k = n + 1; k <= RotationEntryCount; ++k) rec.Pitcher[k] = 0;
+      if (rec.Pointer < 0) rec.Pointer = 0;
+      rec.Pointer = static_cast<int16_t>(rec.Pointer < n ? rec.Pointer + 1 : 1);
+      choice = rec.Pointer;
+    } else {
+      choice = RandomInt(static_cast<int>(n));
+    }
+  } else if (c1 >= '1' && c1 <= '9') {
+    choice = IsDigit(c2) ? (c1 - '0') * 10 + (c2 - '0') : c1 - '0';
+  } else if (c1 >= 'A' && c1 <= 'J') {
+    choice = c1 - 55;
+  } else {
+    ErrorBeep();
+    ShowMessageWindow("SUB AutoPitcher ERROR: Invalid Method: " + std::string(1, c1));
+    return;
+  }
+
+  // 4. The pitcher: a rotation entry, or the n-th pitcher of the staff. An
+  // empty entry, an entry that is not on the staff, or a number beyond the
+  // staff gives the plain beep and slot 10.
+  if (choice >= 1 && choice <= RotationEntryCount) {
+    const long entry = rec.Pitcher[choice];
+    if (entry >= 10 && entry <= last)
+      starter = entry;
+    else
+      ConsoleBell();
+  } else if (choice >= 6 && choice <= staff) {
+    starter = 9 + choice;
+  } else {
+    ConsoleBell();
+  }
+}
+
+void ChooseStartingPitchers() {
+  for (long team = 1; team <= 2; ++team) {
+    // 1. A one-game option is used once; its method stays in the record.
+    std::string& option = team == 1 ? settings.VisitorPitcherOption : settings.HomePitcherOption;
+    std::string method, store;
+    if (!option.empty()) {
+      method = option;
+      store = "Y";
+    } else {
+      method = settings.RotationCode;
+      store = "N";
+    }
+    option.clear();
+
+    // 2. The rotation starter.
+    long starter = 10;
+    AutoPitcher(team, method, store, starter);
+
+    // 3. A spot starter in his place, now and then.
+    if (SpotStartersOn(team)) {
+      const long n = method.size() >= 2 && IsDigit(method[1]) ? method[1] - '0' : 0;
+      long total = 0;
+      for (long s = 10; s <= teams.LastPitcherSlot[team]; ++s) total += GamesStarted(s, team);
+      if (total != 0) {
+        const float u = platform::Uniform();
+        const float share = static_cast<float>(n) *
+                            static_cast<float>(GamesStarted(starter, team)) /
+                            static_cast<float>(total);
+        if (share < u || (settings.DaysOffRule && PitcherRestDays(starter, team) > 0))
+          starter = DrawSpotStarter(team, starter);
+      }
+    }
+
+    // 4. He takes the mound.
+    game.PitcherOfTeam[team] = starter;
+    game.np[team] = 1;
+    game.iyp(1, team) = starter;
+    SetPitcherStamina(team);
+  }
+}
+
+void SetPitcherStamina(long team) {
+  float factor = 1.0f;
+  if (game.np[team] == 1) {
+    // The starter: a bell curve of one draw, widest at u = 0.5.
+    const double u = platform::Uniform();
+    const double k = teams.GamesPerStart[team] < 2.5f ? 0.19f : 0.205f;
+    const double spread = std::pow(std::fabs(u - 0.5f), 0.3f);
+    factor = static_cast<float>(std::pow(2.71f, -spread) / (k * std::sqrt(2.0 * 3.14159f)));
+  } else if (game.Inning < 6) {
+    factor = static_cast<float>(9 + RandomInt(11)) / 10.0f;
+  } else if (game.Inning <= 7) {
+    factor = static_cast<float>(8 + RandomInt(8)) / 10.0f;
+  } else {
+    factor = static_cast<float>(7 + RandomInt(7)) / 10.0f;
+  }
+  rotation.StaminaFactor[team] = factor;
+}

@@ -1,0 +1,465 @@
+#include "teams/team_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/windows.h"
+#include "game/game_state.h"
+#include "platform/files.h"
+#include "shell/globals.h"
+#include "shell/settings.h"
+#include "teams/league.h"
+#include "teams/team_model.h"
+#include "text/format.h"
+
+TeamFileExtras teamFileExtras;
+
+namespace {
+
+constexpr size_t kPaddedWidth = 100;
+
+// A team file the game cannot play with: the line (1-based) and what is wrong.
+struct Refusal {
+  long line;
+  std::string what;
+};
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string RightTrim(const std::string& s) {
+  const size_t e = s.find_last_not_of(' ');
+  return e == std::string::npos ? "" : s.substr(0, e + 1);
+}
+
+// Columns from..to (1-based, both included) of a padded line.
+std::string Cols(const std::string& line, size_t from, size_t to) {
+  return line.substr(from - 1, to - from + 1);
+}
+
+// One player line being read: its columns and the line number for messages.
+class PlayerLineReader {
+ public:
+  PlayerLineReader(const std::string& line, long lineNumber)
+      : line_(line), lineNumber_(lineNumber) {}
+
+  // The number in columns from..to; a negative one is refused.
+  long Number(size_t from, size_t to) const {
+    bool negative = false;
+    const long v = TeamFileNumber(Cols(line_, from, to), &negative);
+    if (negative)
+      throw Refusal{lineNumber_, "negative number in columns " + std::to_string(from) + "-" +
+                                     std::to_string(to) + "."};
+    return v;
+  }
+  std::string Text(size_t from, size_t to) const { return Cols(line_, from, to); }
+  char At(size_t col) const { return line_[col - 1]; }
+
+ private:
+  const std::string& line_;
+  long lineNumber_;
+};
+
+// The position of a (games, position) pair's position column: "D" is the
+// designated hitter, a digit is its value, anything else 0.
+long PairPosition(char c) {
+  if (c == 'D' || c == 'd') return PosDesignatedHitter;
+  if (c >= '0' && c <= '9') return c - '0';
+  return 0;
+}
+
+void ReadPlayerLine(long t, long n, bool staffClosed, const PlayerLineReader& in,
+                    std::vector<long>& speedRating) {
+  PlayerRecord r;
+  r.PlayerUsed = Player(n, t).PlayerUsed;  // a per-game value, not the file's
+  r.PlatoonMark = in.Text(5, 5);
+  r.PlayerPosition = in.Number(7, 8);
+  if (r.PlayerPosition > PosDesignatedHitter)
+    throw Refusal{
+        0, "position code " + std::to_string(r.PlayerPosition) + " in columns 7-8 (0-10 allowed)."};
+  // A pitcher among the bench players is stored as a right fielder.
+  if (staffClosed && r.PlayerPosition == PosPitcher) r.PlayerPosition = PosRightField;
+
+  const std::string field = in.Text(10, 27);
+  const std::string first = FirstName(field);
+  r.PlayerName = first.empty() ? LastName(field) : LastName(field) + ", " + first;
+
+  r.DatAtBatsOrInnings = in.Number(28, 30);
+  if (r.DatAtBatsOrInnings == 0) r.DatAtBatsOrInnings = 1;
+  r.DatHits = in.Number(32, 34);
+  r.DatDoubles = in.Number(36, 38);
+  r.DatTriples = in.Number(40, 42);
+  r.DatHomeRuns = in.Number(44, 46);
+  r.DatWalks = in.Number(48, 50);
+  r.HitByPitchGrade = in.Text(51, 51);
+  r.DatStrikeouts = in.Number(52, 54);
+  r.DatRbiOrEra = in.Number(56, 58);
+  r.PlayerHand = in.Text(60, 60);
+  r.DatDefenseOrWins = in.Number(62, 64);
+  r.DatStolenBasesOrLosses = in.Number(65, 67);
+  r.DatCaughtStealingOrSaves = in.Number(68, 70);
+  r.DatGames = in.Number(72, 74);
+  r.PitcherHittingGrade = in.Text(81, 81);
+
+  // The four (games, position) pairs.
+  static constexpr size_t kGamesCol[] = {0, 76, 82, 88, 94};
+  for (long k = 1; k <= ListedPairCount; ++k) {
+    const long games = in.Number(kGamesCol[k], kGamesCol[k] + 2);
+    r.ListedPositionGames[k] = games;
+    r.ListedPosition[k] = games > 0 ? PairPosition(in.At(kGamesCol[k] + 4)) : 0;
+  }
+  // Pairs at the pitcher's position are dropped; the pairs after move up.
+  for (long k = 1; k <= ListedPairCount; ++k) {
+    if (r.ListedPosition[k] != PosPitcher) continue;
+    for (long j = k; j < ListedPairCount; ++j) {
+      r.ListedPosition[j] = r.ListedPosition[j + 1];
+      r.ListedPositionGames[j] = r.ListedPositionGames[j + 1];
+    }
+    r.ListedPosition[ListedPairCount] = 0;
+    r.ListedPositionGames[ListedPairCount] = 0;
+  }
+
+  // A staff pitcher's own batting line.
+  if (n >= 10 && n <= PitcherSlotLimit) {
+    const bool own = !staffClosed && r.PlayerPosition == PosPitcher;
+    teams.PitcherBatAtBats(n, t) = own ? in.Number(83, 85) : 0;
+    teams.PitcherBatHits(n, t) = own ? in.Number(87, 89) : 0;
+    teams.PitcherBatHomeRuns(n, t) = own ? in.Number(91, 92) : 0;
+    teams.PitcherBatWalks(n, t) = own ? in.Number(94, 96) : 0;
+    teams.PitcherBatStrikeouts(n, t) = own ? in.Number(98, 100) : 0;
+  }
+  // Without steal data the file gives the speed rating itself.
+  speedRating[static_cast<size_t>(n)] = teams.HasSBData[t] == 0 ? in.Number(66, 67) : 0;
+
+  r.PlayerStatId = n;
+  r.Speed = 0;
+  Player(n, t) = r;
+  teams.StatName(n, t) = r.PlayerName;
+  teams.PrimaryPosition(n, t) = r.PlayerPosition;
+  teams.StatHand(n, t) = r.PlayerHand;
+}
+
+void ReadHeaderLine(long t, const std::string& line) {
+  TeamModel& m = teams;
+  m.TeamLeague[t] = Upper(Cols(line, 2, 2));
+  m.TeamDivision[t] = Upper(Cols(line, 10, 10));
+  m.TeamCentury[t] = Cols(line, 11, 12);
+  m.TeamSeason[t] = Cols(line, 11, 14);
+  m.TeamName[t] = Cols(line, 13, 24);
+  m.HasErrorData[t] = Upper(Cols(line, 62, 63)) == "ER";
+  const bool sb = Upper(Cols(line, 65, 67)).find("SB") != std::string::npos;
+  const bool cs = Upper(Cols(line, 68, 70)).find("CS") != std::string::npos;
+  m.HasSBData[t] = sb && cs ? -1 : (sb ? 1 : 0);
+  // The league averages of the season are in place before any player line.
+  SetTeamLeagueAverages(static_cast<int>(t), m.TeamSeason[t] + m.TeamLeague[t]);
+}
+
+void ApplyColorOption(long t, const std::string& name) {
+  for (int c = 0; c <= 15; ++c) {
+    if (constants.ColorNames[c] != name) continue;
+    const bool blackText = c == 7 || c == 10 || c == 11 || c == 14 || c == 15;
+    teams.TeamColor[t] = ColorAttr(blackText ? 0 : 15, c);
+    // The visitors give way when the home team chose the same colour.
+    if (t == 2 && teams.TeamColor[2] == teams.TeamColor[1]) teams.TeamColor[1] = ColorAttr(0, 7);
+    return;
+  }
+}
+
+void ApplyLogoOption(long t, const std::string& value) {
+  std::string path = value;
+  if (!settings.OverrideLogoDir.empty()) {
+    const std::string normalized = platform::NormalizeSlashes(value);
+    const size_t slash = normalized.rfind('/');
+    const std::string name = slash == std::string::npos ? normalized : normalized.substr(slash + 1);
+    path = platform::JoinPath(settings.OverrideLogoDir, name);
+  }
+  if (platform::FileExists(path)) teams.TeamLogoFile[t] = path;
+}
+
+void ApplyParkOption(long t, const std::string& value) {
+  const size_t slash = value.find('/');
+  const float a = static_cast<float>(TeamFileNumber(value.substr(0, slash)));
+  const float b =
+      slash == std::string::npos ? a : static_cast<float>(TeamFileNumber(value.substr(slash + 1)));
+  SetTeamParkFactors(static_cast<int>(t), a, b);
+}
+
+void ReadOptionsLine(long t, const std::string& line) {
+  const std::string text = Upper(RightTrim(line.substr(1)));
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string item = Trim(text.substr(start, comma - start));
+    start = comma + 1;
+    auto has = [&item](const char* option) { return item.rfind(option, 0) == 0; };
+    auto rest = [&item](size_t n) { return item.substr(n); };
+    if (has("WL=")) teams.TeamWonLost[t] = rest(3);
+    if (has("PE=")) ApplyParkOption(t, rest(3));
+    if (has("PH=") && t == 2 && platform::FileExists(rest(3)))
+      teamFileExtras.CurrentPhoto = rest(3);
+    if (has("DH=Y")) teams.DHRule[t] = -1;
+    if (has("DH=N")) teams.DHRule[t] = 1;
+    if (has("GEN=F")) teams.FemaleTeam[t] = true;
+    if (has("COL=")) ApplyColorOption(t, rest(4));
+    if (has("LOGO=")) ApplyLogoOption(t, rest(5));
+  }
+}
+
+// Every value the file sets, back to where a file without it leaves it, so
+// that nothing of the team loaded before stays.
+void ResetTeamValues(long t) {
+  TeamModel& m = teams;
+  m.LastPitcherSlot[t] = 0;
+  m.DHRule[t] = 0;
+  m.FemaleTeam[t] = false;
+  m.TeamColor[t] = 0;
+  m.TeamLeague[t] = m.TeamDivision[t] = m.TeamCentury[t] = m.TeamSeason[t] = "";
+  m.TeamName[t] = m.TeamWonLost[t] = m.TeamLogoFile[t] = "";
+  m.HasErrorData[t] = false;
+  m.HasSBData[t] = 0;
+  m.HasStartsData[t] = m.HasSavesData[t] = m.HasPitcherHRData[t] = false;
+  m.HasDuplicateNames[t] = false;
+  m.GamesPerStart[t] = 2.5f;
+  m.TeamSpeed[t] = 1.0f;
+  for (long s = 0; s <= RosterSlots; ++s) m.SameLastName(s, t) = false;
+  SetTeamLeagueAverages(static_cast<int>(t), "");
+  leagues.ParkBattingFactor[t] = leagues.ParkPitchingFactor[t] = 0;
+  if (t == 2) leagues.HomeParkBattingFactor = leagues.HomeParkPitchingFactor = 0;
+}
+
+// Slots after the last player line hold no player.
+void ClearSlotsAfter(long t, long n) {
+  for (long s = n + 1; s <= RosterSlots; ++s) {
+    const bool used = Player(s, t).PlayerUsed;
+    Player(s, t) = PlayerRecord{};
+    Player(s, t).PlayerUsed = used;
+    teams.StatName(s, t) = teams.StatHand(s, t) = "";
+    teams.PrimaryPosition(s, t) = 0;
+    if (s >= 10 && s <= PitcherSlotLimit) {
+      teams.PitcherBatAtBats(s, t) = teams.PitcherBatHits(s, t) = 0;
+      teams.PitcherBatHomeRuns(s, t) = teams.PitcherBatWalks(s, t) = 0;
+      teams.PitcherBatStrikeouts(s, t) = 0;
+    }
+  }
+}
+
+void WorkOutDerivedValues(long t, long n, const std::vector<long>& speedRating) {
+  TeamModel& m = teams;
+  const long last = m.LastPitcherSlot[t];
+
+  // What the staff's lines carry.
+  long g = 0, gs = 0, sv = 0;
+  for (long s = 10; s <= last; ++s) {
+    const PlayerRecord& p = Player(s, t);
+    if (p.DatHomeRuns != 0) m.HasPitcherHRData[t] = true;
+    g += p.DatGames;
+    gs += p.ListedPositionGames[1];
+    sv += p.DatCaughtStealingOrSaves;
+  }
+  if (g > 0 && gs > 0) {
+    m.HasStartsData[t] = true;
+    m.HasSavesData[t] = sv > 0;
+    m.GamesPerStart[t] = static_cast<float>(static_cast<double>(g) / gs);
+  }
+
+  // Caught stealing given anywhere in the line-up?
+  long lineupCs = 0;
+  for (long s = 1; s <= 9 && s <= n; ++s)
+    if (Player(s, t).PlayerPosition > 1) lineupCs += Player(s, t).DatCaughtStealingOrSaves;
+
+  // Speed of every position player.
+  long runners = 0, speedSum = 0;
+  for (long s = 1; s <= n; ++s) {
+    PlayerRecord& p = Player(s, t);
+    if (p.PlayerPosition < 2) {
+      p.Speed = 0;
+      continue;
+    }
+    if (m.HasSBData[t] != 0) {
+      const long sb = p.DatStolenBasesOrLosses;
+      const long cs =
+          lineupCs > 0 ? p.DatCaughtStealingOrSaves : static_cast<long>(std::nearbyint(0.27f * sb));
+      const long onFirst = p.DatWalks + p.DatHits - p.DatDoubles - p.DatTriples - p.DatHomeRuns;
+      p.Speed = SpeedFromSteals(sb, cs, onFirst, p.DatTriples, p.DatAtBatsOrInnings, p.DatHomeRuns,
+                                p.DatStrikeouts);
+    } else {
+      // A rating above 9 is taken as 9: the running tables end there.
+      p.Speed = std::clamp(speedRating[static_cast<size_t>(s)], 1L, 9L);
+      p.DatStolenBasesOrLosses = 0;
+      p.DatCaughtStealingOrSaves = 0;
+    }
+    ++runners;
+    speedSum += p.Speed;
+  }
+  m.TeamSpeed[t] = runners > 0
+                       ? std::max(1.0f, static_cast<float>(speedSum) / static_cast<float>(runners))
+                       : 1.0f;
+
+  // Players who share a surname.
+  for (long a = 1; a <= n; ++a)
+    for (long b = a + 1; b <= n; ++b)
+      if (LastName(m.StatName(a, t)) == LastName(m.StatName(b, t)))
+        m.SameLastName(a, t) = m.SameLastName(b, t) = true;
+
+  // A pitcher listed twice (his batting entry or a bench line of his own).
+  for (long s = 10; s <= last; ++s) {
+    const std::string& name = Player(s, t).PlayerName;
+    if (FindPlayerByName(1, 9, t, name, 0) > 0 ||
+        (last < RosterSlots && FindPlayerByName(last + 1, RosterSlots, t, name, 0) > 0)) {
+      m.HasDuplicateNames[t] = true;
+      break;
+    }
+  }
+}
+
+void WarnNoPitcherOrDH(long t, const std::string& path) {
+  for (long s = 1; s <= 9; ++s) {
+    const long pos = Player(s, t).PlayerPosition;
+    if (pos == PosPitcher || pos == PosDesignatedHitter) return;
+  }
+  ErrorBeep();
+  ShowMessageWindow("Team Data-File: " + path +
+                    "|No pitcher or DH in Lineup"
+                    "|This is a problem. Please correct the .DAT file."
+                    "|(Make sure a '1' is in column 8 in the pitcher's batting"
+                    "|slot if a DH is not used in your default line-up.)");
+}
+
+void Refuse(const std::string& path, const std::string& text) {
+  ErrorBeep();
+  ShowMessageWindow("Team Data-File: " + path + "|" + text + "|Hit any key to Abort.");
+  teams.TeamLoadFailed = true;
+}
+
+}  // namespace
+
+long TeamFileNumber(const std::string& field, bool* negative) {
+  if (negative) *negative = false;
+  size_t i = field.find_first_not_of(' ');
+  if (i == std::string::npos) return 0;
+  bool minus = false;
+  if (field[i] == '-' || field[i] == '+') {
+    minus = field[i] == '-';
+    ++i;
+  }
+  double value = 0;
+  bool digits = false;
+  for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i) {
+    value = value * 10 + (field[i] - '0');
+    digits = true;
+  }
+  if (i < field.size() && field[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i) {
+      value += (field[i] - '0') * scale;
+      scale /= 10;
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  const long v = static_cast<long>(std::nearbyint(minus ? -value : value));
+  if (negative) *negative = v < 0;
+  return v;
+}
+
+long SpeedFromSteals(long sb, long cs, long timesOnFirst, long triples, long ab, long hr, long so) {
+  const double x = static_cast<double>(std::max(timesOnFirst, 1L));
+  const double a = 20.0 * (static_cast<double>(sb + 3) / static_cast<double>(sb + cs + 7) -
+                           static_cast<double>(0.4f));
+  const double b =
+      std::sqrt(std::max(0.0, static_cast<double>(sb + cs) / x)) / static_cast<double>(0.07f);
+  const long ballsInPlay = ab - hr - so;
+  const double c =
+      ballsInPlay == 0
+          ? 11.0
+          : std::min(11.0, 10.0 *
+                               (static_cast<double>(triples) / static_cast<double>(ballsInPlay)) /
+                               static_cast<double>(0.02f));
+  const long speed = static_cast<long>(std::nearbyint((10 * a + 10 * b + 6 * c) / 26.0));
+  return std::clamp(speed, 1L, 9L);
+}
+
+void LoadTeamData() {
+  const long t = game.TeamAtBat;
+  if (t < 1 || t > 2) {
+    teams.TeamLoadFailed = true;
+    return;
+  }
+  TeamModel& m = teams;
+
+  // Start of a load: nothing of the team before stays.
+  ResetTeamValues(t);
+  const std::string fileName = platform::SplitFolder(m.TeamFile[t]).second;
+  if (fileName.find('.') == std::string::npos) m.TeamFile[t] += ".DAT";
+  const std::string path = settings.DataPath + m.TeamFile[t];
+
+  std::vector<std::string> lines;
+  const platform::Status read = platform::ReadTextLines(path, lines);
+  if (!read.ok()) {
+    ErrorBeep();
+    if (read.notFound())
+      ShowMessageWindow("Team Data-File: " + path + " not found!|Hit any key to Abort.");
+    else
+      ShowMessageWindow("Team Data-File: " + path + "|" + read.what() + "|Hit any key to Abort.");
+    m.TeamLoadFailed = true;
+    return;
+  }
+
+  long n = 0;
+  bool haveHeader = false, staffClosed = false;
+  std::vector<long> speedRating(RosterSlots + 1, 0);
+  try {
+    long lineNumber = 0;
+    for (std::string line : lines) {
+      ++lineNumber;
+      if (line.empty()) continue;
+      if (line.size() < kPaddedWidth) line.resize(kPaddedWidth, ' ');
+      if (line[0] == ';') continue;
+      if (line.compare(0, 2, "##") == 0) break;
+      if (line[0] == '*') {
+        if (n == 0) {
+          ReadHeaderLine(t, line);
+          haveHeader = true;
+        } else if (n >= 10 && !staffClosed) {
+          m.LastPitcherSlot[t] = n;
+          staffClosed = true;
+        } else if (staffClosed) {
+          ReadOptionsLine(t, line);
+        }
+        continue;
+      }
+      // A player line.
+      if (!haveHeader) throw Refusal{lineNumber, "no '*' header line before the first player."};
+      if (n >= RosterSlots) continue;  // a team has at most 51 lines
+      if (!staffClosed && n + 1 > PitcherSlotLimit)
+        throw Refusal{lineNumber, "the staff runs past slot 35 (no closing '*')."};
+      try {
+        ReadPlayerLine(t, n + 1, staffClosed, PlayerLineReader(line, lineNumber), speedRating);
+      } catch (Refusal& r) {
+        r.line = lineNumber;
+        throw;
+      }
+      ++n;
+    }
+    if (!staffClosed) throw Refusal{lineNumber, "no closing '*' after the pitching staff."};
+  } catch (const Refusal& r) {
+    Refuse(path, "Line " + std::to_string(r.line) + ": " + r.what);
+    return;
+  }
+
+  ClearSlotsAfter(t, n);
+  WorkOutDerivedValues(t, n, speedRating);
+  WarnNoPitcherOrDH(t, path);
+}

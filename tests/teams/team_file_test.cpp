@@ -1,0 +1,787 @@
+#include "teams/team_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "platform/device.h"
+#include "platform/files.h"
+#include "platform/memory_device.h"
+#include "shell/globals.h"
+#include "shell/preferences.h"
+#include "shell/settings.h"
+#include "support/console_fixture.h"
+#include "support/temp_folder.h"
+#include "teams/dh_rules.h"
+#include "teams/league.h"
+#include "teams/team_model.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+// A team-file line put together column by column (columns from 1).
+class Line {
+ public:
+  explicit Line(std::string start = "") : text_(std::move(start)) {}
+  // The text with its first character at column `col`.
+  Line& At(size_t col, const std::string& s) {
+    if (text_.size() < col - 1 + s.size()) text_.resize(col - 1 + s.size(), ' ');
+    text_.replace(col - 1, s.size(), s);
+    return *this;
+  }
+  // A number right-aligned so that it ends at column `last`.
+  Line& Num(size_t last, long v) {
+    const std::string s = std::to_string(v);
+    return At(last + 1 - s.size(), s);
+  }
+  operator std::string() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+struct Bat {
+  long pos;
+  std::string name;
+  long ab, h, d, t, hr, bb, so, rbi;
+  std::string hand;
+  long e, sb, cs, g;
+  long games1;
+  char pos1;
+};
+
+std::string BatterLine(const Bat& b) {
+  Line l;
+  l.Num(8, b.pos).At(10, b.name).Num(30, b.ab).Num(34, b.h).Num(38, b.d).Num(42, b.t);
+  l.Num(46, b.hr).Num(50, b.bb).At(51, "E").Num(54, b.so).Num(58, b.rbi).At(60, b.hand);
+  l.Num(64, b.e).Num(67, b.sb).Num(70, b.cs).Num(74, b.g);
+  if (b.games1 > 0) l.Num(78, b.games1).At(80, std::string(1, b.pos1));
+  return l;
+}
+
+std::string PitcherLine(const std::string& name, long ip, long h, long hr, long bb, long so,
+                        long era, const std::string& hand, long w, long lo, long sv, long g,
+                        long gs, const std::string& grade = "C") {
+  Line l;
+  l.Num(8, 1).At(10, name).Num(30, ip).Num(34, h).Num(38, h / 5).Num(42, 3).Num(46, hr);
+  l.Num(50, bb).At(51, "E").Num(54, so).Num(58, era).At(60, hand).Num(64, w).Num(67, lo);
+  l.Num(70, sv).Num(74, g).Num(78, gs).At(81, grade);
+  return l;
+}
+
+std::string Header() {
+  return Line("*A       E2024Harbor Gulls").At(62, "ER").At(65, "SB").At(68, "CS");
+}
+
+// A complete small team: 9 batters (the pitcher bats 9th), 10 pitchers, the
+// closing "*", 3 bench players and an options line.
+std::vector<std::string> SmallTeam() {
+  std::vector<std::string> f;
+  f.push_back("; Harbor Gulls, a test team");
+  f.push_back(Header());
+  const Bat batters[] = {
+      {8, "Ames,Ted", 600, 170, 30, 8, 12, 60, 100, 60, "L", 3, 30, 8, 150, 150, '8'},
+      {6, "Brook,Ray", 560, 150, 28, 4, 10, 40, 90, 55, "R", 15, 10, 4, 148, 148, '6'},
+      {3, "Cole,Max", 570, 160, 35, 1, 30, 70, 130, 100, "R", 6, 1, 1, 155, 155, '3'},
+      {9, "Dunn,Abe", 540, 145, 25, 3, 25, 55, 140, 85, "S", 4, 5, 3, 140, 140, '9'},
+      {5, "Eads,Lou", 520, 135, 27, 2, 20, 45, 110, 75, "R", 14, 3, 2, 145, 145, '5'},
+      {7, "Fox,Ned", 480, 125, 22, 5, 15, 50, 120, 60, "L", 2, 12, 5, 130, 130, '7'},
+      {2, "Gray,Sam", 430, 105, 20, 0, 14, 35, 100, 50, "R", 7, 0, 1, 120, 120, '2'},
+      {4, "Hale,Jim", 500, 130, 24, 3, 8, 42, 85, 48, "R", 10, 9, 4, 138, 138, '4'},
+      {1, "Irwin,Joe", 1, 0, 0, 0, 0, 0, 0, 0, "R", 0, 0, 0, 32, 0, ' '},
+  };
+  for (const Bat& b : batters) f.push_back(BatterLine(b));
+  f.push_back(PitcherLine("Irwin,Joe", 190, 170, 22, 50, 190, 345, "R", 13, 8, 0, 32, 32));
+  f.push_back(PitcherLine("Judd,Al", 180, 175, 20, 55, 160, 380, "L", 11, 10, 0, 31, 31));
+  f.push_back(PitcherLine("Kent,Bo", 170, 168, 19, 48, 150, 402, "R", 10, 11, 0, 30, 30));
+  f.push_back(PitcherLine("Lane,Cy", 160, 160, 18, 50, 140, 421, "R", 9, 10, 0, 29, 29));
+  f.push_back(PitcherLine("Moss,Dee", 150, 150, 17, 45, 130, 440, "l", 8, 10, 0, 28, 28));
+  f.push_back(PitcherLine("Nash,Ed", 65, 50, 5, 20, 80, 250, "R", 4, 3, 38, 66, 0));
+  f.push_back(PitcherLine("Orr,Fay", 70, 60, 7, 25, 70, 330, "L", 5, 4, 3, 62, 0));
+  f.push_back(PitcherLine("Pike,Gus", 68, 62, 8, 24, 66, 360, "R", 3, 4, 2, 60, 0));
+  f.push_back(PitcherLine("Quinn,Hal", 60, 58, 6, 22, 55, 390, "R", 2, 3, 1, 55, 0));
+  f.push_back(PitcherLine("Ross,Ian", 75, 80, 10, 30, 60, 480, "L", 3, 5, 0, 40, 4));
+  f.push_back("*");
+  f.push_back(
+      BatterLine({2, "Stone,Kip", 180, 40, 8, 0, 5, 15, 45, 20, "R", 3, 0, 0, 60, 55, '2'}));
+  f.push_back(BatterLine({4, "Tate,Lee", 200, 50, 9, 2, 3, 18, 40, 19, "S", 6, 6, 2, 80, 70, '4'}));
+  f.push_back(BatterLine({7, "Ames,Roy", 150, 38, 6, 1, 4, 12, 35, 15, "R", 1, 4, 1, 70, 60, '7'}));
+  f.push_back("*WL=88-74, PE=110/95, DH=Y, GEN=F, COL=YELLOW");
+  return f;
+}
+
+std::string Join(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+  std::string s;
+  for (const auto& l : lines) s += l + end;
+  return s;
+}
+
+// Forwards to the fixture's memory device and keeps the text of every page
+// it was shown, so that a message window taken down again can still be read.
+class RecordingDevice : public platform::ConsoleDevice {
+ public:
+  explicit RecordingDevice(platform::MemoryDevice& inner) : inner_(inner) {}
+  void Present(const platform::PageView& page, const platform::CursorView& cursor,
+               bool full) override {
+    for (int i = 0; i < page.rows * page.cols; ++i) {
+      shown += static_cast<char>(page.cells[i].ch);
+      if ((i + 1) % page.cols == 0) shown += '\n';
+    }
+    inner_.Present(page, cursor, full);
+  }
+  platform::InputEvent Poll() override { return inner_.Poll(); }
+  platform::InputEvent Wait(int timeoutMs) override { return inner_.Wait(timeoutMs); }
+  void SetMouse(bool on, bool releases) override { inner_.SetMouse(on, releases); }
+  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
+  void Bell() override { inner_.Bell(); }
+  platform::TerminalSize Size() override { return inner_.Size(); }
+  void Suspend() override { inner_.Suspend(); }
+  void Resume() override { inner_.Resume(); }
+  void Restore() override { inner_.Restore(); }
+
+  std::string shown;  // every page presented, one after the other
+
+ private:
+  platform::MemoryDevice& inner_;
+};
+
+class TeamFileTest : public ConsoleFixture {
+ protected:
+  void SetUp() override {
+    ConsoleFixture::SetUp();
+    teams = TeamModel{};
+    leagues = LeagueTables{};
+    leagueAverages = LeagueAverageTable{};
+    settings = Settings{};
+    game = GameState{};
+    teamFileExtras = TeamFileExtras{};
+    rules = DHRulesState{};
+    FillConstantTables();
+    InitTeamArrays();
+    platform::SetDevice(&recorder);
+  }
+
+  // Loads the file as team `team`, answering `messages` message windows.
+  void Load(const std::string& name, long team = 1, int messages = 0) {
+    for (int i = 0; i < messages; ++i) device.Key(' ');
+    game.TeamAtBat = team;
+    teams.TeamFile[team] = name;
+    LoadTeamData();
+    EXPECT_EQ(device.PendingEvents(), 0u) << "message windows shown for " << name;
+  }
+
+  // Every page shown since the last call.
+  std::string ShownText() {
+    std::string s;
+    s.swap(recorder.shown);
+    return s;
+  }
+
+  RecordingDevice recorder{device};
+  TempFolder folder{TempFolder::Enter::Yes};
+};
+
+TEST_F(TeamFileTest, ReadsEveryColumnOfBatterAndPitcherLines) {
+  folder.Write("GULLS.DAT", Join(SmallTeam()));
+  Load("GULLS");
+  ASSERT_FALSE(teams.TeamLoadFailed);
+  EXPECT_EQ(teams.TeamFile[1], "GULLS.DAT");
+  EXPECT_EQ(teams.TeamLeague[1], "A");
+  EXPECT_EQ(teams.TeamDivision[1], "E");
+  EXPECT_EQ(teams.TeamCentury[1], "20");
+  EXPECT_EQ(teams.TeamSeason[1], "2024");
+  EXPECT_EQ(teams.TeamName[1], "24Harbor Gul");
+  EXPECT_TRUE(teams.HasErrorData[1]);
+  EXPECT_EQ(teams.HasSBData[1], -1);
+  EXPECT_EQ(teams.LastPitcherSlot[1], 19);
+
+  const PlayerRecord& a = Player(1, 1);
+  EXPECT_EQ(a.PlayerName, "Ames, Ted");
+  EXPECT_EQ(a.PlayerPosition, 8);
+  EXPECT_EQ(a.PlayerStatId, 1);
+  EXPECT_EQ(a.DatAtBatsOrInnings, 600);
+  EXPECT_EQ(a.DatHits, 170);
+  EXPECT_EQ(a.DatDoubles, 30);
+  EXPECT_EQ(a.DatTriples, 8);
+  EXPECT_EQ(a.DatHomeRuns, 12);
+  EXPECT_EQ(a.DatWalks, 60);
+  EXPECT_EQ(a.HitByPitchGrade, "E");
+  EXPECT_EQ(a.DatStrikeouts, 100);
+  EXPECT_EQ(a.DatRbiOrEra, 60);
+  EXPECT_EQ(a.PlayerHand, "L");
+  EXPECT_EQ(a.DatDefenseOrWins, 3);
+  EXPECT_EQ(a.DatStolenBasesOrLosses, 30);
+  EXPECT_EQ(a.DatCaughtStealingOrSaves, 8);
+  EXPECT_EQ(a.DatGames, 150);
+  EXPECT_EQ(a.ListedPosition[1], 8);
+  EXPECT_EQ(a.ListedPositionGames[1], 150);
+  EXPECT_EQ(a.ListedPosition[2], 0);
+  EXPECT_EQ(teams.StatName(1, 1), "Ames, Ted");
+  EXPECT_EQ(teams.PrimaryPosition(1, 1), 8);
+  EXPECT_EQ(teams.StatHand(1, 1), "L");
+
+  const PlayerRecord& p = Player(14, 1);
+  EXPECT_EQ(p.PlayerName, "Moss, Dee");
+  EXPECT_EQ(p.PlayerPosition, 1);
+  EXPECT_EQ(p.DatAtBatsOrInnings, 150);
+  EXPECT_EQ(p.DatRbiOrEra, 440);
+  EXPECT_EQ(p.PlayerHand, "l");
+  EXPECT_EQ(p.DatDefenseOrWins, 8);
+  EXPECT_EQ(p.DatStolenBasesOrLosses, 10);
+  EXPECT_EQ(p.DatCaughtStealingOrSaves, 0);
+  EXPECT_EQ(p.ListedPositionGames[1], 28);
+  EXPECT_EQ(p.PitcherHittingGrade, "C");
+  EXPECT_EQ(p.Speed, 0);
+  EXPECT_EQ(Player(15, 1).DatCaughtStealingOrSaves, 38);
+  EXPECT_EQ(Player(20, 1).PlayerName, "Stone, Kip");
+  EXPECT_EQ(Player(23, 1).PlayerName, "");
+}
+
+TEST_F(TeamFileTest, DerivedValues) {
+  folder.Write("GULLS.DAT", Join(SmallTeam()));
+  Load("GULLS.DAT");
+  ASSERT_FALSE(teams.TeamLoadFailed);
+  EXPECT_TRUE(teams.HasPitcherHRData[1]);
+  EXPECT_TRUE(teams.HasStartsData[1]);
+  EXPECT_TRUE(teams.HasSavesData[1]);
+  // 433 games, 154 starts.
+  EXPECT_FLOAT_EQ(teams.GamesPerStart[1], 433.0f / 154.0f);
+  // Ames: 30 SB, 8 CS, 180 singles and walks, 8 triples in 600 AB with 12 HR, 100 SO.
+  EXPECT_EQ(Player(1, 1).Speed, SpeedFromSteals(30, 8, 180, 8, 600, 12, 100));
+  EXPECT_EQ(Player(9, 1).Speed, 0);  // the pitcher's batting entry
+  long sum = 0, count = 0;
+  for (long s = 1; s <= 22; ++s)
+    if (Player(s, 1).PlayerPosition >= 2) {
+      EXPECT_GE(Player(s, 1).Speed, 1);
+      EXPECT_LE(Player(s, 1).Speed, 9);
+      sum += Player(s, 1).Speed;
+      ++count;
+    }
+  EXPECT_EQ(count, 11);
+  EXPECT_FLOAT_EQ(teams.TeamSpeed[1], static_cast<float>(sum) / 11.0f);
+  // Ames, Ted and Ames, Roy share a surname; Irwin bats and pitches.
+  EXPECT_TRUE(teams.SameLastName(1, 1));
+  EXPECT_TRUE(teams.SameLastName(22, 1));
+  EXPECT_TRUE(teams.SameLastName(9, 1));
+  EXPECT_TRUE(teams.SameLastName(10, 1));
+  EXPECT_FALSE(teams.SameLastName(2, 1));
+  EXPECT_TRUE(teams.HasDuplicateNames[1]);
+}
+
+TEST_F(TeamFileTest, SpeedFromStealsWorkedExample) {
+  // 30 SB, 10 CS, 100 singles and walks, 5 triples, 500 AB, 20 HR, 80 SO.
+  EXPECT_EQ(SpeedFromSteals(30, 10, 100, 5, 500, 20, 80), 7);
+  // No balls in play: c is 11; a very fast and a very slow runner are held to 1..9.
+  EXPECT_EQ(SpeedFromSteals(80, 5, 20, 10, 100, 50, 50), 9);
+  EXPECT_EQ(SpeedFromSteals(0, 0, 150, 0, 600, 40, 100), 1);
+  // No times on first counts as 1.
+  EXPECT_EQ(SpeedFromSteals(0, 0, 0, 0, 10, 0, 0), SpeedFromSteals(0, 0, 1, 0, 10, 0, 0));
+}
+
+TEST_F(TeamFileTest, CaughtStealingEstimatedWhenTheLineupGivesNone) {
+  std::vector<std::string> f = SmallTeam();
+  // Blank out columns 68-70 of the nine batting lines.
+  for (size_t i = 2; i <= 10; ++i) f[i].replace(67, 3, "   ");
+  folder.Write("GULLS.DAT", Join(f));
+  Load("GULLS");
+  ASSERT_FALSE(teams.TeamLoadFailed);
+  // Ames steals 30: caught 0.27 x 30 = 8.1, so 8.
+  EXPECT_EQ(Player(1, 1).Speed, SpeedFromSteals(30, 8, 180, 8, 600, 12, 100));
+  // Brook steals 10: caught 3 (2.7 rounded).
+  EXPECT_EQ(Player(2, 1).Speed, SpeedFromSteals(10, 3, 148, 4, 560, 10, 90));
+}
+
+TEST_F(TeamFileTest, OptionsLine) {
+  folder.Write("GULLS.DAT", Join(SmallTeam()));
+  Load("GULLS", 2);
+  ASSERT_FALSE(teams.TeamLoadFailed);
+  EXPECT_EQ(teams.TeamWonLost[2], "88-74");
+  EXPECT_EQ(teams.DHRule[2], -1);
+  EXPECT_TRUE(teams.FemaleTeam[2]);
+  EXPECT_EQ(teams.TeamColor[2], 224);  // black on yellow
+  EXPECT_NEAR(leagues.ParkBattingFactor[2], 1.08f, 1e-6);
+  EXPECT_NEAR(leagues.ParkPitchingFactor[2], 0.96f, 1e-6);
+  EXPECT_NEAR(leagues.HomeParkBattingFactor, 1.08f, 1e-6);
+  EXPECT_NEAR(leagues.HomeParkPitchingFactor, 0.96f, 1e-6);
+}
+
+TEST_F(TeamFileTest, OptionItems) {
+  struct Case {
+    std::string options;
+    long team;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"*pe=105", 1,
+       [] {
+         EXPECT_NEAR(leagues.ParkBattingFactor[1], 1.04f, 1e-6);
+         EXPECT_NEAR(leagues.ParkPitchingFactor[1], 1.04f, 1e-6);
+         EXPECT_EQ(leagues.HomeParkBattingFactor, 0.0f);  // only the home team's park counts
+       }},
+      {"*PE=0", 1, [] { EXPECT_NEAR(leagues.ParkBattingFactor[1], 0.2f, 1e-6); }},
+      {"*COL=BLUE", 1, [] { EXPECT_EQ(teams.TeamColor[1], 31); }},
+      {"*COL=BRIGHT GREEN ,DH=N", 1,
+       [] {
+         EXPECT_EQ(teams.TeamColor[1], 0 + 16 * 10);
+         EXPECT_EQ(teams.DHRule[1], 1);
+       }},
+      {"*COL=PLAID", 1, [] { EXPECT_EQ(teams.TeamColor[1], 0); }},
+      {"*", 1,
+       [] {
+         EXPECT_EQ(teams.DHRule[1], 0);
+         EXPECT_FALSE(teams.FemaleTeam[1]);
+         EXPECT_EQ(leagues.ParkBattingFactor[1], 0.0f);
+       }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> f = SmallTeam();
+    f.back() = c.options;
+    folder.Write("GULLS.DAT", Join(f));
+    Load("GULLS", c.team);
+    SCOPED_TRACE(c.options);
+    ASSERT_FALSE(teams.TeamLoadFailed);
+    c.check();
+  }
+}
+
+TEST_F(TeamFileTest, HomeColourEqualToTheVisitorsTurnsTheVisitorsBlackOnGrey) {
+  std::vector<std::string> f = SmallTeam();
+  f.back() = "*COL=BLUE";
+  folder.Write("GULLS.DAT", Join(f));
+  Load("GULLS", 1);
+  EXPECT_EQ(teams.TeamColor[1], 31);
+  Load("GULLS", 2);
+  EXPECT_EQ(teams.TeamColor[2], 31);
+  EXPECT_EQ(teams.TeamColor[1], 112);
+}
+
+TEST_F(TeamFileTest, LogoAndPhotoFiles) {
+  folder.MakeFolder("logos");
+  folder.Write("logos/club.bmp", "x");
+  folder.Write("field.jpg", "x");
+  settings.OverrideLogoDir = folder.Path("logos");
+  struct Case {
+    std::string item;
+    std::string logo;
+  };
+  const Case cases[] = {
+      {"*LOGO=C:\\PICS\\CLUB.BMP", folder.Path("logos") + "/CLUB.BMP"},
+      {"*LOGO=CLUB.BMP", folder.Path("logos") + "/CLUB.BMP"},
+      {"*LOGO=NONE.BMP", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> f = SmallTeam();
+    f.back() = c.item;
+    folder.Write("GULLS.DAT", Join(f));
+    Load("GULLS", 1);
+    EXPECT_EQ(teams.TeamLogoFile[1], c.logo) << c.item;
+  }
+  // "PH=" counts for the home team only, and only for a picture that exists.
+  std::vector<std::string> f = SmallTeam();
+  f.back() = "*PH=field.jpg";
+  folder.Write("GULLS.DAT", Join(f));
+  Load("GULLS", 1);
+  EXPECT_EQ(teamFileExtras.CurrentPhoto, "");
+  Load("GULLS", 2);
+  EXPECT_EQ(teamFileExtras.CurrentPhoto, "FIELD.JPG");
+}
+
+TEST_F(TeamFileTest, LineEndsAndFileNameCase) {
+  struct Case {
+    std::string end;
+    std::string diskName;
+    std::string teamFile;
+  };
+  const Case cases[] = {
+      {"\n", "gulls.dat", "GULLS"},
+      {"\r\n", "Gulls.Dat", "gulls"},
+      {"\r", "GULLS.DAT", "Gulls.dat"},
+      {"\n", "gulls.txt", "GULLS.TXT"},
+  };
+  for (const Case& c : cases) {
+    TempFolder own(TempFolder::Enter::Yes);
+    own.Write(c.diskName, Join(SmallTeam(), c.end));
+    teams = TeamModel{};
+    InitTeamArrays();
+    Load(c.teamFile, 1);
+    SCOPED_TRACE(c.diskName);
+    ASSERT_FALSE(teams.TeamLoadFailed);
+    EXPECT_EQ(teams.LastPitcherSlot[1], 19);
+    EXPECT_EQ(Player(22, 1).PlayerName, "Ames, Roy");
+    EXPECT_EQ(teams.TeamWonLost[1], "88-74");
+  }
+}
+
+TEST_F(TeamFileTest, MissingFileIsReportedAndFailsTheLoad) {
+  Load("NOPE", 1, 1);
+  EXPECT_TRUE(teams.TeamLoadFailed);
+  EXPECT_EQ(teams.TeamFile[1], "NOPE.DAT");
+  const std::string shown = ShownText();
+  EXPECT_NE(shown.find("Team Data-File: NOPE.DAT not found!"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Hit any key to Abort."), std::string::npos);
+  EXPECT_EQ(device.BellCount(), 1);
+}
+
+// Damaged files the game cannot play with: each is refused with the file and
+// the line named, and the load fails.
+TEST_F(TeamFileTest, DamagedFilesAreRefusedNamingTheLine) {
+  struct Case {
+    const char* fault;
+    std::function<void(std::vector<std::string>&)> damage;
+    const char* line;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"no header", [](auto& f) { f.erase(f.begin() + 1); }, "Line 2:", "header"},
+      {"no closing star", [](auto& f) { f.erase(f.begin() + 21, f.end()); },
+       "Line 21:", "no closing '*'"},
+      {"only nine lines and no staff", [](auto& f) { f.erase(f.begin() + 11, f.end()); },
+       "Line 11:", "no closing '*'"},
+      {"staff past slot 35",
+       [](auto& f) {
+         std::vector<std::string> more;
+         for (int i = 0; i < 17; ++i)
+           more.push_back(PitcherLine("Extra,P" + std::to_string(i), 10, 10, 1, 4, 8, 500, "R", 0,
+                                      1, 0, 8, 0));
+         f.insert(f.begin() + 21, more.begin(), more.end());
+       },
+       "Line 38:", "past slot 35"},
+      {"negative at-bats", [](auto& f) { f[3].replace(27, 3, "-50"); },
+       "Line 4:", "negative number in columns 28-30"},
+      {"negative speed rating",
+       [](auto& f) {
+         f[1] = "*A       E2024Harbor Gulls";
+         f[4].replace(64, 6, " -4   ");
+       },
+       "Line 5:", "negative number in columns 65-67"},
+      {"position code 12", [](auto& f) { f[5].replace(6, 2, "12"); },
+       "Line 6:", "position code 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::vector<std::string> f = SmallTeam();
+    c.damage(f);
+    folder.Write("BAD.DAT", Join(f, "\n"));
+    teams.TeamLoadFailed = false;
+    Load("BAD", 1, 1);
+    EXPECT_TRUE(teams.TeamLoadFailed);
+    const std::string shown = ShownText();
+    EXPECT_NE(shown.find("Team Data-File: BAD.DAT"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.line), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.words), std::string::npos) << shown;
+  }
+}
+
+// Odd files that the game reads as they stand.
+TEST_F(TeamFileTest, OddFilesAreReadAsTheyStand) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::string>&)> change;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"more than 51 player lines are passed over",
+       [](auto& f) {
+         std::vector<std::string> bench;
+         for (int i = 0; i < 40; ++i)
+           bench.push_back(BatterLine({7, "Spare,No" + std::to_string(i), 10, 2, 0, 0, 0, 1, 3, 1,
+                                       "R", 0, 0, 0, 5, 5, '7'}));
+         f.insert(f.end() - 1, bench.begin(), bench.end());
+       },
+       [] {
+         EXPECT_EQ(Player(51, 1).PlayerName, "Spare, No28");
+         EXPECT_EQ(Player(51, 1).PlayerStatId, 51);
+         EXPECT_EQ(teams.TeamWonLost[1], "88-74");  // the options line still counts
+       }},
+      {"a name without a comma, a blank-only line, a bench pitcher",
+       [](auto& f) {
+         f[22] =
+             BatterLine({2, "Stone Kip", 180, 40, 8, 0, 5, 15, 45, 20, "R", 3, 0, 0, 60, 55, '2'});
+         f[23] = "    ";
+         f[24].replace(7, 1, "1");
+       },
+       [] {
+         EXPECT_EQ(Player(20, 1).PlayerName, "Stone Kip");
+         EXPECT_EQ(Player(21, 1).PlayerName, "");
+         EXPECT_EQ(Player(21, 1).PlayerStatId, 21);
+         EXPECT_EQ(Player(22, 1).PlayerPosition, 9);
+       }},
+      {"non-numeric fields read 0, at-bats 1, fractions round to even",
+       [](auto& f) {
+         f[3].replace(27, 3, "abc");
+         f[3].replace(31, 3, "2.5");
+         f[3].replace(35, 3, "3.5");
+       },
+       [] {
+         EXPECT_EQ(Player(2, 1).DatAtBatsOrInnings, 1);
+         EXPECT_EQ(Player(2, 1).DatHits, 2);
+         EXPECT_EQ(Player(2, 1).DatDoubles, 4);
+       }},
+      {"pairs at the pitcher's place are dropped, D is the designated hitter",
+       [](auto& f) {
+         f[2] = Line(f[2]).Num(78, 123).At(80, "1").Num(84, 20).At(86, "8").Num(90, 15).At(92, "d");
+       },
+       [] {
+         EXPECT_EQ(Player(1, 1).ListedPosition[1], 8);
+         EXPECT_EQ(Player(1, 1).ListedPositionGames[1], 20);
+         EXPECT_EQ(Player(1, 1).ListedPosition[2], 10);
+         EXPECT_EQ(Player(1, 1).ListedPosition[3], 0);
+         EXPECT_EQ(Player(1, 1).ListedPositionGames[4], 0);
+       }},
+      {"the ## line ends the data",
+       [](auto& f) { f.insert(f.begin() + 22, "## the rest is notes"); },
+       [] {
+         EXPECT_EQ(Player(22, 1).PlayerName, "");
+         EXPECT_EQ(teams.TeamWonLost[1], "");
+       }},
+      {"a second header before the players replaces the first; a star among the batters is "
+       "passed over",
+       [](auto& f) {
+         f.insert(f.begin() + 2, "*N       W1995Old Gulls");
+         f.insert(f.begin() + 5, "*");
+       },
+       [] {
+         EXPECT_EQ(teams.TeamLeague[1], "N");
+         EXPECT_EQ(teams.TeamSeason[1], "1995");
+         EXPECT_FALSE(teams.HasErrorData[1]);
+         EXPECT_EQ(teams.LastPitcherSlot[1], 19);
+       }},
+      {"a pitcher's own batting line",
+       [](auto& f) {
+         f[11] = Line(f[11]).Num(85, 70).Num(89, 12).Num(92, 1).Num(96, 3).Num(100, 30);
+       },
+       [] {
+         EXPECT_EQ(teams.PitcherBatAtBats(10, 1), 70);
+         EXPECT_EQ(teams.PitcherBatHits(10, 1), 12);
+         EXPECT_EQ(teams.PitcherBatHomeRuns(10, 1), 1);
+         EXPECT_EQ(teams.PitcherBatWalks(10, 1), 3);
+         EXPECT_EQ(teams.PitcherBatStrikeouts(10, 1), 30);
+         EXPECT_EQ(teams.PitcherBatAtBats(11, 1), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> f = SmallTeam();
+    c.change(f);
+    folder.Write("ODD.DAT", Join(f));
+    teams = TeamModel{};
+    InitTeamArrays();
+    Load("ODD", 1);
+    ASSERT_FALSE(teams.TeamLoadFailed);
+    c.check();
+  }
+}
+
+TEST_F(TeamFileTest, SpeedRatingsOfAFileWithoutStealData) {
+  std::vector<std::string> f = SmallTeam();
+  f[1] = "*A       E2024Harbor Gulls";
+  // Columns 65-70: speed 12 for Ames, 0 for Brook, 6 for Cole.
+  f[2].replace(64, 6, " 12 30");
+  f[3].replace(64, 6, "  0  4");
+  f[4].replace(64, 6, "  6  1");
+  folder.Write("GULLS.DAT", Join(f));
+  Load("GULLS");
+  ASSERT_FALSE(teams.TeamLoadFailed);
+  EXPECT_FALSE(teams.HasErrorData[1]);
+  EXPECT_EQ(teams.HasSBData[1], 0);
+  EXPECT_EQ(Player(1, 1).Speed, 9);  // above 9 is taken as 9
+  EXPECT_EQ(Player(2, 1).Speed, 1);
+  EXPECT_EQ(Player(3, 1).Speed, 6);
+  EXPECT_EQ(Player(1, 1).DatStolenBasesOrLosses, 0);
+  EXPECT_EQ(Player(1, 1).DatCaughtStealingOrSaves, 0);
+}
+
+TEST_F(TeamFileTest, StealsOnlyHeader) {
+  std::vector<std::string> f = SmallTeam();
+  f[1] = Line("*A       E2024Harbor Gulls").At(62, "ER").At(65, "SB");
+  folder.Write("GULLS.DAT", Join(f));
+  Load("GULLS");
+  EXPECT_EQ(teams.HasSBData[1], 1);
+}
+
+TEST_F(TeamFileTest, LineupWithoutPitcherOrDesignatedHitterIsWarnedAndKept) {
+  std::vector<std::string> f = SmallTeam();
+  f[10].replace(6, 2, " 7");
+  folder.Write("GULLS.DAT", Join(f));
+  Load("GULLS", 1, 1);
+  EXPECT_FALSE(teams.TeamLoadFailed);
+  const std::string shown = ShownText();
+  EXPECT_NE(shown.find("No pitcher or DH in Lineup"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("This is a problem. Please correct the .DAT file."), std::string::npos);
+  EXPECT_EQ(teams.LastPitcherSlot[1], 19);
+  // A designated hitter in the order is fine.
+  f[10].replace(6, 2, "10");
+  folder.Write("GULLS.DAT", Join(f));
+  Load("GULLS", 1, 0);
+  EXPECT_FALSE(teams.TeamLoadFailed);
+}
+
+TEST_F(TeamFileTest, EveryFlagAndLeagueValueStartsOverOnEachLoad) {
+  // A league line for the first file's season.
+  LeagueAverageRecord r;
+  r.Key = "2024";
+  r.League = "A";
+  r.WalkRate = .09f;
+  r.StrikeoutsPerOut = .27f;
+  r.StrikeoutRate = .22f;
+  r.SingleRate = .14f;
+  r.DoubleRate = .045f;
+  r.TripleRate = .004f;
+  r.HomeRunRate = .03f;
+  r.TeamCount = 15;
+  r.Innings = 21700;
+  r.Hits = 19800;
+  r.Doubles = 3900;
+  r.Triples = 330;
+  r.HomeRuns = 2600;
+  r.Walks = 7600;
+  r.Level = 100;
+  leagueAverages.LeagueAverages[1] = r;
+  leagueAverages.LeagueAverageCount = 1;
+
+  folder.Write("GULLS.DAT", Join(SmallTeam()));
+  Load("GULLS", 2);
+  EXPECT_FLOAT_EQ(leagues.LeagueWalkRate[2], .09f);
+  EXPECT_EQ(leagues.LeagueTeamCount[2], 15);
+  EXPECT_TRUE(teams.HasErrorData[2]);
+  EXPECT_EQ(teams.DHRule[2], -1);
+
+  // A plain file of another season in the same team place.
+  std::vector<std::string> plain = SmallTeam();
+  plain[1] = "*N       W1999Old Gulls";
+  plain.pop_back();
+  plain.pop_back();
+  folder.Write("OLD.DAT", Join(plain));
+  Load("OLD", 2);
+  ASSERT_FALSE(teams.TeamLoadFailed);
+  EXPECT_FALSE(teams.HasErrorData[2]);
+  EXPECT_EQ(teams.HasSBData[2], 0);
+  EXPECT_EQ(teams.DHRule[2], 0);
+  EXPECT_FALSE(teams.FemaleTeam[2]);
+  EXPECT_EQ(teams.TeamColor[2], 0);
+  EXPECT_EQ(teams.TeamWonLost[2], "");
+  EXPECT_EQ(leagues.ParkBattingFactor[2], 0.0f);
+  EXPECT_EQ(leagues.HomeParkBattingFactor, 0.0f);
+  EXPECT_FLOAT_EQ(leagues.LeagueWalkRate[2], league_defaults::WalkRate);
+  EXPECT_EQ(leagues.LeagueTeamCount[2], 0);
+  EXPECT_EQ(Player(22, 2).PlayerName, "");  // the last bench line of the file before
+  EXPECT_FALSE(teams.SameLastName(22, 2));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample league of the shipped home folder: every team file loads
+// without a message, finds its season's league line in "BASEBALL.CFG", and
+// carries a season that agrees with that line.
+TEST_F(TeamFileTest, ShippedTeamFilesLoadWithoutAWarning) {
+  const std::string home = VELLAMORE_HOME_DATA;
+  ASSERT_TRUE(ReadPreferencesFile(home + "/BASEBALL.CFG"));
+  EXPECT_EQ(ShownText().find("Warning"), std::string::npos);
+  settings.DataPath = home + "/";
+  settings.OverrideLogoDir.clear();
+
+  const std::vector<std::string> files = platform::ListFolder(home, "*.DAT");
+  ASSERT_GE(files.size(), 4u);
+  ASSERT_LE(files.size(), 6u);
+  std::set<std::string> leaguesSeen;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    teams = TeamModel{};
+    InitTeamArrays();
+    Load(file, 1);
+    ASSERT_FALSE(teams.TeamLoadFailed);
+    EXPECT_EQ(ShownText().find("Team Data-File"), std::string::npos);
+
+    const std::string league = teams.TeamLeague[1];
+    leaguesSeen.insert(league);
+    EXPECT_EQ(leagues.LeagueTeamCount[1], 15) << "no league line for the season";
+    const long last = teams.LastPitcherSlot[1];
+    EXPECT_GE(last - 9, 10) << "a staff of at least 10";
+    EXPECT_TRUE(teams.HasStartsData[1]);
+    EXPECT_TRUE(teams.HasSavesData[1]);
+    EXPECT_GE(teams.TeamSpeed[1], 1.0f);
+    EXPECT_LE(teams.TeamSpeed[1], 9.0f);
+    EXPECT_FALSE(Player(last + 1, 1).PlayerName.empty()) << "a bench";
+
+    // Nine batters; the designated hitter in league A, the pitcher in N.
+    std::set<long> positions;
+    for (long s = 1; s <= 9; ++s) positions.insert(Player(s, 1).PlayerPosition);
+    EXPECT_EQ(positions.size(), 9u);
+    EXPECT_TRUE(positions.count(league == "A" ? PosDesignatedHitter : PosPitcher));
+
+    // A 162-game season in step with the league line (15 teams).
+    long ab = 0, ip = 0, hitsAllowed = 0, starts = 0, saves = 0, closerSaves = 0;
+    for (long s = 1; s <= RosterSlots; ++s) {
+      const PlayerRecord& p = Player(s, 1);
+      if (p.PlayerName.empty()) break;
+      if (s >= 10 && s <= last) {
+        ip += p.DatAtBatsOrInnings;
+        hitsAllowed += p.DatHits;
+        starts += p.ListedPositionGames[1];
+        saves += p.DatCaughtStealingOrSaves;
+        closerSaves = std::max(closerSaves, p.DatCaughtStealingOrSaves);
+      } else if (p.PlayerPosition != PosPitcher) {
+        ab += p.DatAtBatsOrInnings;
+        EXPECT_LE(p.DatHits, p.DatAtBatsOrInnings);
+        EXPECT_LE(p.DatDoubles + p.DatTriples + p.DatHomeRuns, p.DatHits);
+      }
+    }
+    EXPECT_EQ(starts, 162);
+    EXPECT_GE(closerSaves, 20);
+    EXPECT_GT(ab, 5000);
+    EXPECT_LT(ab, 6200);
+    EXPECT_NEAR(static_cast<double>(ip), leagues.LeagueInnings[1] / 15.0, 0.05 * ip);
+    EXPECT_NEAR(static_cast<double>(hitsAllowed), leagues.LeagueHits[1] / 15.0, 0.08 * ip);
+  }
+  EXPECT_EQ(leaguesSeen, (std::set<std::string>{"A", "N"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Interleague games of the sample league follow the home park's rule: the
+// designated hitter in league A parks, the pitcher bats in league N parks.
+TEST_F(TeamFileTest, ShippedTeamsUnderTheHomeTeamRules) {
+  const std::string home = VELLAMORE_HOME_DATA;
+  ASSERT_TRUE(ReadPreferencesFile(home + "/BASEBALL.CFG"));
+  settings.DataPath = home + "/";
+  struct Case {
+    const char *visitors, *hosts;
+    bool dh;
+  };
+  const Case cases[] = {{"LAKEPORT", "MARROW", false}, {"EASTMOOR", "CINDER", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.visitors) + " at " + c.hosts);
+    teams = TeamModel{};
+    InitTeamArrays();
+    Load(c.visitors, 1);
+    Load(c.hosts, 2);
+    ASSERT_FALSE(teams.TeamLoadFailed);
+    game.PitcherOfTeam[1] = game.PitcherOfTeam[2] = 11;
+    settings.DHOption = "H";
+    DecideDesignatedHitter();
+    EXPECT_EQ(rules.DHInUse, c.dh);
+    for (long t = 1; t <= 2; ++t) {
+      EXPECT_EQ(LineupHasDH(t), c.dh) << "team " << t;
+      long pitchers = 0;
+      for (long s = 1; s <= 9; ++s) pitchers += Player(s, t).PlayerPosition == PosPitcher;
+      EXPECT_EQ(pitchers, c.dh ? 0 : 1) << "team " << t;
+      if (!c.dh) {
+        EXPECT_EQ(Player(9, t).PlayerName, Player(11, t).PlayerName);
+      }
+    }
+    EXPECT_EQ(ShownText().find("Found in .DAT"), std::string::npos);
+  }
+}
+
+}  // namespace
