@@ -46,6 +46,27 @@ void MemoryDevice::Present(const PageView& page, const CursorView& cursor, bool 
   shownCols_ = page.cols;
   shown_.assign(page.cells, page.cells + static_cast<size_t>(page.rows) * page.cols);
   cursor_ = cursor;
+  std::string text;
+  text.reserve(static_cast<size_t>(page.rows) * (page.cols + 1));
+  for (int r = 1; r <= page.rows; ++r) text += ShownRow(r) + "\n";
+  presented_.push_back(std::move(text));
+}
+
+std::string MemoryDevice::PresentedText() const {
+  std::string all;
+  for (const auto& page : presented_) all += page;
+  return all;
+}
+
+int MemoryDevice::Appearances(const std::string& text) const {
+  int n = 0;
+  bool before = false;
+  for (const auto& page : presented_) {
+    const bool now = page.find(text) != std::string::npos;
+    if (now && !before) ++n;
+    before = now;
+  }
+  return n;
 }
 
 InputEvent MemoryDevice::Poll() {

@@ -44,6 +44,14 @@ class MemoryDevice final : public ConsoleDevice {
   // What was shown each time the program waited for input, in order: the
   // screen a person would have looked at before typing the next key.
   size_t WaitCount() const { return waitScreens_.size(); }
+  // The text of every page presented, in order (rows ended by "\n"): each
+  // message box a test caused can be read, also after it was taken down.
+  const std::vector<std::string>& Presented() const { return presented_; }
+  std::string PresentedText() const;
+  // How many times the text came into view (pages that show it, counted
+  // once for each run of pages in a row).
+  int Appearances(const std::string& text) const;
+  void ClearPresented() { presented_.clear(); }
   std::string WaitRow(size_t wait, int row) const;
   Cell WaitCell(size_t wait, int row, int col) const;
   int PresentCount() const { return presents_; }
@@ -75,6 +83,7 @@ class MemoryDevice final : public ConsoleDevice {
   TerminalSize size_;
   std::vector<Cell> shown_;
   std::vector<std::vector<Cell>> waitScreens_;
+  std::vector<std::string> presented_;
   int shownRows_ = 0, shownCols_ = 0;
   CursorView cursor_;
   int presents_ = 0, bells_ = 0, suspends_ = 0;

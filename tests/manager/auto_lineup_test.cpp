@@ -17,33 +17,6 @@
 
 namespace {
 
-// Passes everything to the memory device and keeps the text of every page
-// shown, so that a message box can be read after it was taken down.
-class PageRecorder final : public platform::ConsoleDevice {
- public:
-  explicit PageRecorder(platform::MemoryDevice& inner) : inner_(inner) {}
-  void Present(const platform::PageView& page, const platform::CursorView& cursor,
-               bool full) override {
-    inner_.Present(page, cursor, full);
-    std::string text;
-    for (int r = 1; r <= inner_.ShownRows(); ++r) text += inner_.ShownRow(r) + "\n";
-    frames.push_back(text);
-  }
-  platform::InputEvent Poll() override { return inner_.Poll(); }
-  platform::InputEvent Wait(int timeoutMs) override { return inner_.Wait(timeoutMs); }
-  void SetMouse(bool on, bool releases) override { inner_.SetMouse(on, releases); }
-  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
-  void Bell() override { inner_.Bell(); }
-  platform::TerminalSize Size() override { return inner_.Size(); }
-  void Suspend() override { inner_.Suspend(); }
-  void Resume() override { inner_.Resume(); }
-  void Restore() override { inner_.Restore(); }
-  std::vector<std::string> frames;
-
- private:
-  platform::MemoryDevice& inner_;
-};
-
 // Team 1: slots 1-8 field positions 2-9, each listing only his own position
 // (100 games), slot 9 the pitcher's batting entry; the staff is slots 10-12;
 // no bench until a test adds one. Team 2's pitcher (slot 10) faces them.
@@ -295,13 +268,11 @@ TEST_F(AutoLineupTest, AnUnfilledPositionIsReportedAndNoPlayerIsDrawnForIt) {
   Add(3, "Dh, Only", PosDesignatedHitter, 300, {{PosDesignatedHitter, 60}});
   Add(13, "Second, Sub", PosSecondBase, 300, {{PosSecondBase, 60}});
   device.Key(' ');
-  PageRecorder recorder(device);
-  platform::SetDevice(&recorder);
   bool changed = true;
   AUTOLINEUP(1, changed);
   platform::SetDevice(&device);
   std::string shown;
-  for (const auto& f : recorder.frames) shown += f;
+  for (const auto& f : device.Presented()) shown += f;
   EXPECT_EQ(device.PendingEvents(), 0u);
   EXPECT_NE(shown.find("AUTOLINEUP detected error:"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Def. position  4 unfilled"), std::string::npos) << shown;

@@ -20,45 +20,6 @@
 
 namespace {
 
-// Passes everything to the memory device and keeps the text of every page
-// shown, so that a message window can be read after it was taken down.
-class PageRecorder final : public platform::ConsoleDevice {
- public:
-  explicit PageRecorder(platform::MemoryDevice& inner) : inner_(inner) {}
-  void Present(const platform::PageView& page, const platform::CursorView& cursor,
-               bool full) override {
-    inner_.Present(page, cursor, full);
-    std::string text;
-    for (int r = 1; r <= inner_.ShownRows(); ++r) text += inner_.ShownRow(r) + "\n";
-    frames.push_back(text);
-  }
-  platform::InputEvent Poll() override { return inner_.Poll(); }
-  platform::InputEvent Wait(int timeoutMs) override { return inner_.Wait(timeoutMs); }
-  void SetMouse(bool on, bool releases) override { inner_.SetMouse(on, releases); }
-  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
-  void Bell() override { inner_.Bell(); }
-  platform::TerminalSize Size() override { return inner_.Size(); }
-  void Suspend() override { inner_.Suspend(); }
-  void Resume() override { inner_.Resume(); }
-  void Restore() override { inner_.Restore(); }
-
-  // How many times the text came into view.
-  int Appearances(const std::string& text) const {
-    int n = 0;
-    bool before = false;
-    for (const auto& f : frames) {
-      const bool now = f.find(text) != std::string::npos;
-      if (now && !before) ++n;
-      before = now;
-    }
-    return n;
-  }
-  std::vector<std::string> frames;
-
- private:
-  platform::MemoryDevice& inner_;
-};
-
 // Team 1 "HAWKS.DAT" and team 2 "OWLS.DAT", each with a staff of `staff`
 // pitchers from slot 10 (games started 30 each unless a test says else).
 class RotationTest : public ConsoleFixture {
@@ -75,8 +36,7 @@ class RotationTest : public ConsoleFixture {
     teams.TeamFile[2] = "OWLS.DAT";
     Staff(1, 7);
     Staff(2, 7);
-    recorder.frames.clear();
-    platform::SetDevice(&recorder);
+    device.ClearPresented();
   }
 
   static void Staff(long team, long size) {
@@ -107,7 +67,6 @@ class RotationTest : public ConsoleFixture {
     return rotation.RotationTable[i == 0 ? 1 : i];
   }
 
-  PageRecorder recorder{device};
 };
 
 using Slots = std::vector<long>;
@@ -239,7 +198,7 @@ TEST_F(RotationTest, BadMethodsBeepShowTheirMessageAndStartSlotTen) {
     device.Key(' ');
     const int bells = device.BellCount();
     EXPECT_EQ(Starts(c.method, 1), Slots{10}) << c.method;
-    EXPECT_EQ(recorder.Appearances(c.message), 1) << c.method;
+    EXPECT_EQ(device.Appearances(c.message), 1) << c.method;
     EXPECT_EQ(device.BellCount(), bells + 1) << c.method;
     EXPECT_EQ(device.PendingEvents(), 0u) << c.method;
   }
@@ -257,7 +216,7 @@ TEST_F(RotationTest, AFullTableReportsOnceAndMakesNoRecord) {
 
   device.Key(' ');
   EXPECT_EQ(Starts("S5", 1), Slots{10});
-  EXPECT_EQ(recorder.Appearances(" SUB AutoPitcher ERROR: Rotation List Full. HAWKS.DAT"), 1);
+  EXPECT_EQ(device.Appearances(" SUB AutoPitcher ERROR: Rotation List Full. HAWKS.DAT"), 1);
   EXPECT_EQ(rotation.RotationCount, RotationTableLimit);
   EXPECT_EQ(FindRotationRecord("HAWKS.DAT"), 0);
 
@@ -266,7 +225,7 @@ TEST_F(RotationTest, AFullTableReportsOnceAndMakesNoRecord) {
   teams.TeamFile[1] = "CRANES.DAT";
   EXPECT_EQ(Starts("S5", 3), (Slots{10, 10, 10}));
   EXPECT_EQ(device.BellCount(), bells + 3);
-  EXPECT_EQ(recorder.Appearances("Rotation List Full"), 1);
+  EXPECT_EQ(device.Appearances("Rotation List Full"), 1);
 
   // Teams with a record still rotate.
   teams.TeamFile[1] = "T7";

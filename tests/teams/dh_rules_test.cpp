@@ -33,35 +33,6 @@ void Put(long slot, long team, const std::string& name, long position, const std
   teams.PrimaryPosition(slot, team) = position;
 }
 
-// Forwards to the fixture's memory device and keeps the text of every page
-// it was shown, so that a message window taken down again can still be read.
-class RecordingDevice : public platform::ConsoleDevice {
- public:
-  explicit RecordingDevice(platform::MemoryDevice& inner) : inner_(inner) {}
-  void Present(const platform::PageView& page, const platform::CursorView& cursor,
-               bool full) override {
-    for (int i = 0; i < page.rows * page.cols; ++i) {
-      shown += static_cast<char>(page.cells[i].ch);
-      if ((i + 1) % page.cols == 0) shown += '\n';
-    }
-    inner_.Present(page, cursor, full);
-  }
-  platform::InputEvent Poll() override { return inner_.Poll(); }
-  platform::InputEvent Wait(int timeoutMs) override { return inner_.Wait(timeoutMs); }
-  void SetMouse(bool on, bool releases) override { inner_.SetMouse(on, releases); }
-  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
-  void Bell() override { inner_.Bell(); }
-  platform::TerminalSize Size() override { return inner_.Size(); }
-  void Suspend() override { inner_.Suspend(); }
-  void Resume() override { inner_.Resume(); }
-  void Restore() override { inner_.Restore(); }
-
-  std::string shown;  // every page presented, one after the other
-
- private:
-  platform::MemoryDevice& inner_;
-};
-
 class DHRulesTest : public ConsoleFixture {
  protected:
   void SetUp() override {
@@ -73,10 +44,8 @@ class DHRulesTest : public ConsoleFixture {
     frame = FrameState{};
     FillConstantTables();
     for (long t = 1; t <= 2; ++t) MakeTeam(t);
-    platform::SetDevice(&recorder);
   }
 
-  RecordingDevice recorder{device};
 
   // Batters a..h playing 2..9, the pitcher's entry 9th; pitchers P10..P19;
   // bench X, Y, Z.
@@ -240,7 +209,8 @@ TEST_F(DHRulesTest, SetupWithoutPitcherOrBenchChangesNothing) {
     SetupDHLineup(1);
     EXPECT_EQ(device.PendingEvents(), 0u);
     std::string shown;
-    shown.swap(recorder.shown);
+    shown = device.PresentedText();
+    device.ClearPresented();
     EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
     EXPECT_EQ(Order(1), before);
     EXPECT_EQ(Player(20, 1).PlayerName, bench);

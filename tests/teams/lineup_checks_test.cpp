@@ -13,46 +13,6 @@
 
 namespace {
 
-// Passes everything to the memory device and keeps the text of every page
-// shown, so that a test can see each message box in turn, also after it has
-// been taken down again.
-class RecordingDevice final : public platform::ConsoleDevice {
- public:
-  explicit RecordingDevice(platform::MemoryDevice& inner) : inner_(inner) {}
-  void Present(const platform::PageView& page, const platform::CursorView& cursor,
-               bool full) override {
-    inner_.Present(page, cursor, full);
-    std::string text;
-    for (int r = 1; r <= inner_.ShownRows(); ++r) text += inner_.ShownRow(r) + "\n";
-    frames.push_back(text);
-  }
-  platform::InputEvent Poll() override { return inner_.Poll(); }
-  platform::InputEvent Wait(int timeoutMs) override { return inner_.Wait(timeoutMs); }
-  void SetMouse(bool on, bool releases) override { inner_.SetMouse(on, releases); }
-  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
-  void Bell() override { inner_.Bell(); }
-  platform::TerminalSize Size() override { return inner_.Size(); }
-  void Suspend() override { inner_.Suspend(); }
-  void Resume() override { inner_.Resume(); }
-  void Restore() override { inner_.Restore(); }
-
-  // How many times the text came into view.
-  int Appearances(const std::string& text) const {
-    int n = 0;
-    bool before = false;
-    for (const auto& f : frames) {
-      const bool now = f.find(text) != std::string::npos;
-      if (now && !before) ++n;
-      before = now;
-    }
-    return n;
-  }
-  std::vector<std::string> frames;
-
- private:
-  platform::MemoryDevice& inner_;
-};
-
 // Two teams of the same shape: slots 1-8 field positions 2-9 (each listing
 // his position), slot 9 the pitcher's batting entry, slots 10-14 the staff,
 // slots 15-18 the bench (a catcher, an infielder, an outfielder and a
@@ -76,8 +36,7 @@ class LineupChecksTest : public ConsoleFixture {
       AddPlayer(18, t, "Bat, Big", PosDesignatedHitter);
       teams.LastPitcherSlot[t] = 14;
     }
-    recorder.frames.clear();
-    platform::SetDevice(&recorder);
+    device.ClearPresented();
   }
 
   static void AddPlayer(long slot, long team, const std::string& name, long pos) {
@@ -92,7 +51,6 @@ class LineupChecksTest : public ConsoleFixture {
     teams.PrimaryPosition(slot, team) = pos;
   }
 
-  RecordingDevice recorder{device};
 };
 
 TEST_F(LineupChecksTest, OutOfPositionNotesFollowTheListedPositionsOrTheFallbackRule) {
@@ -130,9 +88,9 @@ TEST_F(LineupChecksTest, OutOfPositionNotesFollowTheListedPositionsOrTheFallback
     }
     const int64_t before = clock.TotalSleptMs();
     CheckLineup(true);
-    EXPECT_EQ(recorder.Appearances("Note: Smith is playing out-of-position. "), c.note ? 1 : 0)
+    EXPECT_EQ(device.Appearances("Note: Smith is playing out-of-position. "), c.note ? 1 : 0)
         << c.what;
-    EXPECT_EQ(recorder.Appearances("Lineup error"), 0) << c.what;
+    EXPECT_EQ(device.Appearances("Lineup error"), 0) << c.what;
     EXPECT_EQ(clock.TotalSleptMs() - before, c.note ? 2000 : 0) << c.what;
   }
 }
@@ -144,9 +102,9 @@ TEST_F(LineupChecksTest, NoteStandsAtRowNineColumnTwentyOfTheLayoutArea) {
   Player(8, 2).PlayerName = "Smith, Jo";
   Player(8, 2).ListedPosition[1] = PosFirstBase;
   CheckLineup(true);
-  ASSERT_EQ(recorder.Appearances("Note: Smith"), 1);
+  ASSERT_EQ(device.Appearances("Note: Smith"), 1);
   std::string shown;
-  for (const auto& f : recorder.frames)
+  for (const auto& f : device.Presented())
     if (f.find("Note: Smith") != std::string::npos) shown = f;
   const size_t rowStart = 8 * 81;  // row 9 of 80 columns and a line end
   EXPECT_EQ(shown.substr(rowStart + 19, 40), "Note: Smith is playing out-of-position. ");
@@ -158,9 +116,9 @@ TEST_F(LineupChecksTest, NotesSwitchedOffStillReportAMissingPosition) {
   Player(8, 1).ListedPosition[1] = PosFirstBase;
   Player(4, 1).PlayerPosition = PosDesignatedHitter;  // nobody at third base any more
   CheckLineup(false);
-  EXPECT_EQ(recorder.Appearances("out-of-position"), 0);
-  EXPECT_EQ(recorder.Appearances("Lineup error: No Position 5"), 1);
-  EXPECT_EQ(recorder.Appearances("Lineup error: No Position 10"), 0);  // no designated hitter
+  EXPECT_EQ(device.Appearances("out-of-position"), 0);
+  EXPECT_EQ(device.Appearances("Lineup error: No Position 5"), 1);
+  EXPECT_EQ(device.Appearances("Lineup error: No Position 10"), 0);  // no designated hitter
 }
 
 TEST_F(LineupChecksTest, TheDesignatedHitterChangesWhichPlacesMustBeCovered) {
@@ -168,17 +126,17 @@ TEST_F(LineupChecksTest, TheDesignatedHitterChangesWhichPlacesMustBeCovered) {
   Player(9, 1).PlayerPosition = PosDesignatedHitter;  // the pitcher does not bat
   rules.DHInUse = true;
   CheckLineup(true);
-  EXPECT_EQ(recorder.Appearances("Lineup error"), 0);
+  EXPECT_EQ(device.Appearances("Lineup error"), 0);
 
   rules.DHInUse = false;
   CheckLineup(true);
-  EXPECT_EQ(recorder.Appearances("Lineup error: No Position 1"), 1);
+  EXPECT_EQ(device.Appearances("Lineup error: No Position 1"), 1);
 
   // With the designated hitter a line-up without one misses place 10.
   Player(9, 1).PlayerPosition = PosPitcher;
   rules.DHInUse = true;
   CheckLineup(true);
-  EXPECT_EQ(recorder.Appearances("Lineup error: No Position 10"), 1);
+  EXPECT_EQ(device.Appearances("Lineup error: No Position 10"), 1);
 }
 
 TEST_F(LineupChecksTest, SnapshotKeepsBothLineupsAndStartsTheSlotHistoriesAfresh) {
@@ -222,7 +180,7 @@ TEST_F(LineupChecksTest, RestoreUndoesPinchHitterAndDefensiveChanges) {
       EXPECT_EQ(Player(s, t).PlayerName, kept.Roster(s, t).PlayerName) << s << "/" << t;
     }
   }
-  EXPECT_EQ(recorder.Appearances("RESTFRSNAP"), 0);
+  EXPECT_EQ(device.Appearances("RESTFRSNAP"), 0);
 }
 
 TEST_F(LineupChecksTest, RestoreLeavesTheStaffAlone) {
@@ -244,8 +202,8 @@ TEST_F(LineupChecksTest, APlayerWhoCannotBeFoundLeavesTheSlotWithTheSnapshotPosi
   RESTFRSNAP();
   EXPECT_EQ(Player(6, 1).PlayerStatId, 45);
   EXPECT_EQ(Player(6, 1).PlayerPosition, PosLeftField);
-  EXPECT_EQ(recorder.Appearances("RESTFRSNAP1 error: Defense position  7 is empty "), 1);
-  EXPECT_EQ(recorder.Appearances("RESTFRSNAP2"), 0);
+  EXPECT_EQ(device.Appearances("RESTFRSNAP1 error: Defense position  7 is empty "), 1);
+  EXPECT_EQ(device.Appearances("RESTFRSNAP2"), 0);
 }
 
 TEST_F(LineupChecksTest, EmptyDefensivePositionsAreReportedBeforeAndAfterTheRestore) {
@@ -258,10 +216,10 @@ TEST_F(LineupChecksTest, EmptyDefensivePositionsAreReportedBeforeAndAfterTheRest
 
   RESTFRSNAP();
 
-  EXPECT_EQ(recorder.Appearances("RESTFRSNAP1 error: Defense position  4 is empty "), 1);
-  EXPECT_EQ(recorder.Appearances("RESTFRSNAP1 error: Defense position  6 is empty "), 1);
-  EXPECT_EQ(recorder.Appearances("RESTFRSNAP2 error: Defense position  6 is empty "), 1);
-  EXPECT_EQ(recorder.Appearances("RESTFRSNAP2 error: Defense position  4"), 0);
+  EXPECT_EQ(device.Appearances("RESTFRSNAP1 error: Defense position  4 is empty "), 1);
+  EXPECT_EQ(device.Appearances("RESTFRSNAP1 error: Defense position  6 is empty "), 1);
+  EXPECT_EQ(device.Appearances("RESTFRSNAP2 error: Defense position  6 is empty "), 1);
+  EXPECT_EQ(device.Appearances("RESTFRSNAP2 error: Defense position  4"), 0);
   EXPECT_EQ(Player(3, 1).PlayerPosition, PosSecondBase);  // the restore ran all the same
   EXPECT_EQ(device.PendingEvents(), 0u);
 }

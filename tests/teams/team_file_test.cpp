@@ -123,35 +123,6 @@ std::string Join(const std::vector<std::string>& lines, const std::string& end =
   return s;
 }
 
-// Forwards to the fixture's memory device and keeps the text of every page
-// it was shown, so that a message window taken down again can still be read.
-class RecordingDevice : public platform::ConsoleDevice {
- public:
-  explicit RecordingDevice(platform::MemoryDevice& inner) : inner_(inner) {}
-  void Present(const platform::PageView& page, const platform::CursorView& cursor,
-               bool full) override {
-    for (int i = 0; i < page.rows * page.cols; ++i) {
-      shown += static_cast<char>(page.cells[i].ch);
-      if ((i + 1) % page.cols == 0) shown += '\n';
-    }
-    inner_.Present(page, cursor, full);
-  }
-  platform::InputEvent Poll() override { return inner_.Poll(); }
-  platform::InputEvent Wait(int timeoutMs) override { return inner_.Wait(timeoutMs); }
-  void SetMouse(bool on, bool releases) override { inner_.SetMouse(on, releases); }
-  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
-  void Bell() override { inner_.Bell(); }
-  platform::TerminalSize Size() override { return inner_.Size(); }
-  void Suspend() override { inner_.Suspend(); }
-  void Resume() override { inner_.Resume(); }
-  void Restore() override { inner_.Restore(); }
-
-  std::string shown;  // every page presented, one after the other
-
- private:
-  platform::MemoryDevice& inner_;
-};
-
 class TeamFileTest : public ConsoleFixture {
  protected:
   void SetUp() override {
@@ -165,7 +136,6 @@ class TeamFileTest : public ConsoleFixture {
     rules = DHRulesState{};
     FillConstantTables();
     InitTeamArrays();
-    platform::SetDevice(&recorder);
   }
 
   // Loads the file as team `team`, answering `messages` message windows.
@@ -180,11 +150,11 @@ class TeamFileTest : public ConsoleFixture {
   // Every page shown since the last call.
   std::string ShownText() {
     std::string s;
-    s.swap(recorder.shown);
+    s = device.PresentedText();
+    device.ClearPresented();
     return s;
   }
 
-  RecordingDevice recorder{device};
   TempFolder folder{TempFolder::Enter::Yes};
 };
 

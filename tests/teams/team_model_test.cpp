@@ -72,37 +72,6 @@ void ExpectSameRecord(const PlayerRecord& a, const PlayerRecord& b) {
   EXPECT_EQ(a.Speed, b.Speed);
 }
 
-// Forwards to the fixture's memory device and keeps the text of every page
-// it was shown, so that a message window taken down again can still be read.
-class RecordingDevice : public platform::ConsoleDevice {
- public:
-  explicit RecordingDevice(platform::MemoryDevice& inner) : inner_(inner) {}
-  void Present(const platform::PageView& page, const platform::CursorView& cursor,
-               bool full) override {
-    std::string text;
-    for (int i = 0; i < page.rows * page.cols; ++i) {
-      text += static_cast<char>(page.cells[i].ch);
-      if ((i + 1) % page.cols == 0) text += '\n';
-    }
-    shown += text;
-    inner_.Present(page, cursor, full);
-  }
-  platform::InputEvent Poll() override { return inner_.Poll(); }
-  platform::InputEvent Wait(int timeoutMs) override { return inner_.Wait(timeoutMs); }
-  void SetMouse(bool on, bool releases) override { inner_.SetMouse(on, releases); }
-  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
-  void Bell() override { inner_.Bell(); }
-  platform::TerminalSize Size() override { return inner_.Size(); }
-  void Suspend() override { inner_.Suspend(); }
-  void Resume() override { inner_.Resume(); }
-  void Restore() override { inner_.Restore(); }
-
-  std::string shown;  // every page presented, one after the other
-
- private:
-  platform::MemoryDevice& inner_;
-};
-
 class TeamModelTest : public ConsoleFixture {
  protected:
   void SetUp() override {
@@ -117,7 +86,6 @@ class TeamModelTest : public ConsoleFixture {
       }
       teams.LastPitcherSlot[t] = 20;
     }
-    platform::SetDevice(&recorder);
   }
 
   void TearDown() override {
@@ -127,9 +95,8 @@ class TeamModelTest : public ConsoleFixture {
   }
 
   // Every page shown since the test began.
-  std::string ShownText() const { return recorder.shown; }
+  std::string ShownText() const { return device.PresentedText(); }
 
-  RecordingDevice recorder{device};
 
   // Gives slots 1..9 of the team positions, in batting order.
   static void SetLineup(long team, const std::vector<long>& positions) {
@@ -181,7 +148,7 @@ TEST_F(TeamModelTest, PlayerSwitchRefusesBadSlotsAndTeams) {
   };
   for (const Case& c : cases) {
     device.Key(13);
-    recorder.shown.clear();
+    device.ClearPresented();
     PlayerSwitch(c.slot1, c.slot2, c.team);
     EXPECT_EQ(device.PendingEvents(), 0u) << "the message waits for a key";
     EXPECT_NE(ShownText().find(c.message), std::string::npos) << c.message;
