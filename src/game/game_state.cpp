@@ -83,6 +83,10 @@ void ClearExtraBalls() {
   game.WildPitchesThisAtBat = 0;
 }
 
+void ClearExtraBallsIfEnded() {
+  if (!game.SameBatterContinues) ClearExtraBalls();
+}
+
 void SetBothComputerManaged() {
   game.ComputerManages[1] = true;
   game.ComputerManages[2] = true;

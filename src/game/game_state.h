@@ -226,7 +226,7 @@ struct GameState {
   // The computer manager let the team's pitcher bat for himself in its latest
   // turn at bat; FALSE again when the team comes to bat.
   Table<bool, 0, 2> PitcherBattedLastTurn;
-  Table<long, 0, 2> PitchCount;          // pitches thrown by the team's current pitcher
+  Table<long, 0, 2> PitchCount;  // pitches thrown by the team's current pitcher
   // Two-digit numbers of the pitchers (catchers) charged with each wild pitch
   // (passed ball), and pitcher and batter of each hit batsman, in order.
   Table<std::string, 0, 2> WildPitchList, PassedBallList, HitBatsmanList;
@@ -264,6 +264,10 @@ extern GameState game;
 void InitGameArrays();
 // Zeroes the two extra-ball counters of the plate appearance.
 void ClearExtraBalls();
+// Clears the extra balls only when the plate appearance has ended: after a
+// play that kept the same batter up (CancelAtBat), the pitch-outs and wild
+// pitches already thrown still count toward ball four.
+void ClearExtraBallsIfEnded();
 // Hands both teams to the computer manager.
 void SetBothComputerManaged();
 

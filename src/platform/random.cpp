@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -16,6 +18,10 @@ uint64_t SplitMix(uint64_t& x) {
 }
 
 uint64_t s0 = 1, s1 = 2;
+
+// Scripted values (tests) still to be returned, from `scriptNext` on.
+std::vector<float> script;
+std::size_t scriptNext = 0;
 
 uint64_t Next() {
   // xorshift128+
@@ -40,7 +46,15 @@ void SeedRandomFromClock() {
   SeedRandom(static_cast<uint64_t>(s * 1000003.0) ^ static_cast<uint64_t>(GetClock().NowMs()));
 }
 
+void ScriptUniforms(std::vector<float> values) {
+  script = std::move(values);
+  scriptNext = 0;
+}
+
+std::size_t ScriptedUniformsLeft() { return script.size() - scriptNext; }
+
 float Uniform() {
+  if (scriptNext < script.size()) return script[scriptNext++];
   // 24 random bits give every float in [0, 1) with spacing 2^-24: never 1.
   return static_cast<float>(Next() >> 40) * (1.0f / 16777216.0f);
 }

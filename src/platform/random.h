@@ -3,7 +3,9 @@
 // again); tests seed it so that a game can be replayed draw for draw.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +15,12 @@ void SeedRandom(uint64_t seed);
 void SeedRandomFromClock();
 // The next uniform value in [0, 1).
 float Uniform();
+
+// Test seam: the values are returned by Uniform() first, in order, before the
+// generator is drawn again. An empty list ends the script.
+void ScriptUniforms(std::vector<float> values);
+// Scripted values not yet drawn.
+std::size_t ScriptedUniformsLeft();
 
 }  // namespace platform
 

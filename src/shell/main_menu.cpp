@@ -11,13 +11,22 @@
 #include "console/screen.h"
 #include "console/text_viewer.h"
 #include "console/windows.h"
+#include "game/game_setup.h"
+#include "game/game_state.h"
+#include "game/interactive_setup.h"
 #include "platform/files.h"
 #include "season/managed_teams.h"
+#include "season/run_setup.h"
 #include "shell/globals.h"
 #include "shell/preferences.h"
+#include "shell/quick_play.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
+#include "stats/highlights.h"
+#include "stats/report_options.h"
+#include "stats/stat_files.h"
+#include "stats/standings.h"
 
 FrameState frame;
 
@@ -260,6 +269,8 @@ void ShowNotBuiltYet(const std::string& what) {
 }
 
 void RunFrame(NextStep first) {
+  // The in-game options dialog opens from the pitch input.
+  ConnectQuickPlayDialog();
   NextStep step = first;
   for (;;) {
     try {
@@ -279,22 +290,25 @@ void RunFrame(NextStep first) {
         // The roads into the games themselves come with the game set-up, the
         // schedule and series runs; until then they lead back to the menu.
         case NextStep::NextGameSetup:
+          step = NextGameSetup();
+          break;
         case NextStep::LoadPickedTeams:
-          ShowNotBuiltYet("Playing games");
-          ResetRun();
-          step = NextStep::MainMenuLoop;
+          step = LoadPickedTeamsStep();
+          break;
+        case NextStep::PregameSetup:
+          step = PregameSetup();
           break;
         case NextStep::ScheduleChoice:
+          step = ScheduleChoice();
+          break;
         case NextStep::StartScheduleRun:
-          ShowNotBuiltYet("Schedule play");
-          ResetRun();
-          step = NextStep::MainMenuLoop;
+          step = StartScheduleRun();
           break;
         case NextStep::SeriesListChoice:
+          step = SeriesListChoice();
+          break;
         case NextStep::StartSeriesRun:
-          ShowNotBuiltYet("Series play");
-          ResetRun();
-          step = NextStep::MainMenuLoop;
+          step = StartSeriesRun();
           break;
       }
     } catch (const std::exception& e) {
@@ -358,13 +372,13 @@ NextStep MainMenuLoop() {
   CopyPage(BackgroundPage, 1);
 
   // 4-5. What the last activity must not leave behind.
-  menuBar.ComputerManages.Clear();
-  startup.ResultsFileOpen = false;
+  game.ComputerManages.Clear();
+  CloseResultsFile();
+  ResetStatTables();
   settings.DataPath = frame.StartDataPath;
 
   // 6-8. The menu.
   frame.ModeLetter = MainMenu();
-  menuBar.ModeLetter = frame.ModeLetter;
   frame.FromTitleScreen = false;
   LocateCursor(1, 1);
   ShowCursor(false);
@@ -386,7 +400,7 @@ NextStep MainMenuLoop() {
       if (key == KEY_ESC || key == KEY_F3 || index <= 0) return NextStep::MainMenuLoop;
       settings.StatFileBase = TrimRight(frame.ListLines[static_cast<size_t>(index)]);
       frame.ListLines.clear();
-      ShowNotBuiltYet("The statistics report");
+      StatReportOptions(frame.BrowseFolder);  // the report of the set picked in that folder
       settings.StatFileBase.clear();
       return NextStep::MainMenuLoop;
     }
@@ -399,7 +413,7 @@ NextStep MainMenuLoop() {
 }
 
 NextStep SaveStatsBeforeMenu() {
-  if (IsSet(settings.StatFileBase)) ShowNotBuiltYet("Saving statistics");
+  if (IsSet(settings.StatFileBase)) SaveStats();
   return AskReturnToMainMenu();
 }
 
@@ -417,6 +431,7 @@ void ResetRun() {
   Settings& st = settings;
   // 2-3. Run flags and counters.
   startup.ResultsFileOpen = false;
+  ResetSeasonPlay();  // the schedule or series file closed, the filter forgotten
   st.ScheduleModeOn = st.SeriesListModeOn = false;
   frame.PausePending = frame.QuitRequested = frame.UserManagedGame = false;
   frame.LastStandingsDate = "qwertyui";  // equals no date
@@ -434,6 +449,8 @@ void ResetRun() {
   st.PauseAfterGame = st.PauseAfterDate = "N";
   // 5. Tables of the run.
   st.AutoLineupOn.Clear();
+  ClearHighlightLog();
+  ClearStandings();
   managedTeams.ManagedTeamCount = 0;
 }
 

@@ -17,6 +17,7 @@ enum class NextStep {
   MainMenuLoop,         // one pass of the main menu
   NextGameSetup,        // set up and play the next game of the current mode
   LoadPickedTeams,      // load the two teams picked or named, then the pre-game set-up
+  PregameSetup,         // the pre-game set-up of the same two teams ("Play again")
   ScheduleChoice,       // "S": pick a schedule file and its options, start the run
   SeriesListChoice,     // "E": pick a series file and its options, start the run
   StartScheduleRun,     // a schedule named on the command line

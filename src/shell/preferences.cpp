@@ -10,6 +10,7 @@
 #include "console/field_editor.h"
 #include "console/screen.h"
 #include "console/windows.h"
+#include "game/game_state.h"
 #include "platform/console_kit.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -154,6 +155,9 @@ bool StartCommandLineRun(NextStep& next) {
       if (!st.DelayOptionGiven) st.ManualModeDelay = 0;
       if (st.ManualModeDelay == 0 && st.PauseAfterGame == "N" && st.PauseAfterDate == "N")
         frame.GameDisplayOn = false;
+      game.PlayDelay = st.ManualModeDelay;
+      SetBothComputerManaged();
+      game.ClearScreenAtStart = true;
       next = NextStep::NextGameSetup;
     } else {
       // A person manages at least one team: the two teams are loaded as if
@@ -452,7 +456,6 @@ NextStep ReadPreferences() {
   frame.GameDisplayOn = true;
   frame.ShowStrategyMarks = true;
   frame.RedrawGameScreen = true;
-  menuBar.OpenStrategyMenus = true;
 
   // 5-6. The command line, and the data folder every menu pass starts from.
   ApplyCommandLine(frame.CommandLine);

@@ -99,11 +99,25 @@ struct Settings {
   std::string ExitAfterRunSwitch;    // "Y": the program ends when the run completes
   bool SoundEffectsOn = true;
 
+  // --- Schedule cursor read by the end of a game (set by the schedule play) ---
+  bool LastGameOfDate = false;  // the game is the last of its date (pause after date)
+
   // --- Game driver: pace, commentary and delays of a run ---------------------
   bool SpokenCommentaryOn = false;  // each play-by-play line is also spoken
   int SimulationDelay = 0;          // delay of the computer-only games of a run with managed teams
   // Per team (1 visitor, 2 home; 0 unused): computer line-up, batting-order letter.
   Table<bool, 0, 2> AutoLineupOn;
   Table<std::string, 0, 2> OptimizeOrder;
+
+  // --- Game screen: the date of the schedule's games in play ("MM/DD/YY"),
+  // shown beside the game counter; empty outside a schedule. Set by the
+  // schedule run.
+  std::string ScheduleDate;
+
+  // --- Schedule filter (one league, one team), read by the option dialogs
+  // to leave out the pause after a date; empty when not set. Set by the
+  // schedule filter dialog.
+  std::string FilterLeague;
+  std::string FilterTeam;
 };
 extern Settings settings;

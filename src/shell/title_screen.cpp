@@ -7,8 +7,6 @@
 #include "game/game_state.h"
 #include "shell/main_menu.h"
 
-MenuBarState menuBar{frame.ModeLetter, game.ComputerManages, game.PlayDelay,
-                     frame.OpenStrategyMenus};
 
 namespace {
 

@@ -11,21 +11,6 @@
 
 #include "shell/table.h"
 
-// What the menu bar reads of the run: the main menu's mode letter and the
-// strategy-menu flag (frame, shell/main_menu.h), who the computer manages and
-// the play-by-play delay (game, game/game_state.h).
-//
-// Kept for code that still sets these through the menu bar: the members refer
-// to the owners' own variables, so a write here is a write there. To be
-// removed once nothing uses it.
-struct MenuBarState {
-  std::string& ModeLetter;
-  Table<bool, 0, 2>& ComputerManages;
-  long& PlayDelay;
-  bool& OpenStrategyMenus;
-};
-extern MenuBarState menuBar;
-
 // The title window's corners in the current console: rows (ConsoleRows - 21)
 // \ 2 to ConsoleRows - top, columns (ConsoleCols - 57) \ 2 to ConsoleCols -
 // left.

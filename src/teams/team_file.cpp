@@ -1,5 +1,7 @@
 #include "teams/team_file.h"
 
+#include "media/photos.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -15,7 +17,6 @@
 #include "teams/team_model.h"
 #include "text/format.h"
 
-TeamFileExtras teamFileExtras;
 
 namespace {
 
@@ -208,7 +209,7 @@ void ReadOptionsLine(long t, const std::string& line) {
     if (has("WL=")) teams.TeamWonLost[t] = rest(3);
     if (has("PE=")) ApplyParkOption(t, rest(3));
     if (has("PH=") && t == 2 && platform::FileExists(rest(3)))
-      teamFileExtras.CurrentPhoto = rest(3);
+      photos.CurrentPhoto = rest(3);  // the home team's photograph of the game
     if (has("DH=Y")) teams.DHRule[t] = -1;
     if (has("DH=N")) teams.DHRule[t] = 1;
     if (has("GEN=F")) teams.FemaleTeam[t] = true;

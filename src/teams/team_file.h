@@ -37,14 +37,6 @@
 
 #include <string>
 
-// What a team file sets outside the team model.
-struct TeamFileExtras {
-  // The picture a home team's "PH=" option names, when the file exists: the
-  // photograph of the game. Empty until a home team names one.
-  std::string CurrentPhoto;
-};
-extern TeamFileExtras teamFileExtras;
-
 // Loads the team whose index (1 or 2) is in `TeamAtBat` from `DataPath` +
 // its `TeamFile` (".DAT" appended when the name has no extension) and works
 // out the derived values. Sets `TeamLoadFailed` when the file is missing or

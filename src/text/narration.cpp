@@ -138,7 +138,7 @@ void PlayByPlayMessage(std::string_view category, std::string_view fielder, std:
   AddPlayByPlay(team, std::move(line));
 }
 
-void AddPlayByPlay(long team, std::string text) {
+void AddPlayByPlay(long team, std::string_view text) {
   GameState& g = game;
   // A full queue drops the line; a count lowered below 0 by mistake starts
   // the queue afresh.
@@ -159,7 +159,14 @@ void AddPlayByPlay(long team, std::string text) {
         {" fellow", " gal"},
         {" himself", " herself"},
     }};
-    for (const auto& [from, to] : kSwaps) ReplaceAll(text, from, to);
+    std::string swapped(text);
+    for (const auto& [from, to] : kSwaps) ReplaceAll(swapped, from, to);
+    g.PlayByPlayQueue[g.PendingPlayByPlay] = LeftJustify(swapped, PlayByPlayLineWidth);
+    return;
   }
-  g.PlayByPlayQueue[g.PendingPlayByPlay] = LeftJustify(text, PlayByPlayLineWidth);
+  // Written in place: a queue line keeps its buffer from pitch to pitch, so
+  // queuing a line costs no allocation once the queue has been used.
+  std::string& line = g.PlayByPlayQueue[g.PendingPlayByPlay];
+  line.assign(text.substr(0, std::min<size_t>(text.size(), PlayByPlayLineWidth)));
+  line.resize(PlayByPlayLineWidth, ' ');
 }

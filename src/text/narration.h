@@ -72,7 +72,7 @@ void PlayByPlayMessage(std::string_view category, std::string_view fielder, std:
 // a line beyond the 12th is dropped. For a women's team (`FemaleTeam`) "He ",
 // "He'", " he ", " he's ", " him", " HIM", " guy", " his ", " fellow" and
 // " himself" become the women's words. Team 0 is no team.
-void AddPlayByPlay(long team, std::string text);
+void AddPlayByPlay(long team, std::string_view text);
 
 // Binary search of records sorted on their columns keyColumn ..
 // keyColumn + keyLength - 1 (from 1) for `key`, over indexes low..high.

@@ -1,5 +1,7 @@
 #include "teams/team_file.h"
 
+#include "media/photos.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,7 +134,7 @@ class TeamFileTest : public ConsoleFixture {
     leagueAverages = LeagueAverageTable{};
     settings = Settings{};
     game = GameState{};
-    teamFileExtras = TeamFileExtras{};
+    photos = PhotoState{};
     rules = DHRulesState{};
     FillConstantTables();
     InitTeamArrays();
@@ -358,9 +360,9 @@ TEST_F(TeamFileTest, LogoAndPhotoFiles) {
   f.back() = "*PH=field.jpg";
   folder.Write("GULLS.DAT", Join(f));
   Load("GULLS", 1);
-  EXPECT_EQ(teamFileExtras.CurrentPhoto, "");
+  EXPECT_EQ(photos.CurrentPhoto, "");
   Load("GULLS", 2);
-  EXPECT_EQ(teamFileExtras.CurrentPhoto, "FIELD.JPG");
+  EXPECT_EQ(photos.CurrentPhoto, "FIELD.JPG");
 }
 
 TEST_F(TeamFileTest, LineEndsAndFileNameCase) {

@@ -1,0 +1,186 @@
+#include "season/restart_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "console/windows.h"
+#include "manager/rotation.h"
+#include "platform/files.h"
+#include "season/schedule.h"
+#include "shell/main_menu.h"
+#include "shell/settings.h"
+#include "stats/standings.h"
+#include "stats/stat_files.h"
+
+namespace {
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool Report(const platform::Status& st) {
+  if (st.ok()) return true;
+  ShowMessageWindow("The restart file could not be written:|" + st.message());
+  return false;
+}
+
+}  // namespace
+
+std::string EncodeRestartRecord(const RestartRecord& r) {
+  std::string b(RestartRecordLength, ' ');
+  platform::PutText(b, 0, 12, r.ScheduleFile);
+  platform::PutText(b, 12, 8, r.ScheduleDate);
+  platform::PutI16(b, 20, r.ScheduleSlot);
+  platform::PutI16(b, 22, r.SeriesGamesPlayed);
+  platform::PutI16(b, 24, r.GamesToPlay);
+  platform::PutI32(b, 26, r.GamesPlayed);
+  return b;
+}
+
+RestartRecord DecodeRestartRecord(const std::string& b) {
+  if (b.size() != RestartRecordLength) throw std::invalid_argument("a restart record is 30 bytes");
+  RestartRecord r;
+  r.ScheduleFile = platform::GetText(b, 0, 12);
+  r.ScheduleDate = platform::GetText(b, 12, 8);
+  r.ScheduleSlot = platform::GetI16(b, 20);
+  r.SeriesGamesPlayed = platform::GetI16(b, 22);
+  r.GamesToPlay = platform::GetI16(b, 24);
+  r.GamesPlayed = platform::GetI32(b, 26);
+  return r;
+}
+
+bool SaveRestartFiles() {
+  // The files hold a schedule's place: no other run writes them.
+  if (!StatRunSet() || !settings.ScheduleModeOn) return true;
+  const std::string res = StatFilePath(".RES"), rot = StatFilePath(".ROT"),
+                    std = StatFilePath(".STD");
+  if (schedule.ScheduleFinished) {
+    for (const std::string& path : {res, rot, std})
+      if (platform::FileExists(path)) platform::DeleteFile(path);
+    return true;
+  }
+  RestartRecord r;
+  r.ScheduleFile = settings.ScheduleFile;
+  r.ScheduleDate = settings.ScheduleDate;
+  r.ScheduleSlot = static_cast<int16_t>(schedule.ScheduleSlot);
+  r.SeriesGamesPlayed = static_cast<int16_t>(frame.SeriesGamesPlayed);
+  r.GamesToPlay = static_cast<int16_t>(settings.GamesToPlay);
+  r.GamesPlayed = static_cast<int32_t>(frame.GamesPlayed);
+  bool ok = Report(platform::AtomicReplaceFile(res, EncodeRestartRecord(r)));
+  if (ok && rotation.RotationCount > 0) {
+    std::string bytes;
+    for (long i = 1; i <= rotation.RotationCount; ++i)
+      bytes += EncodeRotationRecord(rotation.RotationTable[i]);
+    ok = Report(platform::AtomicReplaceFile(rot, bytes));
+  }
+  if (ok && standings.StandingsCount > 0) {
+    std::string bytes;
+    for (long i = 1; i <= standings.StandingsCount; ++i)
+      bytes += EncodeStandingsRecord(standings.StandingsTable[i]);
+    ok = Report(platform::AtomicReplaceFile(std, bytes));
+  }
+  return ok;
+}
+
+bool ReadRestartFiles(ResumePoint& point) {
+  point = ResumePoint{};
+  if (!StatRunSet()) return true;
+  std::string bytes;
+  const std::string res = StatFilePath(".RES");
+  if (platform::FileExists(res)) {
+    if (!platform::ReadFileBytes(res, bytes).ok() || bytes.size() != RestartRecordLength) {
+      ShowMessageWindow("The restart file " + res + " is damaged.|The schedule is not started.");
+      return false;
+    }
+    const RestartRecord r = DecodeRestartRecord(bytes);
+    // The statistics base belongs to the schedule that wrote it.
+    if (Upper(TrimRight(r.ScheduleFile)) != Upper(TrimRight(settings.ScheduleFile.substr(0, 12)))) {
+      ShowMessageWindow("The statistics file " + TrimRight(settings.StatFileBase) +
+                        " belongs to the schedule " + TrimRight(r.ScheduleFile) +
+                        ".|The schedule is not started.");
+      return false;
+    }
+    point.Found = true;
+    point.ScheduleFile = TrimRight(r.ScheduleFile);
+    point.ScheduleDate = r.ScheduleDate;
+    point.ScheduleSlot = r.ScheduleSlot;
+    point.SeriesGamesPlayed = r.SeriesGamesPlayed;
+    point.GamesToPlay = r.GamesToPlay;
+    frame.GamesPlayed = r.GamesPlayed;
+  }
+  const std::string rot = StatFilePath(".ROT");
+  if (platform::FileExists(rot) && platform::ReadFileBytes(rot, bytes).ok()) {
+    // Whole records only, and no more than the table holds.
+    const long n =
+        std::min<long>(static_cast<long>(bytes.size() / RotationRecordLength), RotationTableLimit);
+    for (long i = 1; i <= n; ++i)
+      rotation.RotationTable[i] = DecodeRotationRecord(std::string_view(bytes).substr(
+          static_cast<size_t>(i - 1) * RotationRecordLength, RotationRecordLength));
+    rotation.RotationCount = n;
+  }
+  const std::string std = StatFilePath(".STD");
+  if (platform::FileExists(std) && platform::ReadFileBytes(std, bytes).ok()) {
+    const long n =
+        std::min<long>(static_cast<long>(bytes.size() / StandingsRecordLength), StandingsLimit);
+    for (long i = 1; i <= n; ++i)
+      standings.StandingsTable[i] = DecodeStandingsRecord(
+          bytes.substr(static_cast<size_t>(i - 1) * StandingsRecordLength, StandingsRecordLength));
+    standings.StandingsCount = n;
+  }
+  return true;
+}
+
+bool ResumeSchedule() {
+  ResumePoint point;
+  if (!ReadRestartFiles(point)) return false;
+  bool pending = point.Found;
+  settings.SoundEffectsOn = false;
+  frame.SeriesGamesPlayed = 0;
+  if (!OpenScheduleFile()) return false;
+  ScheduleState& s = schedule;
+  for (long n = 2; n <= s.RecordCount; ++n) {
+    const std::string rec =
+        s.FileBytes.substr(static_cast<size_t>(n - 1) * s.RecordLength, s.RecordLength);
+    if (rec[0] == 'D') continue;
+    s.RecordNumber = n;
+    s.ScheduleRecord = rec;
+    settings.ScheduleDate = rec.substr(2, 8);
+    for (s.ScheduleSlot = 1; s.ScheduleSlot <= s.SlotsPerDate; ++s.ScheduleSlot) {
+      ParseScheduleSlot();
+      const bool playable =
+          settings.VisitorTeamFile > "!" && settings.HomeTeamFile > "!" && s.GameSelected;
+      // The saved slot: its series goes on, or the next playable slot is
+      // where the run resumes (also when the saved slot itself has no game).
+      if (pending && settings.ScheduleDate == point.ScheduleDate &&
+          s.ScheduleSlot == point.ScheduleSlot) {
+        if (playable && point.GamesToPlay > point.SeriesGamesPlayed) {
+          frame.SeriesGamesPlayed = point.SeriesGamesPlayed;
+          return true;
+        }
+        pending = false;
+        frame.SeriesGamesPlayed = 0;
+        continue;
+      }
+      if (playable && !pending) return true;
+    }
+  }
+  s.ScheduleSlot = 0;
+  s.RecordNumber = s.RecordCount;
+  settings.VisitorTeamFile.clear();
+  settings.HomeTeamFile.clear();
+  if (pending)
+    ShowMessageWindow("The schedule has no game " + std::to_string(point.ScheduleSlot) + " on " +
+                      point.ScheduleDate + ", where the last run stopped.|" +
+                      "The restart files are kept; the schedule is not started.");
+  else
+    ShowMessageWindow("No game of this schedule is left to play.");
+  CloseScheduleFile();
+  return false;
+}

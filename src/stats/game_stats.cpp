@@ -1,0 +1,297 @@
+#include "stats/game_stats.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "game/game_state.h"
+#include "shell/main_menu.h"
+#include "shell/settings.h"
+#include "stats/highlights.h"
+#include "stats/stat_files.h"
+#include "teams/dh_rules.h"
+#include "teams/team_model.h"
+#include "text/format.h"
+
+namespace {
+
+bool ScheduleRun() {
+  return settings.ScheduleFile > "!";
+}
+
+// TRUE when the name was not yet credited in this pass (it is then added).
+bool CreditOnce(const std::string& name) {
+  StatFileState& s = statFiles;
+  for (long i = 1; i <= s.CreditedCount; ++i)
+    if (s.CreditedNames[i] == name) return false;
+  if (s.CreditedCount < RosterSlots) {
+    s.CreditedCount += 1;
+    s.CreditedNames[s.CreditedCount] = name;
+  }
+  return true;
+}
+
+void ClearCredited() {
+  statFiles.CreditedNames.Clear();
+  statFiles.CreditedCount = 0;
+}
+
+bool ValidStatId(long id) {
+  return id >= 1 && id <= RosterSlots;
+}
+
+// The name of a pitcher of record as ".STS" stores it.
+std::string RecordName(long team, long slot) {
+  if (team < 1 || team > 2 || slot < 1 || slot > RosterSlots) return "";
+  return Player(slot, team).PlayerName;
+}
+
+}  // namespace
+
+long StarterRestNeed(long outs) {
+  const float ip = static_cast<float>(outs) / 3.0f;
+  return static_cast<long>(std::floor(std::sqrt(0.75f * ip) + 1.0f));
+}
+
+long RelieverRestNeed(long outs) {
+  const float ip = static_cast<float>(outs) / 3.0f;
+  return std::max(0L, static_cast<long>(std::floor(std::sqrt(4.0f * ip) - 1.4f)));
+}
+
+long DaysSince(long lastDay, long today) {
+  long d = today - lastDay;
+  if (d < 0) d += 365;
+  return d;
+}
+
+long RestDaysToday(long restField, long restDay) {
+  if (!ScheduleRun()) return restField;
+  const long r = restField - DaysSince(restDay, DayOfYear(settings.ScheduleDate)) + 1;
+  return std::clamp(r, 0L, 4L);
+}
+
+void UpdateBatterStats(long team, long statId) {
+  if (!ValidStatId(statId)) return;
+  const GameState& g = game;
+  const std::string& name = teams.StatName(statId, team);
+  if (name.empty()) return;
+  // 1. The record, found or new.
+  const long e = FindOrInsertStatRec(statFiles.BatterStats, TeamStatKey(team, name),
+                                     BatsLetter(teams.StatHand(statId, team)));
+  std::string& r = statFiles.BatterStats[e];
+  // 2-3. The game, once per name.
+  SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
+  if (CreditOnce(name)) AddStatField(r, BatGames, 1);
+  // 4. The counters.
+  const long id = statId, t = team;
+  const std::pair<size_t, const GameState::ByStatId*> sources[] = {
+      {BatAtBats, &g.GameAtBats},
+      {BatAtBatsVsR, &g.GameAtBatsVsRight},
+      {BatAtBatsVsL, &g.GameAtBatsVsLeft},
+      {BatRuns, &g.GameRuns},
+      {BatHits, &g.GameHits},
+      {BatHitsVsR, &g.GameHitsVsRight},
+      {BatHitsVsL, &g.GameHitsVsLeft},
+      {BatRbi, &g.GameRbi},
+      {BatDoubles, &g.GameDoubles},
+      {BatDoublesVsR, &g.GameDoublesVsRight},
+      {BatDoublesVsL, &g.GameDoublesVsLeft},
+      {BatTriples, &g.GameTriples},
+      {BatTriplesVsR, &g.GameTriplesVsRight},
+      {BatTriplesVsL, &g.GameTriplesVsLeft},
+      {BatHomeRuns, &g.GameHomeRuns},
+      {BatHomeRunsVsR, &g.GameHomeRunsVsRight},
+      {BatHomeRunsVsL, &g.GameHomeRunsVsLeft},
+      {BatStolenBases, &g.GameStolenBases},
+      {BatCaughtStealing, &g.GameCaughtStealing},
+      {BatWalks, &g.GameWalks},
+      {BatWalksVsR, &g.GameWalksVsRight},
+      {BatWalksVsL, &g.GameWalksVsLeft},
+      {BatHitByPitch, &g.GameHitByPitch},
+      {BatStrikeouts, &g.GameStrikeouts},
+      {BatStrikeoutsVsR, &g.GameStrikeoutsVsRight},
+      {BatStrikeoutsVsL, &g.GameStrikeoutsVsLeft},
+      {BatErrors, &g.GameErrors},
+      {BatGidp, &g.GameGidp},
+      {BatSacHits, &g.GameSacHits},
+      {BatSacFlies, &g.GameSacFlies},
+  };
+  for (const auto& [offset, table] : sources) AddStatField(r, offset, (*table)(id, t));
+  // 5. The hitting streak: a hit extends it; a game with at-bats and no hit
+  // ends it; a game without an at-bat leaves it.
+  if (g.GameHits(id, t) > 0) {
+    AddStatField(r, BatHitStreak, 1);
+  } else if (g.GameAtBats(id, t) > 0) {
+    const long streak = StatField(r, BatHitStreak);
+    const long limit = settings.HiliteStreak > 0 ? settings.HiliteStreak : 20;
+    if (streak >= limit) {
+      FormatHighlight(id, t, StrText(streak) + "-game streak ends");
+      RecordHighlight();
+    }
+    SetStatField(r, BatHitStreak, 0);
+  }
+}
+
+void UpdateFielderStats(long team, long statId, long position) {
+  if (!ValidStatId(statId) || position < 1 || position > 12) return;
+  const GameState& g = game;
+  const std::string& name = teams.StatName(statId, team);
+  if (name.empty()) return;
+  const long e = FindOrInsertStatRec(statFiles.FielderStats, TeamStatKey(team, name),
+                                     UpperHandLetter(teams.StatHand(statId, team)));
+  std::string& r = statFiles.FielderStats[e];
+  AddStatField(r, FldGamesAt(position), 1);
+  if (position > 10) return;
+  const long p = position;
+  AddStatField(r, FldErrorsAt(p), std::max(0, g.PlayedPosition(statId, team, p) - 1));
+  if (CreditOnce(name)) AddStatField(r, FldGamesInField, 1);
+  AddStatField(r, FldPutoutsAt(p), g.GamePutouts(statId, team, p));
+  AddStatField(r, FldAssistsAt(p), g.GameAssists(statId, team, p));
+}
+
+void UpdatePitcherStats(long t) {
+  const GameState& g = game;
+  const long today = DayOfYear(settings.ScheduleDate);
+  const long pitchers = std::clamp(g.np[t], 0L, static_cast<long>(PitchersPerGameLimit));
+  // 3. Each pitcher who pitched, once.
+  for (long k = 1; k <= pitchers; ++k) {
+    const long slot = g.iyp(k, t);
+    if (slot < 10 || slot > PitcherSlotLimit) continue;
+    bool earlier = false;
+    for (long j = 1; j < k; ++j)
+      if (g.iyp(j, t) == slot) earlier = true;
+    if (earlier) continue;
+    const std::string& name = teams.StatName(slot, t);
+    const long e = FindOrInsertStatRec(statFiles.PitcherStats, TeamStatKey(t, name),
+                                       UpperHandLetter(teams.StatHand(slot, t)));
+    std::string& r = statFiles.PitcherStats[e];
+    const long outs = g.GameOutsPitched(slot, t);
+    SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
+    AddStatField(r, PitGames, 1);
+    AddStatField(r, PitInnings, outs / 3);
+    AddStatField(r, PitExtraOuts, outs % 3);
+    AddStatField(r, PitRuns, g.GameRunsAllowed(slot, t));
+    AddStatField(r, PitEarnedRuns, g.GameEarnedRuns(slot, t));
+    AddStatField(r, PitHits, g.GameHitsAllowed(slot, t));
+    AddStatField(r, PitDoubles, g.GameDoublesAllowed(slot, t));
+    AddStatField(r, PitTriples, g.GameTriplesAllowed(slot, t));
+    AddStatField(r, PitHomeRuns, g.GameHomeRunsAllowed(slot, t));
+    AddStatField(r, PitWalks, g.GameWalksAllowed(slot, t));
+    AddStatField(r, PitHitBatsmen, g.GameHitBatsmen(slot, t));
+    AddStatField(r, PitStrikeouts, g.GamePitcherStrikeouts(slot, t));
+    AddStatField(r, PitBlownSaves, g.GameBlownSaves(slot, t));
+    AddStatField(r, PitBattersFaced, g.GameBattersFaced(slot, t));
+    AddStatField(r, PitConsecutiveGames, 1);
+    // The decision.
+    if (t == g.WinningPitcherTeam && slot == g.WinningPitcher)
+      AddStatField(r, PitWins, 1);
+    else if (t == g.LosingPitcherTeam && slot == g.LosingPitcher)
+      AddStatField(r, PitLosses, 1);
+    else if (t == g.SavePitcherTeam && slot == g.SavePitcher)
+      AddStatField(r, PitSaves, 1);
+    // The rest he needs: it only grows in a game he pitches; a third game in
+    // a row adds a day.
+    long need = 0;
+    if (k == 1) {
+      AddStatField(r, PitGamesStarted, 1);
+      need = StarterRestNeed(outs);
+    } else {
+      need = RelieverRestNeed(outs);
+    }
+    SetStatField(r, PitRestDays, std::max(StatField(r, PitRestDays), need));
+    if (StatField(r, PitConsecutiveGames) == 3) AddStatField(r, PitRestDays, 1);
+    if (ScheduleRun()) SetStatField(r, PitRestDay, today);
+    // The starter finished the game.
+    if (g.np[t] == 1) {
+      AddStatField(r, PitCompleteGames, 1);
+      if (g.GameRunsAllowed(slot, t) == 0) AddStatField(r, PitShutouts, 1);
+    }
+  }
+  // 4. The rest of the staff rests: a day per game, or the schedule days
+  // since the last update (at most 5).
+  const long last = std::min<long>(teams.LastPitcherSlot[t], PitcherSlotLimit);
+  for (long slot = 10; slot <= last; ++slot) {
+    // Used (relieved, or finished the game) or on the list of this game's
+    // pitchers: he pitched today.
+    if (Player(slot, t).PlayerUsed) continue;
+    bool pitched = false;
+    for (long k = 1; k <= pitchers; ++k) pitched = pitched || g.iyp(k, t) == slot;
+    if (pitched) continue;
+    const long e = SearchStatRec(statFiles.PitcherStats, TeamStatKey(t, teams.StatName(slot, t)));
+    if (e == 0) continue;
+    std::string& r = statFiles.PitcherStats[e];
+    SetStatField(r, PitConsecutiveGames, 0);
+    const long rest = StatField(r, PitRestDays);
+    if (rest <= 0) continue;
+    if (ScheduleRun()) {
+      const long d = std::min(DaysSince(StatField(r, PitRestDay), today), 5L);
+      SetStatField(r, PitRestDays, std::max(rest - d, 0L));
+      SetStatField(r, PitRestDay, today);
+    } else {
+      SetStatField(r, PitRestDays, rest - 1);
+    }
+  }
+}
+
+void RecordGameStats() {
+  if (!StatRunSet()) return;
+  // A base named after the run began (its files never loaded) is opened
+  // now, so that its totals add to what its files hold.
+  if (!StatTablesLoaded() && !OpenStatFiles()) return;
+  GameState& g = game;
+
+  // 1. The game result, appended to ".STS".
+  StatGameRecord rec;
+  for (long t = 1; t <= 2; ++t) {
+    StatGameRecord::Side& s = t == 1 ? rec.Visitor : rec.Home;
+    s.League = teams.TeamLeague[t];
+    s.Division = teams.TeamDivision[t];
+    s.Label = teams.TeamName[t];
+    s.Runs = g.TeamRuns[t];
+    s.Hits = g.TeamHits[t];
+    s.Errors = g.TeamErrors[t];
+    s.LeftOnBase = g.TeamLeftOnBase[t];
+    s.DoublePlays = g.TeamDoublePlays[t];
+  }
+  rec.WinningPitcher = RecordName(g.WinningPitcherTeam, g.WinningPitcher);
+  rec.LosingPitcher = RecordName(g.LosingPitcherTeam, g.LosingPitcher);
+  if (g.SavePitcher > 0 && g.SavePitcher <= PitcherSlotLimit && g.SavePitcherTeam > 0)
+    rec.SavingPitcher = RecordName(g.SavePitcherTeam, g.SavePitcher);
+  statFiles.StatGameBuffer = EncodeStatGameRecord(rec);
+  (void)WriteGameResult();
+
+  // 2. Batting: everyone who batted in a slot, and with the designated
+  // hitter every pitcher used, so that he is credited with the game.
+  for (long t = 1; t <= 2; ++t) {
+    ClearCredited();
+    for (long slot = 1; slot <= 9; ++slot) {
+      const std::string& history = teams.BattingSlotHistory(slot, t);
+      for (size_t i = 0; i + 1 < history.size(); i += 2) {
+        const char a = history[i], b = history[i + 1];
+        if (!std::isdigit(static_cast<unsigned char>(a)) ||
+            !std::isdigit(static_cast<unsigned char>(b)))
+          continue;
+        UpdateBatterStats(t, (a - '0') * 10 + (b - '0'));
+      }
+    }
+    if (rules.DHInUse) {
+      for (long k = 1; k <= std::min<long>(g.np[t], PitchersPerGameLimit); ++k)
+        UpdateBatterStats(t, g.iyp(k, t));
+    }
+  }
+
+  // 3-4. Pitching, team by team.
+  for (long t = 1; t <= 2; ++t) UpdatePitcherStats(t);
+
+  // 5. Fielding: every position played (the pitcher's mark of a batter in
+  // slots 1-9 is his turn at bat for the pitcher, not a game at P).
+  for (long t = 1; t <= 2; ++t) {
+    ClearCredited();
+    for (long id = 1; id <= RosterSlots; ++id)
+      for (long p = 1; p <= 12; ++p) {
+        if (g.PlayedPosition(id, t, p) <= 0) continue;
+        if (p == 1 && id <= 9) continue;
+        UpdateFielderStats(t, id, p);
+      }
+  }
+}

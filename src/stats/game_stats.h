@@ -1,0 +1,30 @@
+// The statistics of a finished game: its result appended to ".STS" and each
+// player's counters added to the season totals in memory (batting for every
+// player who batted, pitching with the rest bookkeeping for every pitcher who
+// pitched, fielding for every position played), and the hitting streaks kept.
+// The totals reach the disk when SaveStats runs.
+#pragma once
+
+#include <string>
+
+// The end-of-game statistics of a statistics run; nothing otherwise. Runs
+// after the pitchers of record are settled and before GamesPlayed advances.
+void RecordGameStats();
+// One player's batting record (team 1 or 2, stat id 1..51).
+void UpdateBatterStats(long team, long statId);
+// One player's fielding record for one position 1..12.
+void UpdateFielderStats(long team, long statId, long position);
+// The pitching records of one team's pitchers of this game and the rest
+// bookkeeping of the rest of its staff.
+void UpdatePitcherStats(long team);
+
+// Rest days a pitcher needs after a game with this many outs.
+long StarterRestNeed(long outs);
+long RelieverRestNeed(long outs);
+// Days between the day of the year of the last rest update and today, across
+// the turn of the year.
+long DaysSince(long lastDay, long today);
+// The rest days still needed today of a record's rest field and its day (the
+// rule of the starting-pitcher choice): in a schedule run the days since are
+// taken off, clamped to 0..4; otherwise the field as it is.
+long RestDaysToday(long restField, long restDay);

@@ -1,0 +1,94 @@
+// The "Statistics Report Options" dialog.
+#include "stats/report_options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "console/screen.h"
+#include "console/text_viewer.h"
+#include "console/windows.h"
+#include "shell/settings.h"
+#include "stats/report.h"
+#include "text/format.h"
+
+namespace {
+
+constexpr FormFieldDescription kReportFields[] = {
+    {"10", "12", "Statistics File: ", "10", "30", "38", "X "},
+    {"12", "12", "Standings                 [Y,n]", "12", "44", "1", "X "},
+    {"13", "12", "Highlights                [Y,n]", "13", "44", "1", "X "},
+    {"14", "12", "Batting/Pitching/Fielding [Y,n]", "14", "44", "1", "X "},
+    {"15", "12", "  Min. AB                      ", "15", "42", "3", "N "},
+    {"16", "12", "  Batting R/L Breakdown   [y,N]", "16", "44", "1", "X "},
+    {"17", "12", "  Fielding                [Y,n]", "17", "44", "1", "X "},
+    {"18", "12", "    Fielding Detail       [y,N]", "18", "44", "1", "X "},
+    {"19", "12", "League Leaders            [Y,n]", "19", "44", "1", "X "},
+};
+constexpr int kFileFieldWidth = 38;
+
+std::string TrimRightText(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+long MinAtBatsOf(const std::string& text) {
+  const float v = std::strtof(text.c_str(), nullptr);
+  return static_cast<long>(std::nearbyint(v));
+}
+
+}  // namespace
+
+void StatReportOptions(int& fieldCount, FormArrays& form, const std::string& folder) {
+  const int t = screen.ScreenTop, l = screen.ScreenLeft;
+  DrawWindowFrame(t + 8, l + 10, t + 21, l + 69, colors.TextColor, "Statistics Report Options",
+                  "ESC (or close window):Generate Report  F3:Cancel", true, false, 2);
+  fieldCount = LoadFormTable(kReportFields, form, t, l, true);
+  // The full name of the statistics file; the field shows its first 38
+  // characters, and a field left as it was shown stands for the full name.
+  const std::string statFile =
+      (folder.empty() ? settings.WritePath : folder) + settings.StatFileBase;
+  form.Values[1] = statFile;
+  const char* firstValues[] = {"", "", "Y", "Y", "Y", "  0", "N", "Y", "N", "Y"};
+  for (int k = 2; k <= 9; ++k) form.Values[k] = firstValues[k];
+
+  int startField = 1;
+  int exitKey = 0;
+  for (;;) {
+    const int textFore = colors.TextFore, textColor = colors.TextColor;
+    colors.TextFore = colors.MutedFore;
+    colors.TextColor = colors.MutedFore + 16 * colors.TextBack;
+    EditForm(exitKey, KEY_F3, 0, KEY_ESC, fieldCount, startField, form);
+    colors.TextFore = textFore;
+    colors.TextColor = textColor;
+    if (exitKey == KEY_F3) return;
+    const std::string& file = form.Values[1];
+    if (file.empty() || static_cast<unsigned char>(file[0]) < '!') return;
+    // The yes/no fields, from the last up, so that the cursor goes back to
+    // the first wrong one.
+    bool wrong = false;
+    for (int k : {9, 8, 7, 6, 4, 3, 2}) {
+      const std::string v = TrimRightText(form.Values[k]);
+      if (v != "Y" && v != "N") {
+        wrong = true;
+        startField = k;
+      }
+    }
+    if (!wrong) break;
+  }
+
+  std::string fileName = TrimRightText(form.Values[1]);
+  if (fileName == TrimRightText(LeftJustify(statFile, kFileFieldWidth)) &&
+      statFile.size() > static_cast<size_t>(kFileFieldWidth))
+    fileName = TrimRightText(statFile);
+  auto yes = [&form](int k) { return TrimRightText(form.Values[k]) == "Y"; };
+  std::string reportFile;
+  StatReport(fileName, reportFile, yes(2), yes(3), yes(4), yes(7), yes(9),
+             MinAtBatsOf(form.Values[5]), yes(6), yes(8));
+  ViewTextFile(reportFile);
+}
+
+void StatReportOptions(const std::string& folder) {
+  int fieldCount = 0;
+  FormArrays form;
+  StatReportOptions(fieldCount, form, folder);
+}

@@ -1,0 +1,81 @@
+#include "stats/season_values.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/windows.h"
+#include "game/game_state.h"
+#include "shell/globals.h"
+#include "stats/game_stats.h"
+#include "stats/stat_files.h"
+#include "teams/team_model.h"
+#include "text/format.h"
+
+namespace {
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+float SeasonEra(long innings, long extraOuts, long earnedRuns) {
+  if (innings < 1) return 0.0f;
+  const float ip = static_cast<float>(innings) + static_cast<float>(extraOuts) / 3.0f;
+  return std::min(9.0f * static_cast<float>(earnedRuns) / ip, 99.9f);
+}
+
+void LoadSIMData(long t) {
+  GameState& g = game;
+  for (long s = 1; s <= RosterSlots; ++s) {
+    // 1. The slot's player; past the staff the first empty name ends the roster.
+    const PlayerRecord& p = Player(s, t);
+    const std::string& name = p.PlayerName;
+    const long id = p.PlayerStatId;
+    g.BatterId = id;
+    if (s > teams.LastPitcherSlot[t] && !(name > "!")) break;
+    // 2. A stat id outside the tables: reported, and the slot is passed over.
+    if (id < 1 || id > RosterSlots) {
+      ErrorBeep();
+      ShowMessageWindow("Reference ptr out of bounds in LoadSIMData.|Ref:" + StrText(id) + " Max:" +
+                        StrText(RosterSlots) + "|" + name + " " + TrimRight(teams.TeamName[t]));
+      continue;
+    }
+    // 3. The batting values.
+    const std::string key = TeamStatKey(t, name);
+    const long b = SearchStatRec(statFiles.BatterStats, key);
+    auto bat = [&](size_t offset) {
+      return b > 0 ? StatField(statFiles.BatterStats[b], offset) : 0L;
+    };
+    g.SimGames(id, t) = bat(BatGames);
+    g.SimAtBats(id, t) = bat(BatAtBats);
+    g.SimHits(id, t) = bat(BatHits);
+    g.SimWalks(id, t) = bat(BatWalks);
+    g.SimStrikeouts(id, t) = bat(BatStrikeouts);
+    g.SimHomeRuns(id, t) = bat(BatHomeRuns);
+    g.SimRbi(id, t) = bat(BatRbi);
+    g.SimHitStreak(id, t) = bat(BatHitStreak);
+    // 4. The pitching values of the staff.
+    if (id <= 9 || id > teams.LastPitcherSlot[t]) continue;
+    if (id > PitcherSlotLimit) {
+      ErrorBeep();
+      ShowMessageWindow("Reference ptr not in pitcher range.|Ref:" + StrText(id));
+      continue;
+    }
+    const long e = SearchStatRec(statFiles.PitcherStats, key);
+    auto pit = [&](size_t offset) {
+      return e > 0 ? StatField(statFiles.PitcherStats[e], offset) : 0L;
+    };
+    g.SimInnings(id, t) =
+        static_cast<float>(pit(PitInnings)) + static_cast<float>(pit(PitExtraOuts)) / 3.0f;
+    g.SimWins(id, t) = pit(PitWins);
+    g.SimLosses(id, t) = pit(PitLosses);
+    g.SimHitsAllowed(id, t) = pit(PitHits);
+    g.SimEarnedRuns(id, t) = pit(PitEarnedRuns);
+    g.SimWalksAllowed(id, t) = pit(PitWalks);
+    g.SimPitcherStrikeouts(id, t) = pit(PitStrikeouts);
+    g.SimSaves(id, t) = pit(PitSaves);
+    g.RestDays(id, t) = e > 0 ? RestDaysToday(pit(PitRestDays), pit(PitRestDay)) : 0;
+  }
+}

@@ -1,0 +1,399 @@
+#include "stats/stat_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "console/screen.h"
+#include "console/windows.h"
+#include "game/game_loop.h"
+#include "platform/files.h"
+#include "shell/main_menu.h"
+#include "shell/settings.h"
+#include "teams/team_model.h"
+#include "text/format.h"
+
+StatFileState statFiles;
+
+namespace {
+
+const std::string kSentinelKey(StatKeyLength, 'Z');
+
+std::string SentinelRecord(size_t length) {
+  std::string r(length, '\0');
+  platform::PutText(r, 0, StatKeyLength, kSentinelKey);
+  return r;
+}
+
+void CheckElement(const StatTable& t, long k) {
+  if (k < 0 || k > t.Capacity || static_cast<size_t>(k) >= t.Elements.size())
+    ThrowTableIndexError(k, 0, t.Capacity);
+}
+
+std::string FirstLetter(const std::string& text) {
+  return text.empty() ? std::string(" ") : text.substr(0, 1);
+}
+
+// The message of a refused file; the run goes back to the main menu.
+void RefuseStatFiles(const std::string& text) {
+  ErrorBeep();
+  ShowMessageWindow(text);
+  settings.StatFileBase.clear();
+  CloseResultsFile();
+  ResetStatTables();
+}
+
+}  // namespace
+
+std::string& StatTable::operator[](long k) {
+  CheckElement(*this, k);
+  return Elements[static_cast<size_t>(k)];
+}
+const std::string& StatTable::operator[](long k) const {
+  CheckElement(*this, k);
+  return Elements[static_cast<size_t>(k)];
+}
+long StatTable::Sentinel() const {
+  // A table never loaded (before the first main-menu pass) holds nobody.
+  if (Elements.empty()) return 0;
+  return StatField(Elements[0], StatHeaderSentinel);
+}
+void StatTable::SetSentinel(long s) {
+  SetStatField((*this)[0], StatHeaderSentinel, s);
+}
+
+bool StatRunSet() {
+  return settings.StatFileBase > "!";
+}
+
+std::string StatKey(const std::string& league, const std::string& teamLabel,
+                    const std::string& statName) {
+  return LeftJustify(FirstLetter(league), 1) + LeftJustify(teamLabel, 12) +
+         LeftJustify(statName, 16);
+}
+
+std::string TeamStatKey(long team, const std::string& statName) {
+  return StatKey(teams.TeamLeague[team], teams.TeamName[team], statName);
+}
+
+std::string BatsLetter(const std::string& hand) {
+  const std::string h = FirstLetter(hand);
+  if (h == "r") return "L";
+  if (h == "l") return "R";
+  return h;
+}
+
+std::string UpperHandLetter(const std::string& hand) {
+  std::string h = FirstLetter(hand);
+  h[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(h[0])));
+  return h;
+}
+
+long StatField(const std::string& record, size_t offset) {
+  return platform::GetI32(record, offset);
+}
+void SetStatField(std::string& record, size_t offset, long value) {
+  platform::PutI32(record, offset, static_cast<int32_t>(value));
+}
+void AddStatField(std::string& record, size_t offset, long value) {
+  SetStatField(record, offset, StatField(record, offset) + value);
+}
+
+std::string EncodeStatGameRecord(const StatGameRecord& r) {
+  std::string b(StatGameRecordLength, '\0');
+  auto side = [&b](const StatGameRecord::Side& s, size_t at) {
+    platform::PutText(b, at + 0, 1, s.League);
+    platform::PutText(b, at + 1, 1, s.Division);
+    platform::PutText(b, at + 2, 12, s.Label);
+    platform::PutI32(b, at + 14, static_cast<int32_t>(s.Runs));
+    platform::PutI32(b, at + 18, static_cast<int32_t>(s.Hits));
+    platform::PutI32(b, at + 22, static_cast<int32_t>(s.Errors));
+    platform::PutI32(b, at + 26, static_cast<int32_t>(s.LeftOnBase));
+    platform::PutI32(b, at + 30, static_cast<int32_t>(s.DoublePlays));
+  };
+  side(r.Visitor, 0);
+  side(r.Home, 34);
+  platform::PutText(b, 68, 14, r.WinningPitcher);
+  platform::PutText(b, 82, 14, r.LosingPitcher);
+  platform::PutText(b, 96, 14, r.SavingPitcher);
+  // Bytes 110-111 stay zero.
+  return b;
+}
+
+StatGameRecord DecodeStatGameRecord(const std::string& b) {
+  StatGameRecord r;
+  auto side = [&b](StatGameRecord::Side& s, size_t at) {
+    s.League = platform::GetText(b, at + 0, 1);
+    s.Division = platform::GetText(b, at + 1, 1);
+    s.Label = platform::GetText(b, at + 2, 12);
+    s.Runs = platform::GetI32(b, at + 14);
+    s.Hits = platform::GetI32(b, at + 18);
+    s.Errors = platform::GetI32(b, at + 22);
+    s.LeftOnBase = platform::GetI32(b, at + 26);
+    s.DoublePlays = platform::GetI32(b, at + 30);
+  };
+  side(r.Visitor, 0);
+  side(r.Home, 34);
+  r.WinningPitcher = platform::GetText(b, 68, 14);
+  r.LosingPitcher = platform::GetText(b, 82, 14);
+  r.SavingPitcher = platform::GetText(b, 96, 14);
+  return r;
+}
+
+void NewStatTable(StatTable& table) {
+  table.Capacity = table.Step;
+  table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
+                        std::string(table.RecordLength, '\0'));
+  table.SetSentinel(1);
+  table.Elements[1] = SentinelRecord(table.RecordLength);
+}
+
+void ResetStatTables() {
+  for (StatTable* t : {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats}) {
+    t->Capacity = 1;
+    t->Elements.assign(2, std::string(t->RecordLength, '\0'));
+  }
+  statFiles.CreditedNames.Clear();
+  statFiles.CreditedCount = 0;
+  statFiles.LoadedBase.clear();
+}
+
+bool StatTablesLoaded() {
+  return StatRunSet() && statFiles.LoadedBase == StatFilePath("");
+}
+
+bool CheckRecLen(const std::string& path, size_t recordLength) {
+  const std::optional<int64_t> size = platform::FileSize(path);
+  if (!size) return false;
+  return *size % static_cast<int64_t>(recordLength) == 0;
+}
+
+void FindStatRec(const StatTable& table, long startCol, long keyLength, long low, long high,
+                 const std::string& key, long& found, long& position) {
+  found = 0;
+  long lo = low, hi = high;
+  const size_t from = static_cast<size_t>(startCol - 1), n = static_cast<size_t>(keyLength);
+  // The steps run at least once; an element outside the table ends the
+  // search there (a header that promised more records than were loaded).
+  do {
+    const long mid = (lo + hi) / 2;
+    if (mid < 0 || static_cast<size_t>(mid) >= table.Elements.size()) break;
+    const std::string& e = table.Elements[static_cast<size_t>(mid)];
+    const int c = e.compare(from, n, key, 0, n);
+    if (c == 0) {
+      found = mid;
+      break;
+    }
+    if (c < 0)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  } while (lo <= hi);
+  position = lo;
+}
+
+void FindBatterRec(const std::string& key, long& found, long& position) {
+  FindStatRec(statFiles.BatterStats, 1, StatKeyLength, 1, statFiles.BatterStats.Sentinel(), key,
+              found, position);
+}
+void FindPitcherRec(const std::string& key, long& found, long& position) {
+  FindStatRec(statFiles.PitcherStats, 1, StatKeyLength, 1, statFiles.PitcherStats.Sentinel(), key,
+              found, position);
+}
+void FindFielderRec(const std::string& key, long& found, long& position) {
+  FindStatRec(statFiles.FielderStats, 1, StatKeyLength, 1, statFiles.FielderStats.Sentinel(), key,
+              found, position);
+}
+
+long SearchStatRec(const StatTable& table, const std::string& key) {
+  long found = 0, position = 0;
+  FindStatRec(table, 1, StatKeyLength, 1, table.Sentinel(), key, found, position);
+  return found;
+}
+
+long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::string& handLetter) {
+  // 1. Search elements 1..s.
+  const long s = table.Sentinel();
+  long found = 0, p = 0;
+  FindStatRec(table, 1, StatKeyLength, 1, s, key, found, p);
+  if (found > 0) return found;
+  p = std::clamp(p, 1L, s + 1);
+  // 2. A full table grows by one step, keeping every element.
+  if (table.Capacity <= s) {
+    table.Capacity += table.Step;
+    table.Elements.resize(static_cast<size_t>(table.Capacity) + 1,
+                          std::string(table.RecordLength, '\0'));
+  }
+  // 3-4. Elements p..s move up by one; the sentinel index follows.
+  for (long k = s; k >= p; --k) table[k + 1] = table[k];
+  table.SetSentinel(s + 1);
+  // 5. The new record: its key, its hand letter, zero in every number.
+  std::string r(table.RecordLength, '\0');
+  platform::PutText(r, 0, StatKeyLength, key);
+  platform::PutText(r, StatHandOffset, 1, handLetter);
+  table[p] = r;
+  return p;
+}
+
+bool LoadStatTable(StatTable& table, const std::string& path, std::string& error) {
+  std::string bytes;
+  const platform::Status st = platform::ReadFileBytes(path, bytes);
+  if (!st) {
+    if (st.notFound()) {
+      NewStatTable(table);
+      return true;
+    }
+    error = st.what();
+    return false;
+  }
+  if (bytes.size() % table.RecordLength != 0) {
+    error = "its length is not a whole number of records";
+    return false;
+  }
+  const long n = static_cast<long>(bytes.size() / table.RecordLength);
+  // An empty file (a run that crashed before its first save) starts afresh.
+  if (n == 0) {
+    NewStatTable(table);
+    return true;
+  }
+  table.Capacity = (n / table.Step + 1) * table.Step;
+  table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
+                        std::string(table.RecordLength, '\0'));
+  for (long k = 0; k < n; ++k)
+    table.Elements[static_cast<size_t>(k)] =
+        bytes.substr(static_cast<size_t>(k) * table.RecordLength, table.RecordLength);
+  // The header must name the last record, and that record must be the
+  // sentinel; the players between must stand in key order.
+  const long s = table.Sentinel();
+  if (s != n - 1 || table[s].compare(0, StatKeyLength, kSentinelKey) != 0) {
+    error = "its header does not match its " + std::to_string(n) + " records";
+    NewStatTable(table);
+    return false;
+  }
+  for (long k = 2; k <= s; ++k) {
+    if (table[k - 1].compare(0, StatKeyLength, table[k], 0, StatKeyLength) >= 0) {
+      error = "its records are out of order at record " + std::to_string(k + 1);
+      NewStatTable(table);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string StatTableBytes(const StatTable& table) {
+  std::string bytes;
+  const long s = std::clamp(table.Sentinel(), 0L, table.Capacity);
+  bytes.reserve(static_cast<size_t>(s + 1) * table.RecordLength);
+  for (long k = 0; k <= s; ++k) bytes += table[k];
+  return bytes;
+}
+
+std::string StatFilePath(const std::string& extension) {
+  return settings.WritePath + settings.StatFileBase + extension;
+}
+
+void CloseResultsFile() {
+  if (driver.ResultsFile.IsOpen()) (void)driver.ResultsFile.Close();
+  startup.ResultsFileOpen = false;
+}
+
+namespace {
+
+bool OpenResultsFileForRun() {
+  const std::string path = platform::PathForWrite(StatFilePath(".STS"));
+  const int64_t length = platform::FileSize(path).value_or(0);
+  CloseResultsFile();
+  const platform::Status st =
+      driver.ResultsFile.Open(path, StatGameRecordLength, platform::RecordFile::Mode::ReadWrite);
+  if (!st) {
+    RefuseStatFiles(" The game-results file cannot be opened: | " + st.message() + " | " +
+                    "Returning to the main menu.");
+    return false;
+  }
+  // After the last whole record: a torn record left by a crash is written over.
+  driver.ResultsNextRecord = ResultsRecordPosition(static_cast<uint64_t>(length));
+  startup.ResultsFileOpen = true;
+  return true;
+}
+
+}  // namespace
+
+bool OpenStatFiles() {
+  // 1. Nobody credited yet.
+  statFiles.CreditedNames.Clear();
+  statFiles.CreditedCount = 0;
+  // 2-3. The record lengths of ".STP" and ".STB".
+  bool ok = true;
+  for (const auto& [ext, length] : {std::pair<const char*, size_t>{".STP", StatPitcherRecordLength},
+                                    {".STB", StatBatterRecordLength}}) {
+    const std::string path = StatFilePath(ext);
+    if (platform::FileExists(path) && !CheckRecLen(path, length)) ok = false;
+  }
+  if (!ok) {
+    RefuseStatFiles(
+        std::string(" Hmmm. The stat file you selected appears to have been | generated from ") +
+        "an older version of VLM and cannot be used | with this version. " +
+        "Returning to the main menu.");
+    return false;
+  }
+  // 4. The game results.
+  if (!OpenResultsFileForRun()) return false;
+  // 5-7. The totals, whole.
+  for (StatTable* t : {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats}) {
+    const std::string path = StatFilePath(t->Extension);
+    std::string error;
+    if (!LoadStatTable(*t, platform::ResolvePath(path).value_or(path), error)) {
+      RefuseStatFiles(" The statistics file " + path + " is damaged: | " + error + ". | " +
+                      "Returning to the main menu.");
+      return false;
+    }
+  }
+  statFiles.LoadedBase = StatFilePath("");
+  return true;
+}
+
+bool WriteGameResult() {
+  if (!startup.ResultsFileOpen || !driver.ResultsFile.IsOpen()) {
+    if (!OpenResultsFileForRun()) return false;
+  }
+  const platform::Status st =
+      driver.ResultsFile.Write(driver.ResultsNextRecord, statFiles.StatGameBuffer);
+  if (!st) {
+    ErrorBeep();
+    ShowMessageWindow(" The game result was not saved: | " + st.message() + " ");
+    return false;
+  }
+  driver.ResultsNextRecord += 1;
+  return true;
+}
+
+bool WriteStatFiles(bool notice) {
+  // Only tables loaded from this base go back to it.
+  if (!StatTablesLoaded()) return true;
+  if (notice && !driver.StatsSavedThisGame) {
+    int key = 0;
+    PopupMessage(screen.ScreenTop + 17, screen.ScreenLeft + 29, "Saving stats to disk...",
+                 colors.TextColor, 1, key);
+  }
+  SetStatField(statFiles.BatterStats[0], StatHeaderGamesPlayed, frame.GamesPlayed);
+  // All three temporary files are written before any is renamed, so that a
+  // full disk leaves the whole old set in place.
+  StatTable* tables[] = {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats};
+  platform::AtomicFileWriter writers[3];
+  platform::Status st;
+  for (int i = 0; i < 3 && st; ++i) {
+    st = writers[i].Open(StatFilePath(tables[i]->Extension));
+    if (st) st = writers[i].Write(StatTableBytes(*tables[i]));
+  }
+  for (int i = 0; i < 3 && st; ++i) st = writers[i].Commit();
+  if (!st) {
+    for (auto& w : writers) w.Discard();
+    ErrorBeep();
+    ShowMessageWindow(" The statistics were not saved: | " + st.message() + " ");
+    return false;
+  }
+  return true;
+}
+
+void SaveStats() {
+  (void)WriteStatFiles(true);
+}

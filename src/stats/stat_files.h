@@ -1,0 +1,222 @@
+// The statistics files of a run: the game results ".STS" and the season
+// totals ".STB" (batting), ".STP" (pitching) and ".STF" (fielding), all in
+// WritePath under the base StatFileBase. The totals files are held whole in
+// memory for the run (`statFiles`), searched by binary search on their key,
+// grown by insertion ahead of a sentinel record, and written back whole.
+//
+// File formats (records of fixed length, numbered from 1; texts blank-padded,
+// integers little-endian signed 32-bit; offsets from 0):
+//
+//   StatKey (29 bytes, the start of every totals record):
+//     0 league letter (1), 1 team label (12), 13 statistics name (16,
+//     "Surname, First" cut to 16). Records stand in ascending key order,
+//     compared byte by byte as unsigned codes.
+//   Header = record 1 of each totals file, as long as its other records:
+//     30 i32 index of the sentinel element (the players are elements 1 ..
+//     that index - 1); 34 i32 (".STB" only) games completed at the last save.
+//     Every other byte is zero.
+//   Sentinel = the last record: key of 29 "Z", every number zero.
+//   ".STS" (112): 0 visitor league (1), 1 division (1), 2 label (12),
+//     14 runs, 18 hits, 22 errors, 26 left on base, 30 double plays (i32);
+//     34..67 the same for the home team; 68 winning, 82 losing, 96 saving
+//     pitcher (14 each, "Surname, First"; blank without a save); 110 two zero
+//     bytes.
+//   ".STB" (162): key; 29 bats letter ("r" stored "L", "l" stored "R");
+//     i32 from 30: see the Bat* offsets below.
+//   ".STP" (126): key; 29 throws letter (upper case); i32 from 30: Pit*.
+//   ".STF" (202): key; 29 hand letter (upper case); 30 games in the field;
+//     34 + 4(p-1) games at position p = 1..12; 82 + 4(p-1) errors, 122 +
+//     4(p-1) putouts, 162 + 4(p-1) assists at p = 1..10.
+//
+// What a crash can lose: the totals are rewritten through an atomic replace
+// (a temporary file renamed over the old one), so each totals file is always
+// either the old or the new one, never torn. The end of a game saves them
+// after every game of a statistics run; a crash loses at most the game in
+// progress. ".STS" gets one record per game, written in place after the last
+// whole record, so a torn last record left by a crash is written over by the
+// next game.
+//
+// Damaged files are refused with a message naming the file: a totals file
+// whose length is not a whole number of records, whose header does not name
+// its last record as the sentinel, or whose keys are out of order. Nothing is
+// ever read past the records loaded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/globals.h"
+#include "shell/table.h"
+
+constexpr size_t StatKeyLength = 29;
+constexpr size_t StatGameRecordLength = 112;
+constexpr size_t StatBatterRecordLength = 162;
+constexpr size_t StatPitcherRecordLength = 126;
+constexpr size_t StatFielderRecordLength = 202;
+constexpr long BatterStatsStep = 1020;
+constexpr long PitcherStatsStep = 540;
+constexpr long FielderStatsStep = 1020;
+
+// Header fields.
+constexpr size_t StatHeaderSentinel = 30;
+constexpr size_t StatHeaderGamesPlayed = 34;  // ".STB" only
+
+// Shared by the three totals records.
+constexpr size_t StatHandOffset = 29;
+constexpr size_t StatGamesPlayedAtLastGame = 30;  // batting and pitching
+
+// ".STB" fields.
+constexpr size_t BatGames = 34, BatAtBats = 38, BatAtBatsVsR = 42, BatAtBatsVsL = 46, BatRuns = 50,
+                 BatHits = 54, BatHitsVsR = 58, BatHitsVsL = 62, BatRbi = 66, BatDoubles = 70,
+                 BatDoublesVsR = 74, BatDoublesVsL = 78, BatTriples = 82, BatTriplesVsR = 86,
+                 BatTriplesVsL = 90, BatHomeRuns = 94, BatHomeRunsVsR = 98, BatHomeRunsVsL = 102,
+                 BatStolenBases = 106, BatCaughtStealing = 110, BatWalks = 114, BatWalksVsR = 118,
+                 BatWalksVsL = 122, BatHitByPitch = 126, BatStrikeouts = 130,
+                 BatStrikeoutsVsR = 134, BatStrikeoutsVsL = 138, BatErrors = 142,
+                 BatHitStreak = 146, BatGidp = 150, BatSacHits = 154, BatSacFlies = 158;
+
+// ".STP" fields.
+constexpr size_t PitGames = 34, PitGamesStarted = 38, PitCompleteGames = 42, PitShutouts = 46,
+                 PitInnings = 50, PitExtraOuts = 54, PitRuns = 58, PitEarnedRuns = 62, PitHits = 66,
+                 PitDoubles = 70, PitTriples = 74, PitHomeRuns = 78, PitWalks = 82,
+                 PitHitBatsmen = 86, PitStrikeouts = 90, PitWins = 94, PitLosses = 98,
+                 PitSaves = 102, PitBlownSaves = 106, PitBattersFaced = 110, PitRestDays = 114,
+                 PitRestDay = 118, PitConsecutiveGames = 122;
+
+// ".STF" fields (position p from 1).
+constexpr size_t FldGamesInField = 30;
+constexpr size_t FldGamesAt(long p) {
+  return 34 + 4 * static_cast<size_t>(p - 1);
+}
+constexpr size_t FldErrorsAt(long p) {
+  return 82 + 4 * static_cast<size_t>(p - 1);
+}
+constexpr size_t FldPutoutsAt(long p) {
+  return 122 + 4 * static_cast<size_t>(p - 1);
+}
+constexpr size_t FldAssistsAt(long p) {
+  return 162 + 4 * static_cast<size_t>(p - 1);
+}
+
+// One totals table in memory: element k is file record k + 1 (element 0 the
+// header), elements 0..Capacity exist.
+struct StatTable {
+  std::string Extension;  // ".STB", ".STP", ".STF"
+  size_t RecordLength = 0;
+  long Step = 0;
+  long Capacity = 1;
+  std::vector<std::string> Elements;
+
+  std::string& operator[](long k);
+  const std::string& operator[](long k) const;
+  // The header's sentinel index.
+  long Sentinel() const;
+  void SetSentinel(long s);
+};
+
+// The game result of one game, as ".STS" stores it.
+struct StatGameRecord {
+  struct Side {
+    std::string League, Division, Label;
+    long Runs = 0, Hits = 0, Errors = 0, LeftOnBase = 0, DoublePlays = 0;
+  };
+  Side Visitor, Home;
+  std::string WinningPitcher, LosingPitcher, SavingPitcher;
+};
+
+struct StatFileState {
+  StatTable BatterStats{".STB", StatBatterRecordLength, BatterStatsStep, 1, {}};
+  StatTable PitcherStats{".STP", StatPitcherRecordLength, PitcherStatsStep, 1, {}};
+  StatTable FielderStats{".STF", StatFielderRecordLength, FielderStatsStep, 1, {}};
+  std::string StatGameBuffer;  // the ".STS" record of the game just finished
+  // Names already credited with a game in the current pass (1..count).
+  Table<std::string, 0, RosterSlots> CreditedNames;
+  long CreditedCount = 0;
+  // The files the tables were loaded from (WritePath + StatFileBase); empty
+  // while no statistics run is open. The tables are written back only to
+  // these files, so that tables never loaded cannot empty a set on disk.
+  std::string LoadedBase;
+};
+extern StatFileState statFiles;
+
+// A statistics run is set: StatFileBase compares greater than "!".
+bool StatRunSet();
+
+// The key of a player: league letter, team label in 12, name in 16.
+std::string StatKey(const std::string& league, const std::string& teamLabel,
+                    const std::string& statName);
+// The key of a player of team 1 or 2 by his name.
+std::string TeamStatKey(long team, const std::string& statName);
+// The bats letter of a new ".STB" record: "r" -> "L", "l" -> "R", other
+// letters as they are (blank when none).
+std::string BatsLetter(const std::string& hand);
+// The throws / hand letter of a new ".STP" or ".STF" record: upper-cased.
+std::string UpperHandLetter(const std::string& hand);
+
+// Encodes / decodes a game result record (112 bytes).
+std::string EncodeStatGameRecord(const StatGameRecord& r);
+StatGameRecord DecodeStatGameRecord(const std::string& bytes);
+
+// Reads a number field of a record / adds to it / sets it.
+long StatField(const std::string& record, size_t offset);
+void SetStatField(std::string& record, size_t offset, long value);
+void AddStatField(std::string& record, size_t offset, long value);
+
+// An empty table: capacity one step, header naming element 1, element 1 the
+// sentinel.
+void NewStatTable(StatTable& table);
+// The state every pass of the main menu leaves: two zeroed elements, sentinel
+// index 0 (every search finds nothing). Also empties the credited names.
+void ResetStatTables();
+
+// TRUE when the file's size is an exact multiple of the record length (the
+// file must exist; a missing one gives FALSE).
+bool CheckRecLen(const std::string& path, size_t recordLength);
+
+// Binary search of a table: found is the element whose key part (keyLength
+// characters from column startCol, from 1) equals the key, 0 when none;
+// position is where the key belongs when it is not found.
+void FindStatRec(const StatTable& table, long startCol, long keyLength, long low, long high,
+                 const std::string& key, long& found, long& position);
+void FindBatterRec(const std::string& key, long& found, long& position);
+void FindPitcherRec(const std::string& key, long& found, long& position);
+void FindFielderRec(const std::string& key, long& found, long& position);
+// The element of the key, or 0: a search of elements 1..sentinel.
+long SearchStatRec(const StatTable& table, const std::string& key);
+
+// Finds the key, or inserts a new record for it at its place (the table
+// grows by one step when full); a new record gets the hand letter and zero in
+// every number. Returns the element.
+long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::string& handLetter);
+
+// Loads one totals file into its table. A missing or empty file gives an
+// empty table. `error` gets the reason for a damaged file (FALSE returned).
+bool LoadStatTable(StatTable& table, const std::string& path, std::string& error);
+// The bytes SaveStats writes for a table: elements 0..sentinel.
+std::string StatTableBytes(const StatTable& table);
+
+// The path of a statistics file: WritePath + StatFileBase + extension.
+std::string StatFilePath(const std::string& extension);
+
+// Opens the files of a statistics run: checks the record lengths, opens
+// ".STS" for the game results and loads the three totals files. FALSE when a
+// file is refused: the message has been shown, StatFileBase is cleared and
+// every statistics file closed; the caller goes back to the main menu.
+bool OpenStatFiles();
+// Closes ".STS" (StatGamesFileOpen FALSE).
+void CloseResultsFile();
+// TRUE when the tables hold the files of the current StatFileBase.
+bool StatTablesLoaded();
+// Appends the game result in StatGameBuffer to ".STS" (opened when needed);
+// FALSE (after a message) when it could not be written.
+bool WriteGameResult();
+
+// Writes the three tables whole to their files, atomically, with the pop-up
+// "Saving stats to disk..." when this game's statistics were not saved yet.
+// A file that cannot be written is reported in a message naming the file and
+// the reason, and keeps its previous content. Nothing without a statistics run.
+void SaveStats();
+// The writing itself: with `notice` the pop-up rule above. FALSE when a file
+// could not be written (after the message).
+bool WriteStatFiles(bool notice);

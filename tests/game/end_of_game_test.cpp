@@ -1,0 +1,190 @@
+// The end of a game: the pitchers of record, the highlights, the line-score
+// file, the standings booking and the standings shown in standings mode.
+#include "game/end_of_game.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "console/text_viewer.h"
+#include "stats/stats_fixture.h"
+
+namespace {
+
+class EndOfGameTest : public StatsFixture {
+ protected:
+  void SetUp() override {
+    StatsFixture::SetUp();
+    listHeaderSource = ListHeaderSource{};
+    listHeaderSource.LocalTime = [] {
+      std::tm t{};
+      t.tm_year = 2026 - 1900, t.tm_mon = 4, t.tm_mday = 7, t.tm_hour = 19, t.tm_min = 5,
+      t.tm_sec = 9;
+      return t;
+    };
+    settings.StarBoxFile.clear();
+  }
+};
+
+TEST_F(EndOfGameTest, PitchersOfRecord) {
+  struct Case {
+    const char* what;
+    std::vector<long> outs;   // the home team's pitchers in order: slots 10, 11, 12
+    long tyingRun, threeRun;  // save candidates (slot, 0 none)
+    long win, save;
+  };
+  const Case cases[] = {
+      {"starter short of five innings, reliever finishes", {14, 13}, 0, 0, 11, 0},
+      {"short starter, middle man, three-inning closer", {14, 2, 9}, 0, 0, 11, 12},
+      {"three-run lead, bases empty, two outs: no save", {21, 4, 2}, 0, 12, 10, 0},
+      {"three-run lead, bases empty, one inning: save", {21, 3, 3}, 0, 12, 10, 12},
+      {"tying run on: a save with one out", {26, 1}, 11, 0, 10, 11},
+      {"complete game: the win, no save", {27}, 0, 0, 10, 0},
+      {"one pitcher short of 15 outs keeps the win", {12}, 0, 0, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InitGameArrays();
+    teams.LastPitcherSlot[2] = 12;
+    game.TeamRuns[1] = 2, game.TeamRuns[2] = 5;
+    game.np[2] = static_cast<long>(c.outs.size());
+    for (size_t k = 0; k < c.outs.size(); ++k) {
+      game.iyp(static_cast<long>(k) + 1, 2) = 10 + static_cast<long>(k);
+      game.GameOutsPitched(10 + static_cast<long>(k), 2) = c.outs[k];
+    }
+    game.WinningPitcherTeam = 2, game.WinningPitcher = 10;
+    game.TyingRunSavePitcher = c.tyingRun, game.TyingRunSaveTeam = c.tyingRun ? 2 : 0;
+    game.ThreeRunSavePitcher = c.threeRun, game.ThreeRunSaveTeam = c.threeRun ? 2 : 0;
+    SettlePitchersOfRecord();
+    EXPECT_EQ(game.WinningTeam, 2);
+    EXPECT_EQ(game.WinningPitcher, c.win);
+    EXPECT_EQ(game.SavePitcher, c.save);
+    EXPECT_EQ(game.SavePitcherTeam, c.save ? 2 : 0);
+  }
+}
+
+TEST_F(EndOfGameTest, HighlightsInOrder) {
+  game.TeamHits[1] = 2, game.TeamHits[2] = 14;
+  // Hawk1: 5 hits and 7 RBI: two lines, hits first. Owl2: the cycle. Owl3:
+  // a double, a triple and a home run but no single: no cycle.
+  game.GameHits(1, 1) = 5, game.GameRbi(1, 1) = 7;
+  game.GameHits(2, 2) = 4, game.GameDoubles(2, 2) = 1, game.GameTriples(2, 2) = 1,
+                   game.GameHomeRuns(2, 2) = 1;
+  game.GameHits(3, 2) = 3, game.GameDoubles(3, 2) = 1, game.GameTriples(3, 2) = 1,
+                   game.GameHomeRuns(3, 2) = 1;
+  game.GamePitcherStrikeouts(10, 2) = 14;
+  FindGameHighlights();
+  ASSERT_EQ(highlights.HighlightCount, 5);
+  EXPECT_EQ(highlights.HighlightLog[1].Text.substr(0, 18), "Bo OwlP10, 14 K's ");
+  EXPECT_EQ(highlights.HighlightLog[2].Text.substr(0, 17), "Al Hawk1, 5 hits ");
+  EXPECT_EQ(highlights.HighlightLog[3].Text.substr(0, 18), "Al Hawk1, 7 RBI's ");
+  EXPECT_EQ(highlights.HighlightLog[4].Text.substr(0, 22), "Al Owl2, hit for cycle");
+  // The Owls' starter held the Hawks to 2 hits in a complete game.
+  EXPECT_EQ(highlights.GameHighlights[5], "Bo OwlP10, 2-Hitter");
+  EXPECT_TRUE(highlights.StarBoxGame);
+}
+
+TEST_F(EndOfGameTest, LowHitGamesOfSeveralPitchers) {
+  struct Case {
+    long hits;
+    const char* expected;  // "" = no highlight
+  };
+  const Case cases[] = {{0, "98Owls, multi-pit. No-Hitter"}, {1, ""}};
+  for (const Case& c : cases) {
+    highlights = HighlightState{};
+    game.TeamHits[1] = c.hits, game.TeamHits[2] = 9;
+    game.np[2] = 2, game.iyp(2, 2) = 11;
+    FindGameHighlights();
+    if (*c.expected == '\0') {
+      EXPECT_EQ(highlights.HighlightCount, 0);
+    } else {
+      ASSERT_EQ(highlights.HighlightCount, 1);
+      EXPECT_EQ(highlights.GameHighlights[1], c.expected);
+    }
+  }
+}
+
+TEST_F(EndOfGameTest, LineScoreFileBlockExact) {
+  // Game 5 of a run without a schedule: the home team won without batting in
+  // the ninth.
+  frame.GamesPlayed = 4;
+  game.Inning = 9, game.TeamAtBat = 2;
+  game.InningRuns(1, 3) = 1, game.InningRuns(2, 1) = 2, game.InningRuns(2, 7) = 12;
+  game.TeamRuns[1] = 1, game.TeamRuns[2] = 14, game.TeamHits[1] = 4, game.TeamHits[2] = 15;
+  game.TeamErrors[1] = 2;
+  settings.LineScoreFile = "LINES.TXT";
+  device.Key('x');  // in case a message waits
+  EndOfGame();
+  const std::string expected = "05-07-2026 19:05:09  # 5 " + std::string(51, '-') + " \r\n" +
+                               "                           R  H  E\r\n"
+                               "98Hawks      001 000 000   1  4  2\r\n"
+                               "98Owls       200 000 #0-  14 15  0\r\n";
+  EXPECT_EQ(folder.Read("LINES.TXT"), expected);
+  // The next game appends its block.
+  EndOfGame();
+  EXPECT_EQ(folder.Read("LINES.TXT"), expected + expected);
+}
+
+TEST_F(EndOfGameTest, StatisticsSavedAndStandingsBooked) {
+  StartRun();
+  frame.ModeLetter = "T";
+  game.TeamRuns[1] = 3, game.TeamRuns[2] = 2;
+  game.GameOutsPitched(10, 1) = 27;
+  game.WinningPitcherTeam = 1, game.WinningPitcher = 10;
+  game.LosingPitcherTeam = 2, game.LosingPitcher = 10;
+  EndOfGame();
+  EXPECT_TRUE(driver.StatsSavedThisGame);
+  EXPECT_TRUE(folder.Exists("RUN.STP"));  // saved after the game, quietly
+  EXPECT_EQ(folder.Read("RUN.STS").size(), StatGameRecordLength);
+  ASSERT_EQ(standings.StandingsCount, 2);
+  EXPECT_EQ(standings.StandingsTable[1].Wins, 1);
+  EXPECT_EQ(standings.StandingsTable[2].Losses, 1);
+  EXPECT_TRUE(Player(10, 1).PlayerUsed);  // the finishers count as used
+  EXPECT_TRUE(Player(10, 2).PlayerUsed);
+}
+
+TEST_F(EndOfGameTest, PauseDecision) {
+  struct Case {
+    const char* mode;
+    long delay;
+    const char* afterGame;
+    bool pause;
+  };
+  const Case cases[] = {{"T", 3, "N", true},
+                        {"T", 0, "N", false},
+                        {"E", 1, "N", true},
+                        {"S", 3, "N", false},
+                        {"S", 0, "Y", true}};
+  for (const Case& c : cases) {
+    frame.PausePending = false;
+    frame.ModeLetter = c.mode;
+    game.PlayDelay = c.delay;
+    settings.PauseAfterGame = c.afterGame;
+    DecidePause();
+    EXPECT_EQ(frame.PausePending, c.pause) << c.mode << c.delay << c.afterGame;
+  }
+}
+
+TEST_F(EndOfGameTest, StandingsModeShowsTheStandingsEveryRefresh) {
+  // Outside a schedule: after games 20 and 40 of 60, not after the last.
+  frame.RunGameCount = 60;
+  settings.RefreshStandings = 20;
+  std::vector<long> shown;
+  for (long n = 1; n <= 60; ++n) {
+    frame.GamesPlayed = n - 1;
+    if (StandingsDueAfterGame()) shown.push_back(n);
+  }
+  EXPECT_EQ(shown, (std::vector<long>{20, 40}));
+  settings.RefreshStandings = 0;
+  EXPECT_FALSE(StandingsDueAfterGame());
+  // A schedule without managed teams: the first game of each date.
+  settings.ScheduleFile = "SEASON.SCH";
+  frame.LastStandingsDate = "qwertyui";
+  settings.ScheduleDate = "04/01/98";
+  EXPECT_TRUE(StandingsDueAfterGame());
+  EXPECT_FALSE(StandingsDueAfterGame());
+  settings.ScheduleDate = "04/02/98";
+  EXPECT_TRUE(StandingsDueAfterGame());
+}
+
+}  // namespace
