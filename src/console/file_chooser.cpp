@@ -1,5 +1,7 @@
 #include "console/file_chooser.h"
 
+#include "season/schedule.h"
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -76,12 +78,6 @@ void HelpBox(int top, int bottom, const std::vector<const char*>& lines) {
     s.resize(61, ' ');
     PrintAt(row++, l + 10, s, colors.MutedColor);
   }
-}
-
-// The schedule editor of the season module.
-void EditScheduleFile(const std::string& name) {
-  (void)name;
-  ShowNotBuiltYet("The schedule editor");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "game/end_of_game.h"
 #include "game/game_state.h"
 #include "game/next_game.h"
-#include "game/pending_steps.h"
+#include "game/game_steps.h"
 #include "game/pitch_input.h"
 #include "game/pitch_events.h"
 #include "game/play_by_play.h"

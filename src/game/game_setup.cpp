@@ -7,7 +7,7 @@
 #include "console/windows.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
-#include "game/pending_steps.h"
+#include "game/game_steps.h"
 #include "console/forms.h"
 #include "manager/def_positioning.h"
 #include "manager/auto_lineup.h"
@@ -229,7 +229,7 @@ NextStep NextGameSetup() {
   driver.PreviousPhoto = photos.CurrentPhoto;
   photos.CurrentPhoto = settings.FieldPhoto;
   if (!IsSet(settings.VisitorTeamFile) || !IsSet(settings.HomeTeamFile))
-    return InteractiveGameSetup();
+    return InteractiveSetup();
   if (!PrepareKnownTeams()) return NextStep::SaveStatsBeforeMenu;
   // Photographs are not shown in this version (GraphicsOn stays FALSE), so
   // the photograph step has nothing to draw.

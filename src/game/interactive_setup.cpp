@@ -1,5 +1,7 @@
 #include "game/interactive_setup.h"
 
+#include "season/series.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -10,7 +12,7 @@
 #include "console/windows.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
-#include "game/pending_steps.h"
+#include "game/game_steps.h"
 #include "manager/def_positioning.h"
 #include "manager/pitcher_picker.h"
 #include "manager/rotation.h"
@@ -375,10 +377,23 @@ NextStep PregameSetup() {
   if (!commandLine) frame.ListLines.clear();
 
   if (frame.ModeLetter == "T") {
-    // 3. Until the two-team options form is part of the game, the series is
-    // the one game with the teams' own line-ups and batting orders.
-    if (settings.GamesToPlay < 1) settings.GamesToPlay = 1;
+    // 3. The two-team "Simulation Options": games, line-ups, batting orders,
+    // designated hitter, automatic runner and spot starters.
+    CopyPage(BackgroundPage, 1);
+    int simFields = 0;
+    FormArrays sim;
+    SimOptionsForm(5, simFields, sim);
+    SimOptionsEdit(simFields, 1, sim);
+    auto value = [&](int f) { return TrimRight(sim.Values[f]); };
+    settings.GamesToPlay = std::max(1, std::atoi(value(1).c_str()));
     frame.RunGameCount = settings.GamesToPlay;
+    settings.AutoLineupOn[1] = value(2) == "Y";
+    settings.AutoLineupOn[2] = value(3) == "Y";
+    settings.OptimizeOrder[1] = value(4);
+    settings.OptimizeOrder[2] = value(5);
+    settings.DHOption = value(6);
+    rules.AutoRunnerOption = value(7);
+    settings.SpotStartersOption = value(8);
   } else {
     // 4. The designated hitter and the automatic runner.
     const std::string dhDefault = DHDefault();

@@ -5,7 +5,7 @@
 
 #include "console/screen.h"
 #include "game/game_state.h"
-#include "game/pending_steps.h"
+#include "game/game_steps.h"
 #include "game/play_by_play.h"
 #include "game/score_card.h"
 #include "game/sim_counters.h"

@@ -8,7 +8,7 @@
 #include "game/game_loop.h"
 #include "game/game_screen.h"
 #include "game/game_state.h"
-#include "game/pending_steps.h"
+#include "game/game_steps.h"
 #include "game/player_panels.h"
 #include "game/quit_pending.h"
 #include "manager/strategy_menus.h"

@@ -8,7 +8,7 @@
 #include "console/text_viewer.h"
 #include "console/windows.h"
 #include "game/game_state.h"
-#include "game/pending_steps.h"
+#include "game/game_steps.h"
 #include "manager/bullpen.h"
 #include "media/photos.h"
 #include "shell/main_menu.h"

@@ -7,7 +7,7 @@
 #include "console/text_viewer.h"
 #include "console/windows.h"
 #include "game/game_state.h"
-#include "game/pending_steps.h"
+#include "game/game_steps.h"
 #include "manager/rotation.h"
 #include "platform/random.h"
 #include "plays/plays.h"

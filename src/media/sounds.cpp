@@ -7,7 +7,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "game/game_state.h"
-#include "game/pending_steps.h"
+#include "game/game_steps.h"
 #include "game/play_by_play.h"
 #include "platform/files.h"
 #include "platform/random.h"

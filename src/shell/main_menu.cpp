@@ -13,6 +13,7 @@
 #include "console/windows.h"
 #include "game/game_setup.h"
 #include "game/game_state.h"
+#include "game/player_panels.h"
 #include "game/interactive_setup.h"
 #include "platform/files.h"
 #include "season/managed_teams.h"
@@ -373,6 +374,7 @@ NextStep MainMenuLoop() {
 
   // 4-5. What the last activity must not leave behind.
   game.ComputerManages.Clear();
+  ResetPlayerPanelForms();
   CloseResultsFile();
   ResetStatTables();
   settings.DataPath = frame.StartDataPath;

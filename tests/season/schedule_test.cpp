@@ -73,6 +73,8 @@ TEST_F(ScheduleTest, RecordLengthBySize) {
   // 9030 bytes fit both: 21 records of 430 or 43 of 210.
   std::string both430 = NewScheduleHeader(430);
   for (int i = 2; i <= 21; ++i) both430 += DateRecord(430, "05/01/98", {{"A", "B", ""}});
+  std::string blankIn430 = both430;  // a record added in the editor and left blank
+  blankIn430.replace(430 * 5, 430, std::string(430, ' '));
   std::string both210 = NewScheduleHeader(210);
   for (int i = 2; i <= 43; ++i) both210 += DateRecord(210, "05/01/98", {{"A", "B", ""}});
   struct Case {
@@ -84,6 +86,7 @@ TEST_F(ScheduleTest, RecordLengthBySize) {
       {"three 210 records", std::string(630, ' '), 210},
       {"430 dates in a size of both", both430, 430},
       {"210 dates in a size of both", both210, 210},
+      {"a blank 430 record in a size of both", blankIn430, 430},
       {"a trailing line end", dated430 + "\r\n", 0},
       {"header and one 430 date", dated430, 430},
   };
@@ -309,10 +312,29 @@ TEST_F(ScheduleTest, FilterDialogChecksDatesAndTeam) {
   ScheduleFilter(exitKey, fields, form);
   EXPECT_EQ(exitKey, KEY_ESC);
   EXPECT_EQ(fields, 4);
-  EXPECT_EQ(Row(6, 16 + (48 - 15) / 2 - 1, 17).find("Schedule Filter") != std::string::npos, true);
+  EXPECT_NE(Row(6).find("Schedule Filter"), std::string::npos);
+  EXPECT_EQ(Row(14, 27, 27), "[Leave Blank for All Games]");
+  EXPECT_NE(device.PresentedText().find("** Team does not appear in .SCH! **"), std::string::npos);
+  EXPECT_EQ(device.BellCount(), 1);
   EXPECT_EQ(schedule.FilterTeam, "OWLS");
   EXPECT_EQ(schedule.FilterDateFrom, "06/01/98");
   EXPECT_EQ(schedule.FilterDateTo, "06/01/98");  // a single day
+}
+
+TEST_F(ScheduleTest, FilterDialogRefusesABadDate) {
+  WriteSchedule({DateRecord(430, "06/01/98", {{"HAWKS", "OWLS", ""}})});
+  FormArrays form;
+  int exitKey = 0, fields = 0;
+  device.KeyCode(KEY_TAB);
+  device.KeyCode(KEY_TAB);
+  device.Type("13/01/98");  // no thirteenth month
+  device.KeyCode(KEY_ESC);
+  device.Type("06/01/98");  // the form reopens on the first date
+  device.KeyCode(KEY_ESC);
+  ScheduleFilter(exitKey, fields, form);
+  EXPECT_NE(device.PresentedText().find("** Date must be in MM/DD/YY form **"), std::string::npos);
+  EXPECT_EQ(schedule.FilterDateFrom, "06/01/98");
+  EXPECT_EQ(schedule.FilterDateTo, "06/01/98");
 }
 
 TEST_F(ScheduleTest, FilterDialogCancelled) {
