@@ -1,4 +1,6 @@
 #include "shell/preferences.h"
+#include "manager/rotation.h"
+#include "stats/stat_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -138,11 +140,17 @@ bool StartCommandLineRun(NextStep& next) {
     next = NextStep::StartSeriesRun;
     return true;
   }
-  if (IsSet(st.StatFileBase)) ShowNotBuiltYet("Statistics recording");
+  // The statistics files of the run; a set of an old format sends the user
+  // back to the main menu.
+  if (IsSet(st.StatFileBase) && !OpenStatFiles()) {
+    next = NextStep::MainMenuLoop;
+    return true;
+  }
 
   // Two teams.
   if (IsSet(st.VisitorTeamFile) && IsSet(st.HomeTeamFile)) {
     CopyPage(BackgroundPage, 1);
+    ClearRotationTable();
     const bool bothComputer =
         st.GamesToPlay > 1 || (st.VisitorAutoManager == "Y" && st.HomeAutoManager == "Y");
     for (std::string* option : {&st.SpotStartersOption, &st.VisitorSpotStarters,
