@@ -1,7 +1,5 @@
 #include "console/file_chooser.h"
 
-#include "season/schedule.h"
-
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -13,20 +11,12 @@
 #include "console/windows.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "season/schedule.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
+#include "text/format.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 int Top() {
   return screen.ScreenTop;

@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "teams/team_model.h"
+#include "text/format.h"
 
 FormState forms;
 
@@ -20,14 +21,6 @@ std::string LeftJustified(std::string_view text, int n) {
   std::string s(text.substr(0, static_cast<size_t>(n)));
   s.resize(static_cast<size_t>(n), ' ');
   return s;
-}
-
-int Upper(int c) {
-  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
-
-int GlyphCode(const std::string& glyph) {
-  return glyph.empty() ? -1 : static_cast<int>(static_cast<unsigned char>(glyph[0]));
 }
 
 bool OnConsole(int row, int col) {
@@ -106,6 +99,10 @@ class Form {
 };
 
 }  // namespace
+
+bool YesOrNo(const std::string& v) {
+  return v == "Y" || v == "N";
+}
 
 int FormNumber(std::string_view digits) {
   int n = 0;
@@ -191,7 +188,7 @@ void EditForm(int& exitKeyOut, int exitKey1, int exitKey2, int exitKey3, int fie
     // 4.3 The edit ended on a click: act on what was clicked.
     if (mouseCol > 0 && mouseRow > 0) {
       const int ch = ClickedChar(platform::InputEvent::Click(mouseRow, mouseCol), kClickFlashMs);
-      const int upper = Upper(ch);
+      const int upper = UpperKey(ch);
       if (ch == GlyphCode(glyphs.GlyphClose)) {
         key = exitKey3;
         break;

@@ -53,6 +53,8 @@ extern FormState forms;
 
 // The number of a table item ("03" is 3); 0 for an empty or non-digit text.
 int FormNumber(std::string_view digits);
+// A [Y/N] field holds exactly "Y" or "N".
+bool YesOrNo(const std::string& v);
 
 // Loads a field table into the arrays: every array is emptied first, then
 // field k of the table goes to element k. rowAdd and colAdd are added to the

@@ -7,6 +7,7 @@
 #include "console/text_viewer.h"
 #include "console/windows.h"
 #include "shell/settings.h"
+#include "text/format.h"
 
 PickListsState pickLists;
 
@@ -14,14 +15,6 @@ namespace {
 
 constexpr int kOrdinary = 0, kView = 1, kDrawOnly = 2;
 constexpr char kRuleChar = '\xC4';
-
-int Upper(int c) {
-  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
-
-int GlyphCode(const std::string& glyph) {
-  return glyph.empty() ? -1 : static_cast<int>(static_cast<uint8_t>(glyph[0]));
-}
 
 // The text cut or padded with blanks to exactly width characters.
 std::string LeftJustify(const std::string& text, int width) {
@@ -413,7 +406,7 @@ void PickList(const std::vector<std::string>& lines, int count, int rows, int co
       continue;
     }
 
-    const int u = Upper(k);
+    const int u = UpperKey(k);
     if (u == KEY_ENTER || u == KEY_DEL || u == 'V' || u == 'E' || u == 'A') {
       chosen = list.Choose(count);
       key = k;
@@ -501,7 +494,7 @@ void PickFrPL(const std::vector<SlotListEntry>& entries, int count, int rows, in
         continue;
       }
 
-      const int u = Upper(k);
+      const int u = UpperKey(k);
       if (u == KEY_ENTER) {
         chosen = list.Choose(count);
         key = k;

@@ -12,7 +12,9 @@ namespace {
 
 constexpr platform::Cell kBlank{' ', 7};
 
-std::vector<platform::Cell>& OutPage() { return screen.pages[screen.outputPage]; }
+std::vector<platform::Cell>& OutPage() {
+  return screen.pages[screen.outputPage];
+}
 
 bool Inside(int row, int col) {
   return row >= 1 && row <= screen.bufferRows && col >= 1 && col <= screen.bufferCols;
@@ -39,7 +41,9 @@ void WriteCells(std::vector<platform::Cell>& page, int rows, int cols, int row, 
   }
 }
 
-void DefaultStop() { throw ProgramExit{0}; }
+void DefaultStop() {
+  throw ProgramExit{0};
+}
 void (*stopHandler)() = DefaultStop;
 
 }  // namespace
@@ -55,7 +59,9 @@ int KeyCodeOf(const platform::InputEvent& e) {
   }
 }
 
-int ColorAttr(int fg, int bg) { return fg + 16 * bg; }
+int ColorAttr(int fg, int bg) {
+  return fg + 16 * bg;
+}
 
 void ResetColors() {
   ColorState fresh;
@@ -99,6 +105,14 @@ void ChooseGlyphs(bool plain) {
   glyphs.GlyphEnter = " <\xC4\xD9";
 }
 
+int GlyphCode(const std::string& glyph) {
+  return glyph.empty() ? -1 : static_cast<int>(static_cast<unsigned char>(glyph[0]));
+}
+
+bool StandardConsole() {
+  return screen.ConsoleRows == 25 && screen.ConsoleCols == 80;
+}
+
 void InitConsole(int rows, int cols) {
   screen.ConsoleRows = screen.bufferRows = rows;
   screen.ConsoleCols = screen.bufferCols = cols;
@@ -128,7 +142,8 @@ void SetConsoleSize(int rows, int cols) {
     if (!old.empty())
       for (int r = 0; r < keepRows; ++r)
         for (int c = 0; c < keepCols; ++c)
-          fresh[static_cast<size_t>(r) * cols + c] = old[static_cast<size_t>(r) * screen.bufferCols + c];
+          fresh[static_cast<size_t>(r) * cols + c] =
+              old[static_cast<size_t>(r) * screen.bufferCols + c];
     screen.pages[p] = std::move(fresh);
   }
   screen.bufferRows = rows;
@@ -165,7 +180,8 @@ void PutTextAt(int row, int col, std::string_view text, int color) {
       if (c < 1) continue;
       if (c > b.cols) break;
       b.cells[static_cast<size_t>(row - 1) * b.cols + (c - 1)] = {
-          static_cast<uint16_t>(static_cast<uint8_t>(text[i])), static_cast<uint16_t>(color & 0xFF)};
+          static_cast<uint16_t>(static_cast<uint8_t>(text[i])),
+          static_cast<uint16_t>(color & 0xFF)};
     }
     return;
   }
@@ -198,7 +214,9 @@ void EndScreenBatch() {
   FlushScreen();
 }
 
-bool BatchOpen() { return screen.ScreenBatchBuffer != nullptr; }
+bool BatchOpen() {
+  return screen.ScreenBatchBuffer != nullptr;
+}
 
 void SaveCursor(CursorRecord& record, int hide) {
   record.column = static_cast<int16_t>(screen.cursorCol);
@@ -232,7 +250,7 @@ void RestoreScreen(const CapturedScreen& captured) {
     for (int c = 0; c < cols; ++c) {
       const ScreenCell& sc = captured.cells[static_cast<size_t>(r) * captured.cols + c];
       page[static_cast<size_t>(r) * screen.bufferCols + c] = {static_cast<uint8_t>(sc.ch & 0xFF),
-                                                               static_cast<uint8_t>(sc.attr & 0xFF)};
+                                                              static_cast<uint8_t>(sc.attr & 0xFF)};
     }
   MarkDirty(screen.outputPage);
 }
@@ -296,11 +314,17 @@ void ShowCursor(bool visible) {
   screen.cursorVisible = visible;
 }
 
-void SetCursorSize(int percent) { screen.cursorSize = percent; }
+void SetCursorSize(int percent) {
+  screen.cursorSize = percent;
+}
 
-void SetCurrentColor(int fg, int bg) { screen.currentColor = ColorAttr(fg & 15, bg & 15); }
+void SetCurrentColor(int fg, int bg) {
+  screen.currentColor = ColorAttr(fg & 15, bg & 15);
+}
 
-int CurrentColor() { return screen.currentColor; }
+int CurrentColor() {
+  return screen.currentColor;
+}
 
 void WriteAtCursor(std::string_view text) {
   WriteCells(OutPage(), screen.bufferRows, screen.bufferCols, screen.cursorRow, screen.cursorCol,
@@ -338,8 +362,12 @@ platform::Cell CellAt(int row, int col) {
   return OutPage()[IndexOf(row, col)];
 }
 
-int CharAt(int row, int col) { return CellAt(row, col).ch; }
-int AttrAt(int row, int col) { return CellAt(row, col).attr; }
+int CharAt(int row, int col) {
+  return CellAt(row, col).ch;
+}
+int AttrAt(int row, int col) {
+  return CellAt(row, col).attr;
+}
 
 std::string TextAt(int row, int col, int length) {
   std::string s;
@@ -390,7 +418,9 @@ void ConsoleBell() {
   if (platform::HasDevice()) platform::Device().Bell();
 }
 
-void SetStopHandler(void (*handler)()) { stopHandler = handler ? handler : DefaultStop; }
+void SetStopHandler(void (*handler)()) {
+  stopHandler = handler ? handler : DefaultStop;
+}
 
 void TakeStopRoad() {
   platform::ClearStopRequest();

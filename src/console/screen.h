@@ -98,6 +98,9 @@ struct GlyphState {
 extern GlyphState glyphs;
 // Code-page-437 glyphs when `plain` is false, plain characters otherwise.
 void ChooseGlyphs(bool plain);
+// The character code (0..255) of a glyph's first byte, as CharAt gives it; -1
+// for an empty glyph (no character on the screen matches it).
+int GlyphCode(const std::string& glyph);
 
 // ---------------------------------------------------------------------------
 // The console model.
@@ -159,6 +162,9 @@ struct ScreenState {
   bool dirty = true;  // the shown page changed since the last present
 };
 extern ScreenState screen;
+
+// The console has the standard 25 x 80 size of the layout area.
+bool StandardConsole();
 
 // Sets up the model at rows x columns, all pages blank grey on black, no
 // batch, an empty stack. Used at start-up and by tests.

@@ -11,6 +11,7 @@
 #include "console/windows.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "text/format.h"
 
 ListHeaderSource listHeaderSource;
 
@@ -21,24 +22,6 @@ constexpr int kMaxBlocks = 1000;  // blocks the viewer can index
 constexpr int kLineWidth = 210;   // characters kept of each line
 constexpr char kFormFeed = '\x0C';
 constexpr const char* kPrintingNote = "Sending to the printer.";
-
-int Upper(int c) {
-  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
-
-std::string UpperText(std::string s) {
-  for (char& c : s) c = static_cast<char>(Upper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string RightTrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-int GlyphCode(const std::string& glyph) {
-  return glyph.empty() ? -1 : static_cast<int>(static_cast<uint8_t>(glyph[0]));
-}
 
 // Characters from..from+n-1 (counted from 1) of the line, padded with blanks
 // to n, so that a console wider than the kept line never reads past it.
@@ -200,7 +183,7 @@ class Viewer {
       lastKey = k;
 
       redraw = true;
-      const int u = Upper(k);
+      const int u = UpperKey(k);
       if (k == KEY_PGDN || k == KEY_PGUP || k == KEY_DOWN || k == KEY_UP) {
         if (!Move(k)) {
           ErrorBeep();
@@ -347,11 +330,11 @@ class Viewer {
     int keyOut = 0, mouseCol = 0, mouseRow = 0;
     const std::string typed =
         EditField(false, KEY_ENTER, 0, 0, keyOut, colors.SelectFore, colors.SelectBack, top + 13,
-                  left + 24, 32, " E", 0, 0, RightTrim(name_), mouseCol, mouseRow);
+                  left + 24, 32, " E", 0, 0, TrimRight(name_), mouseCol, mouseRow);
     ShowCursor(false);
     if (typed == CancelledFieldText) return;
-    const std::string newName = RightTrim(typed);
-    if (newName.empty() || UpperText(newName) == UpperText(RightTrim(name_))) return;
+    const std::string newName = TrimRight(typed);
+    if (newName.empty() || UpperAscii(newName) == UpperAscii(TrimRight(name_))) return;
 
     // Another spelling of the file shown: copying it onto itself would only
     // risk the file, so nothing is done.
@@ -410,7 +393,7 @@ std::vector<std::string> ListHeaderLines() {
   const std::tm now = LocalNow();
   const long games = listHeaderSource.GamesPlayed ? listHeaderSource.GamesPlayed() : 0;
   const std::string date =
-      listHeaderSource.ScheduleDate ? RightTrim(listHeaderSource.ScheduleDate()) : "";
+      listHeaderSource.ScheduleDate ? TrimRight(listHeaderSource.ScheduleDate()) : "";
   auto lineScore = [](int team) {
     return listHeaderSource.LineScoreText ? listHeaderSource.LineScoreText(team) : std::string();
   };
@@ -430,14 +413,14 @@ std::vector<std::string> ListHeaderLines() {
 bool PrintList(const std::vector<std::string>& lines, int count, const std::string& target,
                bool append) {
   if (target < std::string("!")) return false;
-  const bool printer = UpperText(target.substr(0, 3)) == "LPT";
+  const bool printer = UpperAscii(target.substr(0, 3)) == "LPT";
   const std::string path = printer ? std::string("~LIST.TMP") : target;
 
   std::string bytes;
   for (const std::string& h : ListHeaderLines()) bytes += h + "\r\n";
   count = std::clamp(count, 0, std::max(0, static_cast<int>(lines.size()) - 1));
   for (int i = 1; i <= count; ++i) {
-    std::string line = RightTrim(lines[static_cast<size_t>(i)]);
+    std::string line = TrimRight(lines[static_cast<size_t>(i)]);
     if (!line.empty() && line[0] == '~') line.erase(0, 1);
     bytes += line + "\r\n";
   }

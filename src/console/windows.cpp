@@ -5,16 +5,15 @@
 #include <cmath>
 
 #include "console/screen.h"
+#include "text/format.h"
 
 namespace {
 
 constexpr int kShadowAttr = 8;  // dark grey on black
 
-bool StandardConsole() { return screen.ConsoleRows == 25 && screen.ConsoleCols == 80; }
-
-std::string Repeat(char c, int n) { return n > 0 ? std::string(static_cast<size_t>(n), c) : ""; }
-
-int Upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+std::string Repeat(char c, int n) {
+  return n > 0 ? std::string(static_cast<size_t>(n), c) : "";
+}
 
 // The longest message line that fits inside the message window's frame.
 constexpr size_t kMessageLineWidth = 61;
@@ -169,10 +168,10 @@ std::string AskYesNo(int fg, int bg, int fgAfter, int bgAfter, std::string_view 
     platform::InputEvent e = ReadEvent();
     if (e.kind == platform::InputEvent::Kind::Mouse) {
       if (e.release) continue;
-      answer = std::string(1, static_cast<char>(Upper(ClickedChar(e, 80))));
+      answer = std::string(1, static_cast<char>(UpperKey(ClickedChar(e, 80))));
       LocateCursor(row, col);
     } else if (e.kind == platform::InputEvent::Kind::Key) {
-      answer = std::string(1, static_cast<char>(Upper(e.code)));
+      answer = std::string(1, static_cast<char>(UpperKey(e.code)));
     } else if (e.kind == platform::InputEvent::Kind::Extended) {
       answer = std::string(1, '\0');
     }
@@ -204,7 +203,9 @@ void WaitForKey() {
   }
 }
 
-void ErrorBeep() { ConsoleBell(); }
+void ErrorBeep() {
+  ConsoleBell();
+}
 
 void FlashText(int row, int col, int length, int times, int delayMs, int attribute) {
   const int a = attribute != 0 ? attribute : AttrAt(row, col);
@@ -237,14 +238,14 @@ int ReadKeyCode(bool upper) {
     platform::InputEvent e = ReadEvent();
     switch (e.kind) {
       case platform::InputEvent::Kind::Key:
-        return upper ? Upper(e.code) : e.code;
+        return upper ? UpperKey(e.code) : e.code;
       case platform::InputEvent::Kind::Extended:
         return -e.code;
       case platform::InputEvent::Kind::Mouse: {
         if (e.release) continue;
         int c = ClickedChar(e, 100);
         if (c == static_cast<uint8_t>(glyphs.GlyphClose[0])) return KEY_ESC;
-        return upper ? Upper(c) : c;
+        return upper ? UpperKey(c) : c;
       }
       default:
         continue;
@@ -257,12 +258,12 @@ void ScrollKey(int& key, int& rowOffset, int& colOffset) {
   while (true) {
     platform::InputEvent e = ReadEvent();
     if (e.kind == platform::InputEvent::Kind::Key) {
-      key = Upper(e.code);
+      key = UpperKey(e.code);
     } else if (e.kind == platform::InputEvent::Kind::Extended) {
       key = -e.code;
     } else if (e.kind == platform::InputEvent::Kind::Mouse && !e.release) {
       int c = ClickedChar(e, 100);
-      if (c != 'v') c = Upper(c);
+      if (c != 'v') c = UpperKey(c);
       if (c == glyph(glyphs.GlyphTriUp))
         key = KEY_UP;
       else if (c == glyph(glyphs.GlyphTriDown))

@@ -8,6 +8,7 @@
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "game/sim_counters.h"
+#include "platform/process.h"
 #include "season/managed_teams.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
@@ -21,15 +22,6 @@
 #include "text/format.h"
 
 namespace {
-
-bool IsSet(const std::string& s) {
-  return s > "!";
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // The pitcher who finished the game for the team.
 long Finisher(long t) {
@@ -89,12 +81,6 @@ void ConnectListHeader() {
     listHeaderSource.ScheduleDate = [] { return settings.ScheduleDate; };
   if (!listHeaderSource.LineScoreText)
     listHeaderSource.LineScoreText = [](int team) { return LineScoreText(team); };
-}
-
-bool IsPrinter(const std::string& name) {
-  std::string head = name.substr(0, 3);
-  for (char& ch : head) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return head == "LPT";
 }
 
 }  // namespace
@@ -264,7 +250,7 @@ void EndOfGame() {
     std::vector<std::string> lines;
     long count = 0;
     BuildScoreCard(lines, count);
-    const std::string target = IsPrinter(settings.ScoreCardFile)
+    const std::string target = platform::IsPrinterName(settings.ScoreCardFile)
                                    ? settings.ScoreCardFile
                                    : settings.WritePath + settings.ScoreCardFile;
     PrintList(lines, static_cast<int>(count), target, true);

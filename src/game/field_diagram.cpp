@@ -48,11 +48,6 @@ std::string Char(int code) {
   return std::string(1, static_cast<char>(code));
 }
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 std::string UpperFirst(const std::string& s) {
   return s.empty()
              ? std::string()

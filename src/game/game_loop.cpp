@@ -6,10 +6,10 @@
 #include "console/windows.h"
 #include "game/end_of_game.h"
 #include "game/game_state.h"
-#include "game/next_game.h"
 #include "game/game_steps.h"
-#include "game/pitch_input.h"
+#include "game/next_game.h"
 #include "game/pitch_events.h"
+#include "game/pitch_input.h"
 #include "game/play_by_play.h"
 #include "game/score_card.h"
 #include "media/sounds.h"
@@ -32,10 +32,6 @@ GameDriverState driver;
 
 namespace {
 
-bool IsSet(const std::string& text) {
-  return !text.empty() && text > "!";
-}
-
 long AtBat() {
   return game.TeamAtBat;
 }
@@ -44,11 +40,6 @@ long InField() {
 }
 long Regulation() {
   return settings.RegulationInnings;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 void OpenResultsFile() {

@@ -37,21 +37,6 @@ std::string One(char c) {
   return std::string(1, c);
 }
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-bool IsSet(const std::string& text) {
-  return !text.empty() && text > "!";
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // The cell of the inning in play while its team bats: the block and the
 // runs so far (a blank for none), or the two digits alone from 10 runs on.
 std::string InningInPlayCell(long runs) {
@@ -163,13 +148,13 @@ void ShowGameCounter() {
 
 void ShowNormLine() {
   const std::string& norm = settings.EraNormalization;
-  if (!IsSet(norm) || Upper(norm) == "N") return;
+  if (!IsSet(norm) || UpperAscii(norm) == "N") return;
   const int cols = screen.ConsoleCols;
   std::string text = "NORM YR/L = ";
   if (leagues.NormHRRate > 0) {
     text += norm;
   } else {
-    const std::string target = Upper(norm);
+    const std::string target = UpperAscii(norm);
     const long t = target == "V" ? 1 : target == "H" ? 2 : game.TeamInField;
     if (t >= 1 && t <= 2) text += teams.TeamSeason[t] + teams.TeamLeague[t];
   }
@@ -194,7 +179,7 @@ void DrawLineupPanels() {
         const std::string& logo = teams.TeamLogoFile[t];
         if (!IsSet(logo)) continue;
         DrawFrom(static_cast<int>(xs[t]), static_cast<int>(y));
-        const std::string upper = Upper(logo);
+        const std::string upper = UpperAscii(logo);
         if (upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "BMP") == 0)
           StretchBitmap(logo, 96, 64);
         else
@@ -230,7 +215,7 @@ void DrawLineupPanels() {
       const long pos = p.PlayerPosition;
       const std::string abbrev = pos >= 0 && pos <= 11 ? constants.PositionAbbrev[pos] : "";
       std::string name = LeftJustify(DisplayNameBySlot(s, t), 12);
-      const std::string hand = Upper(p.PlayerHand.substr(0, 1));
+      const std::string hand = UpperAscii(p.PlayerHand.substr(0, 1));
       name[11] = hand.empty() ? ' ' : hand[0];
       PrintAt(r0 + static_cast<int>(s), left[t], LeftJustify(abbrev, 2) + " " + name,
               colors.BoxColor);

@@ -1,19 +1,18 @@
 #include "game/game_setup.h"
 
-#include "media/photos.h"
-
+#include "console/forms.h"
 #include "console/screen.h"
 #include "console/text_viewer.h"
 #include "console/windows.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "game/game_steps.h"
-#include "console/forms.h"
-#include "manager/def_positioning.h"
 #include "manager/auto_lineup.h"
 #include "manager/batting_order.h"
+#include "manager/def_positioning.h"
 #include "manager/rotation.h"
 #include "manager/stats_services.h"
+#include "media/photos.h"
 #include "season/managed_teams.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -27,15 +26,6 @@
 #include "text/format.h"
 
 namespace {
-
-bool IsSet(const std::string& text) {
-  return !text.empty() && text > "!";
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // The quit offer before a user-managed game after the first of a run. Does
 // not return when the user quits.
@@ -228,8 +218,7 @@ NextStep NextGameSetup() {
   frame.UserManagedGame = false;
   driver.PreviousPhoto = photos.CurrentPhoto;
   photos.CurrentPhoto = settings.FieldPhoto;
-  if (!IsSet(settings.VisitorTeamFile) || !IsSet(settings.HomeTeamFile))
-    return InteractiveSetup();
+  if (!IsSet(settings.VisitorTeamFile) || !IsSet(settings.HomeTeamFile)) return InteractiveSetup();
   if (!PrepareKnownTeams()) return NextStep::SaveStatsBeforeMenu;
   // Photographs are not shown in this version (GraphicsOn stays FALSE), so
   // the photograph step has nothing to draw.

@@ -1,7 +1,5 @@
 #include "game/interactive_setup.h"
 
-#include "season/series.h"
-
 #include <algorithm>
 #include <filesystem>
 
@@ -18,6 +16,7 @@
 #include "manager/rotation.h"
 #include "media/photos.h"
 #include "platform/files.h"
+#include "season/series.h"
 #include "season/stat_recording.h"
 #include "shell/option_dialogs.h"
 #include "shell/settings.h"
@@ -27,6 +26,7 @@
 #include "teams/lineup_checks.h"
 #include "teams/team_file.h"
 #include "teams/team_model.h"
+#include "text/format.h"
 
 InteractiveSetupState interactiveSetup;
 
@@ -36,20 +36,6 @@ constexpr int kTeamListLimit = 1500;
 constexpr int kFileCellWidth = 12;
 // The mark the folder pane puts before a sub-folder's name.
 const std::string kTreeMark = std::string("\xC0\xC4") + " ";
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-bool IsSet(const std::string& s) {
-  return s > "!";
-}
-
-std::string WithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
 
 // The folder a line of the folder pane leads to; empty when none.
 std::string FolderOfLine(const std::string& line) {
@@ -130,7 +116,8 @@ void RunFolderPane(long team) {
              mouseUsed, mouseChar);
     if (chosen <= 0) return;
     const std::string target = FolderOfLine(frame.ListLines[static_cast<size_t>(chosen)]);
-    if (!target.empty() && platform::FolderExists(target)) frame.BrowseFolder = WithSlash(target);
+    if (!target.empty() && platform::FolderExists(target))
+      frame.BrowseFolder = platform::WithTrailingSlash(target);
     // The file pane follows the folder.
     FileList files;
     const int fileCount = CollectTeamFiles(files);

@@ -1,6 +1,5 @@
 #include "game/next_game.h"
 
-#include <exception>
 #include <string_view>
 
 #include "console/file_chooser.h"
@@ -35,11 +34,6 @@
 
 namespace {
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 bool WaitsForUser() {
   return frame.PausePending || frame.UserManagedGame || frame.QuitRequested;
 }
@@ -58,18 +52,7 @@ void CountGameAndKeepPlace() {
 
 // Plays the game a quick re-set prepared, to its end.
 void PlayPreparedGame() {
-  StartGame();
-  GameStep step = GameStep::InningHead;
-  while (step != GameStep::GameOver) {
-    try {
-      step = RunGameStep(step);
-    } catch (const std::exception& e) {
-      driver.ErrorsInARow += 1;
-      ShowMessageWindow(std::string("Error in the game: ") + e.what());
-      step =
-          driver.ErrorsInARow >= ErrorLimitPerGame ? GameStep::GameOver : GameStep::PitchLoopHead;
-    }
-  }
+  PlayInnings();
   EndOfGame();
 }
 

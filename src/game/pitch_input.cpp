@@ -20,6 +20,7 @@
 #include "stats/box_score.h"
 #include "stats/score_card.h"
 #include "stats/standings.h"
+#include "text/format.h"
 
 PitchInputState pitchInput;
 
@@ -40,10 +41,6 @@ bool WithPhotograph() {
 }
 bool OptionsAllowed() {
   return settings.NoOptSwitch != "Y";
-}
-
-int Upper(int c) {
-  return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
 }
 
 // A mouse event on the bottom row reads as the character in the clicked
@@ -288,7 +285,7 @@ PitchInputResult QuickPlayKeyPoll() {
   if (e.kind == platform::InputEvent::Kind::Mouse) {
     key = e.release ? 0 : BottomRowKey(e);
   } else {
-    key = Upper(KeyCodeOf(e));
+    key = UpperKey(KeyCodeOf(e));
   }
   const long delayBefore = game.PlayDelay;
   switch (key) {
@@ -377,7 +374,7 @@ PitchInputResult ManagersWaitLoop() {
         continue;
       }
     } else {
-      key = Upper(KeyCodeOf(e));
+      key = UpperKey(KeyCodeOf(e));
     }
     const bool windowOpen = s.VisitorWindowOpen || s.HomeWindowOpen;
     if (key == 'B') {

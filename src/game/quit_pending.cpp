@@ -21,10 +21,6 @@
 
 namespace {
 
-int UpperKey(int key) {
-  return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
-}
-
 void SaveStatsWhenSet() {
   if (StatRunSet()) SaveStats();
 }

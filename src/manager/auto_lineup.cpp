@@ -48,11 +48,6 @@ long FindReplacement(long c, long team) {
   return 0;
 }
 
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
-
 // The weight of the candidate in slot c for his k-th pair.
 float CandidateWeight(long c, long team, long k, const std::string& pitcherName) {
   const PlayerRecord& p = Player(c, team);

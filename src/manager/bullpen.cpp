@@ -20,11 +20,6 @@ BullpenState bullpen;
 
 namespace {
 
-std::string RightTrim(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The last staff slot the per-pitcher tables can hold.
 long LastStaffSlot(long team) {
   return std::min<long>(teams.LastPitcherSlot[team], PitcherSlotLimit);
@@ -193,7 +188,7 @@ long WindowChoice(long team, bool warmupView) {
     const int b = std::min<int>(screen.ConsoleRows - 1, top + 7 + static_cast<int>(count));
     const int m = std::min<int>(screen.ConsoleRows - 1, top + 9 + static_cast<int>(count));
     DrawWindowFrame(top + 5, left + 5, b, left + 75, colors.TextColor,
-                    "'" + RightTrim(teams.TeamName[team]) + " Bullpen",
+                    "'" + TrimRight(teams.TeamName[team]) + " Bullpen",
                     "Dbl-click (or Enter) selection or ESC", true, false, 2);
     PrintAt(top + 6, left + 7, "  Name              L/R   W  L  S  G  St   Inn  Hits   BB  SO  ERA",
             colors.TextColor);

@@ -24,20 +24,6 @@ void Mark(char step) {
   computerManager.ManageTrace += step;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The name is that of a pitcher the team has used in this game.
-bool IsUsedPitcherName(const std::string& name, long team) {
-  for (long k = 1; k <= game.np[team] && k <= PitchersPerGameLimit; ++k) {
-    const long s = game.iyp(k, team);
-    if (s > 0 && Player(s, team).PlayerName == name) return true;
-  }
-  return false;
-}
-
 // On a team whose pitchers also bat, the bench player is the team's only
 // reliever left under his batting name.
 bool IsOnlyReliever(const std::string& name, long team) {

@@ -21,18 +21,9 @@ void Put(std::string& line, long col, const std::string& text) {
     line[col - 1 + i] = text[i];
 }
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 std::string Abbrev(long position) {
   if (position < 0 || position > 11) return "";
   return constants.PositionAbbrev[position];
-}
-
-bool Blank(const std::string& value) {
-  return TrimRight(value).empty();
 }
 
 long Occupied() {
@@ -146,7 +137,7 @@ void DefPositioning(long rowOffset, long team) {
     int exitKey = 0;
     EditForm(exitKey, 0, 0, KEY_ESC, 2, 1, form);
     forms.FormKind = 0;
-    if (Blank(form.Values[1]) && Blank(form.Values[2])) break;
+    if (IsBlank(form.Values[1]) && IsBlank(form.Values[2])) break;
     const long a = FormNumber(TrimRight(form.Values[1]));
     const long b = FormNumber(TrimRight(form.Values[2]));
     if (a < 1 || a > 9 || b < 1 || b > 9) {

@@ -14,22 +14,9 @@
 
 namespace {
 
-bool IsUsedPitcherName(const std::string& name, long team) {
-  for (long k = 1; k <= game.np[team] && k <= PitchersPerGameLimit; ++k) {
-    const long s = game.iyp(k, team);
-    if (s > 0 && Player(s, team).PlayerName == name) return true;
-  }
-  return false;
-}
-
 // Batting slot n moved round the order by `step` (1..9).
 long RoundTheOrder(long n, long step) {
   return ((n - 1 + step) % 9 + 9) % 9 + 1;
-}
-
-std::string RightTrim(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
 }
 
 }  // namespace
@@ -92,7 +79,7 @@ void DoubleSwitch(bool& done, long& incomingSlot, long& outgoingSlot) {
   // 6. The substitution's note, before anything moves.
   AddScoreCardEntry(0, 0, SC_NOTE,
                     "[SUB]" + DisplayNameBySlot(c, team) + "(" +
-                        RightTrim(constants.PositionAbbrev[q]) + ") for " +
+                        TrimRight(constants.PositionAbbrev[q]) + ") for " +
                         DisplayNameBySlot(j, team));
   // 7. The bench player comes in for the fielder, who leaves the game.
   PlayerSwitch(j, c, team);

@@ -31,11 +31,6 @@ void Put(std::string& line, long col, const std::string& text) {
   }
 }
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 std::string Trim(std::string text) {
   text = TrimRight(text);
   const size_t first = text.find_first_not_of(' ');
@@ -142,14 +137,6 @@ void CheckPitcherInLineup(long team) {
       }
     }
   }
-}
-
-bool IsUsedPitcherName(const std::string& name, long team) {
-  for (long k = 1; k <= game.np[team] && k <= PitchersPerGameLimit; ++k) {
-    const long s = game.iyp(k, team);
-    if (s > 0 && Player(s, team).PlayerName == name) return true;
-  }
-  return false;
 }
 
 void DropLastHistoryEntry(long slot, long team) {

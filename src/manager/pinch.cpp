@@ -17,19 +17,6 @@
 
 namespace {
 
-std::string RightTrim(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-bool IsUsedPitcherName(const std::string& name, long team) {
-  for (long k = 1; k <= game.np[team] && k <= PitchersPerGameLimit; ++k) {
-    const long s = game.iyp(k, team);
-    if (s > 0 && Player(s, team).PlayerName == name) return true;
-  }
-  return false;
-}
-
 void Put(std::string& line, size_t column, const std::string& text) {
   line.replace(column - 1, text.size(), text);
 }
@@ -53,7 +40,7 @@ long PickFromBench(int T, const std::vector<SlotListEntry>& list, long n, int& b
   const int B = std::min(top + 2 + static_cast<int>(n), screen.ConsoleRows - 2);
   bottom = B;
   DrawWindowFrame(top, left + 2, B, left + 78, colors.TextColor,
-                  "'" + RightTrim(teams.TeamName[team]) + " Bench",
+                  "'" + TrimRight(teams.TeamName[team]) + " Bench",
                   "Dbl-click (or Enter) selection or ESC", true, false, 2);
   const int rows = B - (top + 2);
   if (rows < n) {

@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "shell/settings.h"
 #include "teams/team_model.h"
+#include "text/format.h"
 
 RotationState rotation;
 
@@ -31,11 +32,6 @@ constexpr size_t PitchersOffset = 19;
 std::string FitText(std::string_view text, size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));
   s.resize(width, ' ');
-  return s;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 

@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "shell/settings.h"
 #include "teams/team_model.h"
+#include "text/format.h"
 
 StrategyMenuState strategyMenus;
 
@@ -18,11 +19,6 @@ constexpr int kMenuWidth = 27;
 constexpr long kSeparatorRow = 7;
 constexpr long kBullpenRow = 6;
 const char kCursorMark[] = "\xAF";  // right-pointing double angle
-
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 std::string Pad(std::string_view text, size_t width) {
   std::string out(text.substr(0, width));

@@ -27,24 +27,10 @@ constexpr bool kPhotographLayerBuilt = false;
 
 constexpr const char* kNoPhoto = "--NONE--";
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // Characters from column `from` (1-based) over `width`; what the line has of them.
 std::string Columns(const std::string& line, size_t from, size_t width) {
   if (from < 1 || from > line.size()) return "";
   return line.substr(from - 1, width);
-}
-
-bool IsSet(const std::string& text) {
-  return !text.empty() && text > "!";
 }
 
 bool IsPlainConsole() {

@@ -35,10 +35,6 @@ void PlayEffect(std::string_view effect) {
   Sleep(kEffectPauseMs);
 }
 
-bool IsSet(const std::string& text) {
-  return !text.empty() && text > "!";
-}
-
 }  // namespace
 
 void PlaySound(const std::string& file) {

@@ -189,6 +189,11 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return JoinRaw(NormalizeSlashes(folder), NormalizeSlashes(name));
 }
 
+std::string WithTrailingSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
 std::pair<std::string, std::string> SplitFolder(const std::string& path) {
   std::string p = NormalizeSlashes(path);
   size_t slash = p.rfind('/');

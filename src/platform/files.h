@@ -62,6 +62,9 @@ std::string NormalizeSlashes(std::string path);
 // The folder and a name joined: folder "" is the current folder (the name alone);
 // a "/" is added when the folder does not end in one. "\" in either is read as "/".
 std::string JoinPath(const std::string& folder, const std::string& name);
+// The folder with a "/" at its end: one is added when it does not end in one
+// ("" gives "/"); "\" is not read as "/" here.
+std::string WithTrailingSlash(std::string folder);
 
 // Splits a path at its last "/" ("\" read as "/"): the folder part keeps its
 // final "/" ("" when there is none), the second part is the name.

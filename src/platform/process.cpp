@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -83,10 +84,10 @@ bool WaitFor(pid_t pid, const std::string& name, std::string* error) {
   return false;
 }
 
-// Starts a program and waits for it, with /dev/null for its input and output or
-// with the terminal.
-bool SpawnAndWait(const std::string& path, const std::vector<std::string>& argv, bool quiet,
-                  std::string* error) {
+}  // namespace
+
+int SpawnChild(const std::string& path, const std::vector<std::string>& argv, bool quiet,
+               bool ownGroup, pid_t* pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (quiet) {
@@ -102,8 +103,26 @@ bool SpawnAndWait(const std::string& path, const std::vector<std::string>& argv,
   for (int s : kResetSignals) sigaddset(&defaults, s);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (ownGroup) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
 
+  std::vector<char*> args = CArgs(argv);
+  const int rc = ::posix_spawn(pid, path.c_str(), &actions, &attr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return rc;
+}
+
+namespace {
+
+// Starts a program and waits for it, with /dev/null for its input and output or
+// with the terminal.
+bool SpawnAndWait(const std::string& path, const std::vector<std::string>& argv, bool quiet,
+                  std::string* error) {
   // While a program has the terminal, Ctrl+C and Ctrl+\ are its own: the game
   // ignores them until it ends (as system() does).
   struct sigaction ignore {
@@ -115,11 +134,8 @@ bool SpawnAndWait(const std::string& path, const std::vector<std::string>& argv,
     ::sigaction(SIGQUIT, &ignore, &oldQuit);
   }
 
-  std::vector<char*> args = CArgs(argv);
   pid_t pid = 0;
-  int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  const int rc = SpawnChild(path, argv, quiet, false, &pid);
 
   bool ok = false;
   if (rc != 0) {
@@ -269,6 +285,12 @@ std::vector<std::string> EditorCommand(const std::string& configured) {
   }
   if (FindOnPath("nano")) return {"nano"};
   return {"vi"};
+}
+
+bool IsPrinterName(const std::string& name) {
+  std::string head = name.substr(0, 3);
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return head == "LPT";
 }
 
 bool PrintFile(const std::string& path, std::string* message) {

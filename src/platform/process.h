@@ -7,6 +7,8 @@
 // or a narration line can change what runs.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +46,16 @@ enum class LaunchMode {
 bool StartProgram(const std::vector<std::string>& argv, LaunchMode mode,
                   std::string* error = nullptr);
 
+// Starts the program at `path` (a full path, as FindOnPath gives it) with the
+// arguments argv[1..] and returns at once: input and output on /dev/null when
+// `quiet` (else the terminal's), the signals the game may catch or ignore back
+// at their default actions and none blocked, and in a process group of its own
+// when `ownGroup` (so that stopping the group also stops what it started).
+// 0 with the child's id in *pid, else the posix_spawn error number. The caller
+// collects the child.
+int SpawnChild(const std::string& path, const std::vector<std::string>& argv, bool quiet,
+               bool ownGroup, pid_t* pid);
+
 // The editor to use: the configured command (split into words) when it is not
 // blank, else $VISUAL, else $EDITOR (each split into words), else nano, else vi
 // (whichever is on the PATH). Never empty: with nothing found it is {"vi"}, and
@@ -53,6 +65,10 @@ std::vector<std::string> EditorCommand(const std::string& configured);
 // The message PrintFile gives when there is no print command.
 inline constexpr const char* kNoPrinterMessage =
     "No printer is set up: install a print system with the lp command.";
+
+// A report target that names the printer: its first three characters are
+// "LPT" in any case ("LPT1", "lpt"); the report then goes to PrintFile.
+bool IsPrinterName(const std::string& name);
 
 // Hands a spool file to `lp` and waits for it. Without `lp` on the PATH: false
 // and *message is kNoPrinterMessage; when `lp` fails: false and *message says

@@ -91,7 +91,7 @@ void Squeeze(BuntTrace& trace, float z, bool pitchOut) {
   const bool works = U() < chance && !pitchOut;
 
   if (works) {
-    PlayEffect(PlayBuntSound);
+    PlayPlaySound(PlayBuntSound);
     Say(MSG_BUNT, "0", "0", "10", runner, bat);
     Say(MSG_RUNNER_SAFE, "0", "0", "05", runner, bat);
     Advance(1, 1, 1);
@@ -137,7 +137,7 @@ void Sacrifice(BuntTrace& trace, float z) {
   GameState& g = game;
   const long bat = g.TeamAtBat;
   const long field = g.TeamInField;
-  PlayEffect(PlayBuntSound);
+  PlayPlaySound(PlayBuntSound);
   BatterLine(MSG_BUNT, "0", "01");
   const float chance = g.InfieldTightOn ? 0.55f : z;
 
@@ -240,7 +240,7 @@ void Bunt(BuntTrace& trace) {
     BuntHitRates(Player(g.BattingSlot, bat).Speed, a, b);
     if (RunnersOnBase() == 0) b = 0;
     if (U() < a - b && !g.InfieldTightOn) {
-      PlayEffect(PlayBuntSound);
+      PlayPlaySound(PlayBuntSound);
       BatterLine(MSG_BUNT, "0", "01");
       BatterLine(MSG_BUNT, "0", "02");
       Say(MSG_GROUNDER, "4", "2", "00", trace.fielderSlot, field);
@@ -255,7 +255,7 @@ void Bunt(BuntTrace& trace) {
 
     if (RunnersOnBase() == 0 || g.Outs == 2) {
       // Nothing to sacrifice for: thrown out at first.
-      PlayEffect(PlayBuntSound);
+      PlayPlaySound(PlayBuntSound);
       BatterLine(MSG_BUNT, "0", "01");
       BatterLine(MSG_BUNT, "0", "02");
       Say(MSG_GROUNDER, "4", "2", "00", trace.fielderSlot, field);

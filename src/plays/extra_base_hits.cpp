@@ -24,10 +24,6 @@ float U() {
   return platform::Uniform();
 }
 
-long SpeedOf(long slot, long team) {
-  return Player(slot, team).Speed;
-}
-
 // The second and third lines of a long hit: who each line names depends on
 // the direction detail.
 void LongHitLines(std::string_view category, std::string_view d, long fielder) {
@@ -110,7 +106,7 @@ void ResolveDouble() {
       LongHitLines(MSG_DOUBLE, d, fielder);
     }
   }
-  PlayEffect(PlayBaseHitSound);
+  PlayPlaySound(PlayBaseHitSound);
 
   // Runners on second and third score; the runner from first may try.
   long firstBases = 2;
@@ -182,7 +178,7 @@ void Triple() {
   const long fielder = SlotOfPosition(g.BallLocation);
   ExtraBaseNarration(fielder);
   Advance(3, 2, 1);
-  PlayEffect(PlayBaseHitSound);
+  PlayPlaySound(PlayBaseHitSound);
   Say(MSG_LONG_HIT, "0", "4", "00", g.BattingSlot, bat);
   Say(MSG_LONG_HIT, "0", "5", "00", g.BattingSlot, bat);
   BatterToBase(3);
@@ -200,7 +196,7 @@ void HomeRun() {
   g.HomeRunHit = true;
 
   if (Narrating()) {
-    PlayEffect(PlayDeepDriveSound);
+    PlayPlaySound(PlayDeepDriveSound);
     if (plays.InsideParkHomeRun) {
       ExtraBaseNarration(fielder);
       Say(MSG_LONG_HIT, "0", "4", "00", g.BattingSlot, bat);
@@ -240,22 +236,7 @@ void HomeRun() {
   g.GameRbi(g.BatterId, bat) += 1;
 
   // The pitchers in line for the decisions follow the batter's run.
-  const long lead = g.TeamRuns[bat] - g.TeamRuns[field];
-  if (lead == 0) {
-    g.WinningPitcher = g.WinningPitcherTeam = 0;
-    g.LosingPitcher = g.LosingPitcherTeam = 0;
-    g.SavePitcher = g.SavePitcherTeam = 0;
-    if (g.TyingRunSavePitcher != 0 || g.ThreeRunSavePitcher != 0) {
-      g.TyingRunSavePitcher = g.TyingRunSaveTeam = 0;
-      g.ThreeRunSavePitcher = g.ThreeRunSaveTeam = 0;
-      if (g.Inning > settings.RegulationInnings - 3) g.GameBlownSaves(g.CurrentPitcher, field) += 1;
-    }
-  } else if (lead == 1) {
-    g.WinningPitcherTeam = bat;
-    g.WinningPitcher = g.PitcherOfTeam[bat];
-    g.LosingPitcherTeam = field;
-    g.LosingPitcher = g.CurrentPitcher;
-  }
+  FollowDecisionsAfterRun(g.CurrentPitcher);
 
   g.PlayNotation = "HR";
   plays.InsideParkHomeRun = false;

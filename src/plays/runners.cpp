@@ -89,6 +89,28 @@ void ReportPlayError(std::string_view label, const std::exception& e, int row, i
 
 // --- Runs --------------------------------------------------------------------------------
 
+void FollowDecisionsAfterRun(long losingPitcher) {
+  GameState& g = game;
+  const long bat = g.TeamAtBat;
+  const long field = g.TeamInField;
+  const long lead = g.TeamRuns[bat] - g.TeamRuns[field];
+  if (lead == 0) {
+    g.WinningPitcher = g.WinningPitcherTeam = 0;
+    g.LosingPitcher = g.LosingPitcherTeam = 0;
+    g.SavePitcher = g.SavePitcherTeam = 0;
+    if (g.TyingRunSavePitcher != 0 || g.ThreeRunSavePitcher != 0) {
+      g.TyingRunSavePitcher = g.TyingRunSaveTeam = 0;
+      g.ThreeRunSavePitcher = g.ThreeRunSaveTeam = 0;
+      if (g.Inning > settings.RegulationInnings - 3) g.GameBlownSaves(g.CurrentPitcher, field) += 1;
+    }
+  } else if (lead == 1) {
+    g.WinningPitcherTeam = bat;
+    g.WinningPitcher = g.PitcherOfTeam[bat];
+    g.LosingPitcherTeam = field;
+    g.LosingPitcher = losingPitcher;
+  }
+}
+
 namespace {
 
 // Books one run of the runner in batting slot `runner`. FALSE when the run
@@ -125,22 +147,7 @@ bool ScoreRun(long runner) {
   }
 
   // The pitchers in line for the decisions follow the lead.
-  const long lead = g.TeamRuns[bat] - g.TeamRuns[field];
-  if (lead == 0) {
-    g.WinningPitcher = g.WinningPitcherTeam = 0;
-    g.LosingPitcher = g.LosingPitcherTeam = 0;
-    g.SavePitcher = g.SavePitcherTeam = 0;
-    if (g.TyingRunSavePitcher != 0 || g.ThreeRunSavePitcher != 0) {
-      g.TyingRunSavePitcher = g.TyingRunSaveTeam = 0;
-      g.ThreeRunSavePitcher = g.ThreeRunSaveTeam = 0;
-      if (g.Inning > settings.RegulationInnings - 3) g.GameBlownSaves(g.CurrentPitcher, field) += 1;
-    }
-  } else if (lead == 1) {
-    g.WinningPitcherTeam = bat;
-    g.WinningPitcher = g.PitcherOfTeam[bat];
-    g.LosingPitcherTeam = field;
-    g.LosingPitcher = charged;
-  }
+  FollowDecisionsAfterRun(charged);
 
   g.HalfRuns += 1;
 

@@ -37,10 +37,16 @@ void BatterToBase(long base, bool unearned = false);
 // "Y" or "y".
 bool AskPlayQuestion(std::string_view text, int col, int pauseMs, bool flashFielder);
 
+// After a run has scored for the batting team, the pitchers in line for the
+// decisions follow the new lead: a tie clears the winning, losing and save
+// pitchers (and the save chances, a blown save charged to the current pitcher
+// late in the game); a one-run lead makes the batting team's pitcher the
+// winner and `losingPitcher` of the fielding team the loser.
+void FollowDecisionsAfterRun(long losingPitcher);
+
 // The error number a play's error trap shows for a run-time error: 9 for an
 // index out of a table's range, 5 for any other.
 int PlayErrorNumber(const std::exception& e);
 // Prints the trap's label and the error number at (row, col) and waits for a
 // key; the caller then leaves its procedure and play goes on.
 void ReportPlayError(std::string_view label, const std::exception& e, int row, int col);
-

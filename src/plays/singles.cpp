@@ -26,10 +26,6 @@ float U() {
   return platform::Uniform();
 }
 
-long SpeedOf(long slot, long team) {
-  return Player(slot, team).Speed;
-}
-
 // Questions of the single wait 1200 ms and flash the fielder.
 bool AskSingle(std::string_view text, int col) {
   return AskPlayQuestion(text, col, 1200, true);
@@ -50,14 +46,14 @@ bool PlaceCleanSingle() {
     if (Narrating()) {
       const std::string_view f = PositionDigit(g.BallLocation);
       if (U() < 0.1f) {
-        PlayEffect(PlayLineDriveSound);
+        PlayPlaySound(PlayLineDriveSound);
         Say(MSG_LINE_DRIVE, "0", "1", "02", 0, field);
         Say(MSG_LINE_DRIVE, "0", "2", "02", fielder, field);
         Say(MSG_LINE_DRIVE, "0", "3", "02", 0, field);
         Say(MSG_MISC, "0", "0", "15", 0, field);
         Say(MSG_MISC, "0", "0", "09", g.BattingSlot, bat);
       } else {
-        PlayEffect(PlayBaseHitSound);
+        PlayPlaySound(PlayBaseHitSound);
         static constexpr std::string_view kDetails[] = {"01", "02", "03", "04"};
         const std::string_view d = kDetails[RandomInt(4) - 1];
         Say(MSG_OUTFIELD_SINGLE, f, "1", d, 0, field);
@@ -89,7 +85,7 @@ bool PlaceCleanSingle() {
     if (Narrating()) {
       std::string_view d = r < 0.15f ? "01" : r < 0.30f ? "02" : "04";
       if (position == PosPitcher) d = "04";
-      PlayEffect(d == "04" ? PlayFieldingSound : PlayThrowSound);
+      PlayPlaySound(d == "04" ? PlayFieldingSound : PlayThrowSound);
       Say(MSG_GROUNDER_COLOR, f, "1", d, 0, field);
       Say(MSG_GROUNDER_COLOR, f, "2", d, fielder, field);
       Say(MSG_GROUNDER_COLOR, f, "3", d, fielder, field);
@@ -111,7 +107,7 @@ bool PlaceCleanSingle() {
   bool centre = false;
   if (Narrating()) {
     const std::string_view d = r < 0.5f ? "01" : "02";
-    PlayEffect(PlayThrowSound);
+    PlayPlaySound(PlayThrowSound);
     Say(MSG_GROUNDER_COLOR, f, "1", d, 0, field);
     if (U() < 0.6f) Say(MSG_BALL_THROUGH, "0", "0", "00", fielder, field);
     ShowPlayByPlay(true, true);
@@ -280,7 +276,7 @@ void ResolveSingle() {
   if (!g.ErrorOnPlay) {
     throwingError = PlaceCleanSingle();
   } else {
-    PlayEffect(PlayThrowSound);
+    PlayPlaySound(PlayThrowSound);
     if (g.ReachedOnError || g.ReachedOnCoverError) {
       // Booted (every runner one base) or the covering pitcher's drop (two).
       if (g.ReachedOnError) {

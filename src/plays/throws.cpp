@@ -22,25 +22,8 @@ long StatIdOf(long slot, long team) {
   return Player(slot, team).PlayerStatId;
 }
 
-void CreditPutout(long position) {
-  game.GamePutouts(StatIdOf(SlotOfPosition(position), game.TeamInField), game.TeamInField,
-                   position) += 1;
-}
-
-void CreditAssist(long position) {
-  game.GameAssists(StatIdOf(SlotOfPosition(position), game.TeamInField), game.TeamInField,
-                   position) += 1;
-}
-
-void ChargeError(long position, bool costsNoOut) {
-  const long field = game.TeamInField;
-  const long id = StatIdOf(SlotOfPosition(position), field);
-  game.TeamErrors[field] += 1;
-  game.HalfErrors += 1;
-  if (costsNoOut) game.HalfAdvanceErrors += 1;
-  game.PlayedPosition(id, field, position) += 1;
-  game.GameErrors(id, field) += 1;
-  simCounters.ErrorsByPosition[position] += 1;
+long SpeedOf(long slot, long team) {
+  return Player(slot, team).Speed;
 }
 
 long Deficit() {
@@ -50,10 +33,6 @@ long Deficit() {
 bool TyingOrGoAheadRuns(long runs) {
   const long deficit = Deficit();
   return runs == deficit || runs == deficit + 1;
-}
-
-void PlayEffect(void (*effect)()) {
-  if (Narrating() && settings.SoundEffectsOn) effect();
 }
 
 void BookDouble(long delta) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "plays/outs_errors.h"
+
 namespace hitplay {
 
 // The throw of THROWOUT, returning TRUE when it put a runner out (the runner
@@ -20,23 +22,19 @@ bool ThrowOutRunners(long firstBases, long secondBases, long firstOutPct, long s
 
 // The stat id of the player in a roster slot of a team.
 long StatIdOf(long slot, long team);
+// The speed rating of the player in a roster slot of a team.
+long SpeedOf(long slot, long team);
 
-// Fielding-team credits at a position 1-9 (the player there now).
-void CreditPutout(long position);
-void CreditAssist(long position);
-// Charges an error to the fielding team's player at the position: team,
-// half-inning, his position entry and game count, and the run's errors by
-// position. `costsNoOut`: it also counts among the errors that cost no out.
-void ChargeError(long position, bool costsNoOut);
+// Fielding-team credits and errors at a position 1-9 (the player there now):
+// the same bookkeeping as every other play (plays/outs_errors.h).
+using ::ChargeError;
+using ::CreditAssist;
+using ::CreditPutout;
 
 // Runs the fielding team leads by (negative when the team at bat leads).
 long Deficit();
 // `runs` scoring would tie the game or put the team at bat ahead by one.
 bool TyingOrGoAheadRuns(long runs);
-
-// A sound effect of a play: only while the play is narrated and the sound
-// effects are on.
-void PlayEffect(void (*effect)());
 
 // The batter's double (delta +1) or triple taken back (-1), with the split by
 // the pitcher's hand and the pitcher's count allowed.

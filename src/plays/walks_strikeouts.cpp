@@ -10,6 +10,7 @@
 #include "plays/outs_errors.h"
 #include "plays/plays.h"
 #include "plays/runners.h"
+#include "plays/throws.h"
 #include "teams/league.h"
 #include "teams/ratings.h"
 #include "teams/team_model.h"
@@ -34,18 +35,6 @@ void ForcedAdvanceAndBatterToFirst() {
   BatterToBase(1);
 }
 
-// The plate appearance was no at-bat: takes back the at-bat the game driver
-// counts after the pitch.
-void TakeBackAtBat(bool left) {
-  GameState& g = game;
-  g.GameAtBats(g.BatterId, g.TeamAtBat) -= 1;
-  if (left) {
-    g.GameAtBatsVsLeft(g.BatterId, g.TeamAtBat) -= 1;
-  } else {
-    g.GameAtBatsVsRight(g.BatterId, g.TeamAtBat) -= 1;
-  }
-}
-
 std::string TwoDigits(long n) {
   return ZeroPad(IntText(n), 2);
 }
@@ -60,9 +49,8 @@ void Walk() {
 
   ForcedAdvanceAndBatterToFirst();
 
-  const bool left = PitcherThrowsLeft();
-  TakeBackAtBat(left);
-  if (left) {
+  hitplay::TakeBackAtBat();
+  if (PitcherThrowsLeft()) {
     g.GameWalksVsLeft(g.BatterId, bat) += 1;
   } else {
     g.GameWalksVsRight(g.BatterId, bat) += 1;
@@ -82,7 +70,7 @@ void HitByPitch() {
 
   ForcedAdvanceAndBatterToFirst();
 
-  TakeBackAtBat(PitcherThrowsLeft());
+  hitplay::TakeBackAtBat();
   g.GameHitByPitch(g.BatterId, bat) += 1;
   g.GameHitBatsmen(g.CurrentPitcher, g.TeamInField) += 1;
 

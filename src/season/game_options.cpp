@@ -9,26 +9,13 @@
 #include "season/managed_teams.h"
 #include "shell/preferences.h"
 #include "shell/settings.h"
+#include "text/format.h"
 
 GameOptionState gameOptions;
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // "Set" in the old sense of the file formats: compares greater than "!".
-bool IsSet(const std::string& s) {
-  return s > "!";
-}
-
 // The values a switch can carry.
 enum class Value {
   Name,  // a file or folder name: case kept, "\" read as "/"

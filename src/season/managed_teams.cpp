@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "text/format.h"
+
 ManagedTeams managedTeams;
 
 namespace {
@@ -12,11 +14,6 @@ constexpr size_t kStemWidth = 8;
 // The team-file stem: the name up to its first ".".
 std::string Stem(const std::string& name) {
   return name.substr(0, name.find('.'));
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 bool SameTeam(const std::string& a, const std::string& b) {

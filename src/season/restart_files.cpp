@@ -12,18 +12,9 @@
 #include "shell/settings.h"
 #include "stats/standings.h"
 #include "stats/stat_files.h"
+#include "text/format.h"
 
 namespace {
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool Report(const platform::Status& st) {
   if (st.ok()) return true;

@@ -20,15 +20,11 @@
 #include "stats/stat_files.h"
 #include "teams/dh_rules.h"
 #include "teams/league.h"
+#include "text/format.h"
 
 namespace {
 
 constexpr int kFileLimit = 150;
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 void NewListLines() {
   frame.ListLines.assign(kFileLimit + 1, std::string(kListLineWidth, ' '));

@@ -16,23 +16,21 @@
 #include "season/restart_files.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
+#include "text/format.h"
 
 ScheduleState schedule;
 
 namespace {
 
-std::string TrimRight(std::string s) {
+// Unlike TrimRight (text/format.h), also drops trailing NULs: schedule records
+// are fixed-width and may be NUL-padded.
+std::string TrimRightBlanksNuls(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool Blank(const std::string& s) {
-  return TrimRight(s).empty();
+  return TrimRightBlanksNuls(s).empty();
 }
 
 // Columns from 1 of a record, padded when the record is short.
@@ -127,8 +125,8 @@ long CountScheduleGames(const std::string& league, const std::string& team,
   const size_t length = ScheduleRecordLength(bytes);
   if (length == 0) return 0;
   schedule.SlotsPerDate = length == ScheduleLongRecord ? 15 : 7;
-  const std::string lg = Upper(TrimRight(league)), tm = Upper(TrimRight(team));
-  const std::string from = TrimRight(firstDate), to = TrimRight(lastDate);
+  const std::string lg = Upper(TrimRightBlanksNuls(league)), tm = Upper(TrimRightBlanksNuls(team));
+  const std::string from = TrimRightBlanksNuls(firstDate), to = TrimRightBlanksNuls(lastDate);
   double count = 0;
   for (size_t at = length; at + length <= bytes.size(); at += length) {
     const std::string rec = bytes.substr(at, length);
@@ -140,7 +138,7 @@ long CountScheduleGames(const std::string& league, const std::string& team,
       const std::string h = Upper(Cols(rec, offset + static_cast<size_t>(homeCol), 8));
       if (Blank(v) || Blank(h)) continue;
       if (!lg.empty() && TeamLeague(v) != lg && TeamLeague(h) != lg) continue;
-      if (!tm.empty() && TrimRight(v) != tm && TrimRight(h) != tm) continue;
+      if (!tm.empty() && TrimRightBlanksNuls(v) != tm && TrimRightBlanksNuls(h) != tm) continue;
       if (!DatePasses(settings.ScheduleDate, from, to)) continue;
       const std::string options = Upper(Cols(rec, offset + static_cast<size_t>(optionsCol), 12));
       const size_t p = options.find("/N:");
@@ -172,8 +170,8 @@ void ParseScheduleSlot() {
   const std::string& rec = s.ScheduleRecord;
   s.SlotOffset = 10 + SlotWidth * (s.ScheduleSlot - 1);
   const size_t off = static_cast<size_t>(s.SlotOffset);
-  settings.VisitorTeamFile = Upper(TrimRight(Cols(rec, off + SlotVisitorCol, 8)));
-  settings.HomeTeamFile = Upper(TrimRight(Cols(rec, off + SlotHomeCol, 8)));
+  settings.VisitorTeamFile = Upper(TrimRightBlanksNuls(Cols(rec, off + SlotVisitorCol, 8)));
+  settings.HomeTeamFile = Upper(TrimRightBlanksNuls(Cols(rec, off + SlotHomeCol, 8)));
   settings.GamesToPlay = 1;
   const std::string options = Cols(rec, off + SlotOptionsCol, 12);
   if (!Blank(options)) {
@@ -195,11 +193,13 @@ void ParseScheduleSlot() {
     }
   }
   s.GameSelected = true;
-  const std::string lg = Upper(TrimRight(s.FilterLeague)), tm = Upper(TrimRight(s.FilterTeam));
+  const std::string lg = Upper(TrimRightBlanksNuls(s.FilterLeague)),
+                    tm = Upper(TrimRightBlanksNuls(s.FilterTeam));
   const bool names = !v.empty() && !h.empty();
   if (names && !lg.empty() && TeamLeague(v) != lg && TeamLeague(h) != lg) s.GameSelected = false;
   if (names && !tm.empty() && Upper(v) != tm && Upper(h) != tm) s.GameSelected = false;
-  if (!DatePasses(settings.ScheduleDate, TrimRight(s.FilterDateFrom), TrimRight(s.FilterDateTo)))
+  if (!DatePasses(settings.ScheduleDate, TrimRightBlanksNuls(s.FilterDateFrom),
+                  TrimRightBlanksNuls(s.FilterDateTo)))
     s.GameSelected = false;
 }
 
@@ -233,10 +233,10 @@ void ScheduleFilter(int& exitKey, int& fieldCount, FormArrays& form) {
     EditForm(exitKey, KEY_F3, 0, KEY_ESC, fieldCount, start, form);
     if (exitKey == KEY_F3) return;
     ScheduleState& s = schedule;
-    s.FilterLeague = Upper(TrimRight(form.Values[1]));
-    s.FilterTeam = Upper(TrimRight(form.Values[2]));
-    s.FilterDateFrom = TrimRight(form.Values[3]);
-    s.FilterDateTo = TrimRight(form.Values[4]);
+    s.FilterLeague = Upper(TrimRightBlanksNuls(form.Values[1]));
+    s.FilterTeam = Upper(TrimRightBlanksNuls(form.Values[2]));
+    s.FilterDateFrom = TrimRightBlanksNuls(form.Values[3]);
+    s.FilterDateTo = TrimRightBlanksNuls(form.Values[4]);
     if (!s.FilterDateTo.empty() && !IsValidDate(s.FilterDateTo)) {
       FilterMessage(23, "** Date must be in MM/DD/YY form **");
       start = 4;
@@ -269,7 +269,7 @@ void ReadScheduleStatList() {
   for (long i = 0; i < ScheduleStatFileLimit; ++i) {
     const std::string entry = Cols(bytes, 19 + 16 * static_cast<size_t>(i), 16);
     if (Blank(entry)) break;
-    s.ScheduleStatFiles[++s.ScheduleStatFileCount] = TrimRight(entry);
+    s.ScheduleStatFiles[++s.ScheduleStatFileCount] = TrimRightBlanksNuls(entry);
   }
 }
 
@@ -304,11 +304,11 @@ bool UpdateScheduleStatList(const std::string& mode) {
   const size_t length = ScheduleRecordLength(bytes);
   if (length == 0) return false;
   std::string header = bytes.substr(0, length);
-  const std::string base = Upper(TrimRight(settings.StatFileBase));
+  const std::string base = Upper(TrimRightBlanksNuls(settings.StatFileBase));
   size_t col = 19;
   for (; col <= 163; col += 16) {
     const std::string entry = Cols(header, col, 16);
-    if (Blank(entry) || Upper(TrimRight(entry)) == base) break;
+    if (Blank(entry) || Upper(TrimRightBlanksNuls(entry)) == base) break;
   }
   if (col > 163) {
     PrintAt(22, 50, "i>163  " + std::to_string(col), colors.TextColor);
@@ -316,11 +316,11 @@ bool UpdateScheduleStatList(const std::string& mode) {
     return true;
   }
   if (mode == "DEL") {
-    if (base.empty() || Upper(TrimRight(Cols(header, col, 16))) != base) return true;
+    if (base.empty() || Upper(TrimRightBlanksNuls(Cols(header, col, 16))) != base) return true;
     for (size_t c = col; c < 163; c += 16) header.replace(c - 1, 16, Cols(header, c + 16, 16));
     header.replace(162, 16, std::string(16, ' '));
   } else {
-    if (TrimRight(settings.StatFileBase).empty()) return true;
+    if (TrimRightBlanksNuls(settings.StatFileBase).empty()) return true;
     std::string name = settings.StatFileBase.substr(0, 16);
     name.resize(16, ' ');
     header.replace(col - 1, 16, name);
@@ -417,7 +417,7 @@ std::vector<RecordFieldDescription> ScheduleFormFields() {
 }  // namespace
 
 void EditScheduleFile(const std::string& givenName) {
-  const std::string name = TrimRight(givenName);
+  const std::string name = TrimRightBlanksNuls(givenName);
   std::string bytes;
   const bool exists = platform::FileExists(name);
   if (exists && !platform::ReadFileBytes(name, bytes).ok()) {

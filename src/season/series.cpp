@@ -10,16 +10,11 @@
 #include "season/schedule.h"
 #include "shell/settings.h"
 #include "teams/dh_rules.h"
+#include "text/format.h"
 
 SeriesState series;
 
 namespace {
-
-bool Blank(const std::string& s) {
-  for (char c : s)
-    if (c != ' ') return false;
-  return true;
-}
 
 // The leading number of a text, blanks first skipped; 0 when there is none.
 double LeadingNumber(const std::string& text) {
@@ -45,7 +40,7 @@ long CountSeriesGames() {
   if (!platform::ReadTextLines(SeriesPath(), lines).ok()) return 0;
   double count = 0;
   for (std::string line : lines) {
-    if (Blank(line)) continue;
+    if (IsBlank(line)) continue;
     for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const size_t p = line.find("/N:");
     count += p == std::string::npos ? 1 : LeadingNumber(line.substr(p + 3));
@@ -72,7 +67,7 @@ bool StartSeriesList() {
 bool NextSeriesLine() {
   while (series.SeriesFileOpen && series.NextLine < series.Lines.size()) {
     const std::string& line = series.Lines[series.NextLine++];
-    if (Blank(line)) continue;
+    if (IsBlank(line)) continue;
     // The run's files were settled at its start.
     ApplyFileOptions(line, true);
     return true;

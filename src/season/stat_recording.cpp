@@ -6,28 +6,13 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "platform/files.h"
+#include "platform/process.h"
+#include "season/restart_files.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
+#include "text/format.h"
 
 namespace {
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool IsSet(const std::string& s) {
-  return s > "!";
-}
-
-bool IsPrinter(const std::string& name) {
-  return Upper(name).rfind("LPT", 0) == 0;
-}
 
 constexpr FormFieldDescription kStatRecordingTable[] = {
     {"9", "52", " Clear", "0", "0", "0", "X "},
@@ -48,25 +33,14 @@ constexpr FormFieldDescription kStatRecordingTable[] = {
 constexpr const char* kStatSetExtensions[] = {".STS", ".STB", ".STP", ".STF",
                                               ".STH", ".RES", ".ROT", ".STD"};
 
-// The restart record of a schedule run (the first 30 bytes of ".RES").
-struct RestartRecord {
-  std::string ScheduleName;  // 12 characters
-  std::string Date;          // 8 characters
-  int Slot = 0, SlotGame = 0, SlotGames = 0;
-  long ScheduleGame = 0;
-};
-
 bool ReadRestartRecord(const std::string& path, RestartRecord& r) {
   std::string bytes;
   const auto real = platform::ResolvePath(path);
   if (!real || !platform::ReadFileBytes(*real, bytes).ok()) return false;
-  bytes.resize(30, '\0');
-  r.ScheduleName = platform::GetText(bytes, 0, 12);
-  r.Date = platform::GetText(bytes, 12, 8);
-  r.Slot = platform::GetI16(bytes, 20);
-  r.SlotGame = platform::GetI16(bytes, 22);
-  r.SlotGames = platform::GetI16(bytes, 24);
-  r.ScheduleGame = platform::GetI32(bytes, 26);
+  // The record is the first 30 bytes of ".RES"; a shorter file reads as
+  // zeros.
+  bytes.resize(RestartRecordLength, '\0');
+  r = DecodeRestartRecord(bytes);
   return true;
 }
 
@@ -79,12 +53,12 @@ void ShowScheduleLockError(const std::string& restartPath, const RestartRecord& 
   PrintAt(11, 16, " being used by another Schedule file.     ", c);
   PrintAt(13, 16, " Selected SCH Name: " + TrimRight(settings.ScheduleFile), c);
   PrintAt(14, 16, " Restart File     : " + restartPath, c);
-  PrintAt(15, 16, " Restart SCH Name : " + TrimRight(r.ScheduleName), c);
-  PrintAt(16, 16, " Restart Date     : " + r.Date, c);
-  PrintAt(17, 16, " Restart Slot     : " + std::to_string(r.Slot), c);
-  PrintAt(18, 16, " Slot Game        : " + std::to_string(r.SlotGame), c);
-  PrintAt(19, 16, "        of        : " + std::to_string(r.SlotGames), c);
-  PrintAt(20, 16, " Restart Sch Game : " + std::to_string(r.ScheduleGame), c);
+  PrintAt(15, 16, " Restart SCH Name : " + TrimRight(r.ScheduleFile), c);
+  PrintAt(16, 16, " Restart Date     : " + r.ScheduleDate, c);
+  PrintAt(17, 16, " Restart Slot     : " + std::to_string(r.ScheduleSlot), c);
+  PrintAt(18, 16, " Slot Game        : " + std::to_string(r.SeriesGamesPlayed), c);
+  PrintAt(19, 16, "        of        : " + std::to_string(r.GamesToPlay), c);
+  PrintAt(20, 16, " Restart Sch Game : " + std::to_string(r.GamesPlayed), c);
   PrintAt(21, 16, " (The SCH names must match)", c);
   WaitForKey();
   PopScreen();
@@ -223,7 +197,7 @@ void StatRecordingSetup(int& exitKey, int fieldCount, int startField, FormArrays
       continue;
     }
     const std::string box = TrimRight(v[7]);
-    if (IsSet(box) && !IsPrinter(box) && box == TrimRight(v[9])) {
+    if (IsSet(box) && !platform::IsPrinterName(box) && box == TrimRight(v[9])) {
       PopupMessage(top + 18, left + 26, " File names must be different! ", colors.MessageBoxColor,
                    2, ignored);
       start = 8;
@@ -237,7 +211,7 @@ void StatRecordingSetup(int& exitKey, int fieldCount, int startField, FormArrays
         if (IsSet(settings.ScheduleFile)) {
           RestartRecord r;
           ReadRestartRecord(restart, r);
-          if (Upper(TrimRight(r.ScheduleName)) != Upper(TrimRight(settings.ScheduleFile))) {
+          if (Upper(TrimRight(r.ScheduleFile)) != Upper(TrimRight(settings.ScheduleFile))) {
             ShowScheduleLockError(restart, r);
             start = 3;
             continue;
@@ -266,7 +240,7 @@ void StatRecordingSetup(int& exitKey, int fieldCount, int startField, FormArrays
     const std::string name = TrimRight(v[5 + 2 * i]);
     if (IsSet(name)) {
       *outputs[i] = name;
-      if (!IsPrinter(name) && v[6 + 2 * i] == "Y") RemoveFileIfExists(name);
+      if (!platform::IsPrinterName(name) && v[6 + 2 * i] == "Y") RemoveFileIfExists(name);
     } else {
       *outputs[i] = "";
     }

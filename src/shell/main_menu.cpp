@@ -13,8 +13,8 @@
 #include "console/windows.h"
 #include "game/game_setup.h"
 #include "game/game_state.h"
-#include "game/player_panels.h"
 #include "game/interactive_setup.h"
+#include "game/player_panels.h"
 #include "platform/files.h"
 #include "season/managed_teams.h"
 #include "season/run_setup.h"
@@ -26,31 +26,13 @@
 #include "shell/title_screen.h"
 #include "stats/highlights.h"
 #include "stats/report_options.h"
-#include "stats/stat_files.h"
 #include "stats/standings.h"
+#include "stats/stat_files.h"
+#include "text/format.h"
 
 FrameState frame;
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-bool IsSet(const std::string& s) {
-  return s > "!";
-}
-
-std::string WithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
 
 int Top() {
   return screen.ScreenTop;
@@ -391,8 +373,8 @@ NextStep MainMenuLoop() {
   if (m == "P") return EditPreferences();
   if (m == "F") return FileViewer();
   if (m == "A") {
-    frame.BrowseFolder =
-        WithSlash(IsSet(settings.WritePath) ? settings.WritePath : startup.HomeFolder);
+    frame.BrowseFolder = platform::WithTrailingSlash(
+        IsSet(settings.WritePath) ? settings.WritePath : startup.HomeFolder);
     for (;;) {
       CopyPage(BackgroundPage, 1);
       NewListLines(500);
@@ -457,8 +439,8 @@ void ResetRun() {
 }
 
 void SetTeamDir() {
-  frame.BrowseFolder =
-      WithSlash(IsSet(settings.DataPath) ? settings.DataPath : platform::CurrentFolder());
+  frame.BrowseFolder = platform::WithTrailingSlash(
+      IsSet(settings.DataPath) ? settings.DataPath : platform::CurrentFolder());
 }
 
 int ListTeamDirs() {
@@ -507,7 +489,7 @@ int ChooseWithFolderPane(const std::string& pattern, int limit, int& index) {
       }
       // A folder that cannot be entered leaves the pane where it was.
       const std::string target = PaneTarget(text);
-      if (platform::FolderExists(target)) frame.BrowseFolder = WithSlash(target);
+      if (platform::FolderExists(target)) frame.BrowseFolder = platform::WithTrailingSlash(target);
       key = KEY_DRAW_ONLY;
       continue;
     }

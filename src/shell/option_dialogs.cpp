@@ -10,21 +10,9 @@
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "teams/team_model.h"
+#include "text/format.h"
 
 namespace {
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-bool IsSet(const std::string& s) {
-  return s > "!";
-}
-
-bool YesOrNo(const std::string& v) {
-  return v == "Y" || v == "N";
-}
 
 bool OneDigit(const std::string& v) {
   return v.size() == 1 && v[0] >= '0' && v[0] <= '9';

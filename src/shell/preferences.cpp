@@ -1,6 +1,4 @@
 #include "shell/preferences.h"
-#include "manager/rotation.h"
-#include "stats/stat_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +11,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "game/game_state.h"
+#include "manager/rotation.h"
 #include "platform/console_kit.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -22,7 +21,9 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
+#include "stats/stat_files.h"
 #include "teams/league.h"
+#include "text/format.h"
 #include "text/message_file.h"
 
 LeagueAverageTable leagueAverages;
@@ -31,18 +32,11 @@ namespace {
 
 constexpr const char* kPreferencesFile = "BASEBALL.CFG";
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string TrimRight(std::string s) {
+// Unlike TrimRight (text/format.h), also drops trailing tabs: the preferences
+// file is edited by hand.
+std::string TrimRightBlanksTabs(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
   return s;
-}
-
-bool IsSet(const std::string& s) {
-  return s > "!";
 }
 
 // One line of the file as the value rules read it. Columns count from 1.
@@ -55,7 +49,7 @@ class PreferenceLine {
 
   // The characters from `col` to the end, trailing blanks removed, case kept.
   std::string Text(size_t col) const {
-    return col - 1 < line_.size() ? TrimRight(line_.substr(col - 1)) : std::string();
+    return col - 1 < line_.size() ? TrimRightBlanksTabs(line_.substr(col - 1)) : std::string();
   }
   // A folder: "\" read as "/", ending in "/" when set; empty stays empty (the
   // current folder).
@@ -108,7 +102,7 @@ std::string HomeFile(const std::string& name) {
 
 // The editor as it will be started: the configured command, or the system's.
 std::string EditorShown() {
-  if (IsSet(TrimRight(settings.EditorCommand))) return settings.EditorCommand;
+  if (IsSet(TrimRightBlanksTabs(settings.EditorCommand))) return settings.EditorCommand;
   std::string shown;
   for (const std::string& w : platform::EditorCommand(settings.EditorCommand))
     shown += (shown.empty() ? "" : " ") + w;

@@ -29,10 +29,6 @@ constexpr FormFieldDescription kQuickPlayTable[] = {
 constexpr int kQuickPlayFields = 12;
 constexpr int kLabelWidth = 28;
 
-bool YesOrNo(const std::string& v) {
-  return v == "Y" || v == "N";
-}
-
 void Enable(FormArrays& form, int field, bool on) {
   form.Widths[field] = on ? 1 : -1;
 }

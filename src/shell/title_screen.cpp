@@ -6,7 +6,7 @@
 #include "console/windows.h"
 #include "game/game_state.h"
 #include "shell/main_menu.h"
-
+#include "text/format.h"
 
 namespace {
 
@@ -70,14 +70,6 @@ constexpr std::string_view kProgramTag = " VLM v4.9.4";
 constexpr std::string_view kVersionLine = "Version 4.9.4 2025.12.1";
 constexpr std::string_view kSimulatorLine = "S I M U L A T O R";
 
-bool StandardConsole() {
-  return screen.ConsoleRows == 25 && screen.ConsoleCols == 80;
-}
-
-int Upper(int c) {
-  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
-
 std::string_view ModeName(std::string_view letter) {
   if (letter == "M") return "Manual  ";
   if (letter == "S") return "Schedule";
@@ -139,14 +131,14 @@ void TitleScreen(std::string& key) {
     platform::InputEvent e = ReadEvent();
     switch (e.kind) {
       case platform::InputEvent::Kind::Key:
-        key = std::string(1, static_cast<char>(Upper(e.code)));
+        key = std::string(1, static_cast<char>(UpperKey(e.code)));
         return;
       case platform::InputEvent::Kind::Extended:
         key = std::string(1, '\0') + static_cast<char>(e.code);
         return;
       case platform::InputEvent::Kind::Mouse:
         if (e.release) continue;
-        key = std::string(1, static_cast<char>(Upper(CharAt(e.row, e.col))));
+        key = std::string(1, static_cast<char>(UpperKey(CharAt(e.row, e.col))));
         return;
       default:
         continue;

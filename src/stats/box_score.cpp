@@ -27,11 +27,6 @@ constexpr long kPitchLimit = 20;  // pitching lines and pitching notes per team
 constexpr size_t kNoteWidth = 18;
 constexpr size_t kPitchWidth = 39;
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 std::string Name(long statId, long team) {
   if (statId < 1 || statId > RosterSlots) return "";
   return TrimRight(LeftJustify(DisplayNameById(statId, team), 11));
@@ -46,12 +41,6 @@ void PutAt(std::string& line, size_t col, const std::string& text) {
 std::string PadTo(std::string line, size_t length) {
   if (line.size() < length) line.resize(length, ' ');
   return line;
-}
-
-bool IsUpperLpt(const std::string& name) {
-  std::string head = name.substr(0, 3);
-  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return head == "LPT";
 }
 
 struct BattingRow {
@@ -336,7 +325,7 @@ bool AppendOrPrint(const std::string& target, const std::vector<std::string>& li
                    std::string& error) {
   std::string bytes;
   for (const std::string& l : lines) bytes += l + "\r\n";
-  if (IsUpperLpt(target)) {
+  if (platform::IsPrinterName(target)) {
     // A printer: the lines go to a spool file handed to the print command.
     const std::string spool = settings.WritePath + "~PRINT.TMP";
     platform::Status st = platform::AtomicReplaceFile(spool, bytes);

@@ -24,11 +24,6 @@ bool LowerThanBang(const std::string& text) {
   return text.empty() || static_cast<unsigned char>(text[0]) < '!';
 }
 
-std::string TrimRightText(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // Shows a message and waits for a key.
 void ReportPopup(int row, int col, const std::string& text, int seconds = 0) {
   int key = 0;
@@ -228,7 +223,7 @@ std::string StatReportBase(const std::string& statFile) {
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const size_t dot = statFile.find('.', nameStart);
   if (dot != std::string::npos) return statFile.substr(0, dot);
-  return TrimRightText(statFile);
+  return TrimRight(statFile);
 }
 
 void WriteReportLine(const std::string& line) {
@@ -251,6 +246,16 @@ std::string ReportSurname(const std::string& name, long width) {
   const size_t comma = name.find(',');
   std::string s = comma == std::string::npos ? name.substr(0, 15) : name.substr(0, comma);
   return s.substr(0, static_cast<size_t>(width));
+}
+
+std::string RecordLeague(const std::string& rec) {
+  return platform::GetText(rec, 0, 1);
+}
+std::string RecordTeam(const std::string& rec) {
+  return platform::GetText(rec, 1, 12);
+}
+std::string RecordName(const std::string& rec) {
+  return platform::GetText(rec, 13, 16);
 }
 
 long NumberInColumns(const std::string& line, long first, long last) {

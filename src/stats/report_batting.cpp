@@ -31,16 +31,6 @@ long LastPlayerRecord(platform::RecordFile& file) {
   return count;
 }
 
-std::string RecordLeague(const std::string& rec) {
-  return platform::GetText(rec, 0, 1);
-}
-std::string RecordTeam(const std::string& rec) {
-  return platform::GetText(rec, 1, 12);
-}
-std::string RecordName(const std::string& rec) {
-  return platform::GetText(rec, 13, 16);
-}
-
 // Reads the next batting record, or ends the batting.
 void NextBatter() {
   ++report.BatCount;

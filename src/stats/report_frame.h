@@ -136,6 +136,12 @@ void PrintReportHeader();
 // first 15 characters when it has no comma; at most `width` characters.
 std::string ReportSurname(const std::string& name, long width);
 
+// The key parts of a batting or pitching totals record: league (1
+// character), team (12) and player name (16).
+std::string RecordLeague(const std::string& rec);
+std::string RecordTeam(const std::string& rec);
+std::string RecordName(const std::string& rec);
+
 // Reads a number written in columns first..last of a line (0 when blank).
 long NumberInColumns(const std::string& line, long first, long last);
 

@@ -26,11 +26,6 @@ constexpr FormFieldDescription kReportFields[] = {
 };
 constexpr int kFileFieldWidth = 38;
 
-std::string TrimRightText(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 long MinAtBatsOf(const std::string& text) {
   const float v = std::strtof(text.c_str(), nullptr);
   return static_cast<long>(std::nearbyint(v));
@@ -67,7 +62,7 @@ void StatReportOptions(int& fieldCount, FormArrays& form, const std::string& fol
     // the first wrong one.
     bool wrong = false;
     for (int k : {9, 8, 7, 6, 4, 3, 2}) {
-      const std::string v = TrimRightText(form.Values[k]);
+      const std::string v = TrimRight(form.Values[k]);
       if (v != "Y" && v != "N") {
         wrong = true;
         startField = k;
@@ -76,11 +71,11 @@ void StatReportOptions(int& fieldCount, FormArrays& form, const std::string& fol
     if (!wrong) break;
   }
 
-  std::string fileName = TrimRightText(form.Values[1]);
-  if (fileName == TrimRightText(LeftJustify(statFile, kFileFieldWidth)) &&
+  std::string fileName = TrimRight(form.Values[1]);
+  if (fileName == TrimRight(LeftJustify(statFile, kFileFieldWidth)) &&
       statFile.size() > static_cast<size_t>(kFileFieldWidth))
-    fileName = TrimRightText(statFile);
-  auto yes = [&form](int k) { return TrimRightText(form.Values[k]) == "Y"; };
+    fileName = TrimRight(statFile);
+  auto yes = [&form](int k) { return TrimRight(form.Values[k]) == "Y"; };
   std::string reportFile;
   StatReport(fileName, reportFile, yes(2), yes(3), yes(4), yes(7), yes(9),
              MinAtBatsOf(form.Values[5]), yes(6), yes(8));

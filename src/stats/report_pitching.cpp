@@ -11,16 +11,6 @@
 
 namespace {
 
-std::string RecordLeague(const std::string& rec) {
-  return platform::GetText(rec, 0, 1);
-}
-std::string RecordTeam(const std::string& rec) {
-  return platform::GetText(rec, 1, 12);
-}
-std::string RecordName(const std::string& rec) {
-  return platform::GetText(rec, 13, 16);
-}
-
 // The record at a cursor must belong to the team in hand; when it does not,
 // the report says so and the part lists the team its file holds there.
 void StepCheck(bool done, const std::string& rec) {

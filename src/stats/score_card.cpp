@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 std::string EntryName(long player, long team) {
   if (player == 0 || team < 1 || team > 2 || player < 0 || player > RosterSlots) return "";
   return DisplayNameById(player, team);

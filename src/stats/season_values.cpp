@@ -11,15 +11,6 @@
 #include "teams/team_model.h"
 #include "text/format.h"
 
-namespace {
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-}  // namespace
-
 float SeasonEra(long innings, long extraOuts, long earnedRuns) {
   if (innings < 1) return 0.0f;
   const float ip = static_cast<float>(innings) + static_cast<float>(extraOuts) / 3.0f;

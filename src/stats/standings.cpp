@@ -18,11 +18,6 @@ StandingsState standings;
 
 namespace {
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 std::string Letter(const std::string& s) {
   return s.empty() ? std::string(" ") : s.substr(0, 1);
 }

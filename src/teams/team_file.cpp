@@ -1,7 +1,5 @@
 #include "teams/team_file.h"
 
-#include "media/photos.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -10,13 +8,13 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "game/game_state.h"
+#include "media/photos.h"
 #include "platform/files.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
 #include "teams/league.h"
 #include "teams/team_model.h"
 #include "text/format.h"
-
 
 namespace {
 
@@ -28,20 +26,10 @@ struct Refusal {
   std::string what;
 };
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string Trim(const std::string& s) {
   const size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return "";
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string RightTrim(const std::string& s) {
-  const size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? "" : s.substr(0, e + 1);
 }
 
 // Columns from..to (1-based, both included) of a padded line.
@@ -197,7 +185,7 @@ void ApplyParkOption(long t, const std::string& value) {
 }
 
 void ReadOptionsLine(long t, const std::string& line) {
-  const std::string text = Upper(RightTrim(line.substr(1)));
+  const std::string text = Upper(TrimRight(line.substr(1)));
   size_t start = 0;
   while (start <= text.size()) {
     size_t comma = text.find(',', start);

@@ -86,6 +86,14 @@ long SlotOfPosition(long position) {
   return 9;
 }
 
+bool IsUsedPitcherName(const std::string& name, long team) {
+  for (long k = 1; k <= game.np[team] && k <= PitchersPerGameLimit; ++k) {
+    const long s = game.iyp(k, team);
+    if (s > 0 && Player(s, team).PlayerName == name) return true;
+  }
+  return false;
+}
+
 long FindPlayerByName(long first, long last, long team, const std::string& name, long position) {
   for (long s = first; s <= last; ++s) {
     const PlayerRecord& p = teams.Roster(s, team);

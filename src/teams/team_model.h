@@ -170,6 +170,10 @@ void CopyPlayerLine(long source, long target, long team);
 // it; 9 when none of slots 1..8 does (whatever slot 9 holds).
 long SlotOfPosition(long position);
 
+// The name is that of a pitcher the team has used in this game (one of its
+// first `np` entries of `iyp`).
+bool IsUsedPitcherName(const std::string& name, long team);
+
 // The first slot from `first` to `last` whose name equals `name` exactly (and
 // whose position equals `position` when that is not 0); 0 when none. The scan
 // stops at the first slot whose name is empty or starts below "!".

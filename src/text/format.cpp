@@ -1,6 +1,7 @@
 #include "text/format.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -104,17 +105,47 @@ std::string FieldingPctText(float fraction) {
   return ZeroPad(IntText(static_cast<long>(thousandths)), 4);
 }
 
+// --- Plain texts ---------------------------------------------------------------------------
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+bool IsBlank(const std::string& s) {
+  return s.find_first_not_of(' ') == std::string::npos;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+int UpperKey(int key) {
+  return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+}
+
+bool IsSet(const std::string& s) {
+  return s > "!";
+}
+
 // --- Names --------------------------------------------------------------------------------
 
 namespace {
 
-std::string_view TrimRight(std::string_view s) {
+std::string_view TrimRightView(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
 
 std::string_view Trim(std::string_view s) {
-  s = TrimRight(s);
+  s = TrimRightView(s);
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   return s;
 }
@@ -133,12 +164,12 @@ std::string FirstName(std::string_view name) {
 }
 
 std::string LastName(std::string_view name) {
-  if (!HasSurnameComma(name)) return std::string(TrimRight(name));
+  if (!HasSurnameComma(name)) return std::string(TrimRightView(name));
   return std::string(name.substr(0, name.find(',')));
 }
 
 std::string FullName(std::string_view name) {
-  if (!HasSurnameComma(name)) return std::string(TrimRight(name));
+  if (!HasSurnameComma(name)) return std::string(TrimRightView(name));
   return FirstName(name) + " " + LastName(name);
 }
 

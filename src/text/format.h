@@ -58,6 +58,25 @@ std::string FormatInt(long value, std::string_view mask);
 // zero-padded to 4 characters: .975 -> "0975", 1 -> "1000".
 std::string FieldingPctText(float fraction);
 
+// --- Plain texts -----------------------------------------------------------------------
+
+// The text without its trailing blanks (only blanks; tabs and other
+// characters stay).
+std::string TrimRight(std::string s);
+// The text is empty or only blanks.
+bool IsBlank(const std::string& s);
+// Every character through std::toupper, so it follows the locale's character
+// type (a Latin-1 locale also raises accented letters).
+std::string Upper(std::string s);
+// Only "a".."z" raised to "A".."Z"; every other byte stays as it is.
+std::string UpperAscii(std::string s);
+// A key code with "a".."z" raised to "A".."Z"; every other code (also the
+// negative codes of extended keys) stays as it is.
+int UpperKey(int key);
+// A setting text "is set" when it compares greater than "!" (an empty text,
+// blanks and "!" are not set).
+bool IsSet(const std::string& s);
+
 // --- Names ---------------------------------------------------------------------------
 // Stored names are "Surname, First" (blanks after the comma and trailing
 // blanks allowed).

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "console/text_viewer.h"
 #include "stats/stats_fixture.h"
 
@@ -15,13 +13,7 @@ class EndOfGameTest : public StatsFixture {
  protected:
   void SetUp() override {
     StatsFixture::SetUp();
-    listHeaderSource = ListHeaderSource{};
-    listHeaderSource.LocalTime = [] {
-      std::tm t{};
-      t.tm_year = 2026 - 1900, t.tm_mon = 4, t.tm_mday = 7, t.tm_hour = 19, t.tm_min = 5,
-      t.tm_sec = 9;
-      return t;
-    };
+    FixListHeaderTime();
     settings.StarBoxFile.clear();
   }
 };

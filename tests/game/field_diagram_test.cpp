@@ -18,13 +18,7 @@ namespace {
 class FieldDiagramTest : public GameFixture {
  protected:
   void SetUpScreen(int rows, int cols) {
-    Reset(rows, cols);
-    screen.ScreenCenterRow = rows / 2;
-    screen.ScreenCenterCol = cols / 2;
-    screen.ScreenTop = screen.ScreenCenterRow - 12;
-    screen.ScreenLeft = screen.ScreenCenterCol - 40;
-    SetUpGame();
-    frame.GameDisplayOn = true;
+    SetUpGameOnScreen(rows, cols);
     fieldDiagram = FieldDiagramState{};
     photos = PhotoState{};
     game.Inning = 1;

@@ -16,6 +16,7 @@
 #include "shell/preferences.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/shipped_data.h"
 #include "teams/dh_rules.h"
 #include "teams/league.h"
 #include "teams/lineup_checks.h"
@@ -42,12 +43,13 @@ class GameFixture : public ConsoleFixture {
     simCounters = SimCounters{};
     leagueAverages = LeagueAverageTable{};
     FillConstantTables();
-    ReadPreferencesFile(std::string(VELLAMORE_HOME_DATA) + "/BASEBALL.CFG");
-    settings.DataPath = std::string(VELLAMORE_HOME_DATA) + "/";
+    const std::string home = testing_support::ShippedDataPath();
+    ReadPreferencesFile(home + "BASEBALL.CFG");
+    settings.DataPath = home;
     startup.HomeFolder = VELLAMORE_HOME_DATA;
     settings.SoundEffectsOn = false;
     settings.RotationCode = "S5";
-    LoadPlayByPlayFrom(std::string(VELLAMORE_HOME_DATA) + "/BASEBALL.MSG");
+    LoadPlayByPlayFrom(home + "BASEBALL.MSG");
     SetBothComputerManaged();
   }
 
@@ -62,6 +64,18 @@ class GameFixture : public ConsoleFixture {
     game.PlayDelay = delay;
     frame.GameDisplayOn = display;
     ASSERT_TRUE(PrepareKnownTeams());
+  }
+
+  // The same two teams prepared on a console of `rows` by `cols`, the 80 by
+  // 25 game screen centred on it and the game display on.
+  void SetUpGameOnScreen(int rows, int cols) {
+    Reset(rows, cols);
+    screen.ScreenCenterRow = rows / 2;
+    screen.ScreenCenterCol = cols / 2;
+    screen.ScreenTop = screen.ScreenCenterRow - 12;
+    screen.ScreenLeft = screen.ScreenCenterCol - 40;
+    SetUpGame();
+    frame.GameDisplayOn = true;
   }
 
   // Plays the prepared game to the last out and names the winner (the end

@@ -27,13 +27,7 @@ class GameScreenTest : public GameFixture, public ::testing::WithParamInterface<
   // Two shipped teams on a console of the size given, the visitors batting
   // in the first inning, the game screen on.
   void SetUpScreen(int rows, int cols) {
-    Reset(rows, cols);
-    screen.ScreenCenterRow = rows / 2;
-    screen.ScreenCenterCol = cols / 2;
-    screen.ScreenTop = screen.ScreenCenterRow - 12;
-    screen.ScreenLeft = screen.ScreenCenterCol - 40;
-    SetUpGame();
-    frame.GameDisplayOn = true;
+    SetUpGameOnScreen(rows, cols);
     fieldDiagram = FieldDiagramState{};
     playerPanels = PlayerPanelState{};
     photos = PhotoState{};

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/screen.h"
@@ -11,19 +9,14 @@
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/shipped_data.h"
 #include "support/temp_folder.h"
 #include "teams/team_model.h"
 
 namespace {
 
+using testing_support::ShippedFileBytes;
 using testing_support::TempFolder;
-
-std::string ShippedTeam(const std::string& name) {
-  std::ifstream in(std::string(VELLAMORE_HOME_DATA) + "/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class InteractiveSetupTest : public ConsoleFixture {
  protected:
@@ -36,9 +29,9 @@ class InteractiveSetupTest : public ConsoleFixture {
     InitTeamArrays();
     teams.TeamFile.Clear();
     teams.TeamFolder.Clear();
-    data.Write("CINDER.DAT", ShippedTeam("CINDER.DAT"));
-    data.Write("EASTMOOR.DAT", ShippedTeam("EASTMOOR.DAT"));
-    data.Write("AWAY/LAKEPORT.DAT", ShippedTeam("LAKEPORT.DAT"));
+    data.Write("CINDER.DAT", ShippedFileBytes("CINDER.DAT"));
+    data.Write("EASTMOOR.DAT", ShippedFileBytes("EASTMOOR.DAT"));
+    data.Write("AWAY/LAKEPORT.DAT", ShippedFileBytes("LAKEPORT.DAT"));
     settings.DataPath = data.path() + "/";
   }
   void TearDown() override {

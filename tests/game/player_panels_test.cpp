@@ -16,13 +16,7 @@ namespace {
 class PlayerPanelTest : public GameFixture {
  protected:
   void SetUpScreen(int rows, int cols) {
-    Reset(rows, cols);
-    screen.ScreenCenterRow = rows / 2;
-    screen.ScreenCenterCol = cols / 2;
-    screen.ScreenTop = screen.ScreenCenterRow - 12;
-    screen.ScreenLeft = screen.ScreenCenterCol - 40;
-    SetUpGame();
-    frame.GameDisplayOn = true;
+    SetUpGameOnScreen(rows, cols);
     playerPanels = PlayerPanelState{};
     Bat(1);
     game.BattingSlot = 1;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "platform/random.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/shipped_data.h"
 #include "teams/team_file.h"
 #include "teams/team_model.h"
 
@@ -287,24 +287,14 @@ namespace {
 // The shipped teams: a drawn line-up still covers every position, keeps the
 // staff and the roster as they were, and the same seed draws it again.
 TEST_F(AutoLineupTest, LineupsForTheShippedTeams) {
-  const std::filesystem::path home = VELLAMORE_HOME_DATA;
-  std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(home)) {
-    std::string ext = e.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), ::toupper);
-    if (ext == ".DAT") files.push_back(e.path().filename().string());
-  }
+  const std::vector<std::string> files = testing_support::ShippedTeamFiles();
   if (files.empty()) GTEST_SKIP() << "no team files shipped yet";
-  std::sort(files.begin(), files.end());
-  settings.DataPath = home.string() + "/";
+  settings.DataPath = testing_support::ShippedDataPath();
 
   for (const auto& file : files) {
     teams = TeamModel{};
     InitTeamArrays();
-    teams.TeamFile[1] = file;
-    game.TeamAtBat = 1;
-    LoadTeamData();
-    ASSERT_FALSE(teams.TeamLoadFailed) << file;
+    ASSERT_TRUE(testing_support::LoadTeamFile(file, 1)) << file;
     game.PitcherOfTeam[1] = 10;
     game.PitcherOfTeam[2] = 0;
     const TeamModel loaded = teams;

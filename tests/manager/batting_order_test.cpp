@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "game/game_state.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/shipped_data.h"
 #include "teams/dh_rules.h"
 #include "teams/team_file.h"
 #include "teams/team_model.h"
@@ -182,23 +182,13 @@ TEST_F(BattingOrderTest, ARunTimeErrorIsTrappedAndShown) {
 // own position, the pitcher ninth, the best OPS third, the best run producer
 // of the rest fourth, and the same order when built twice.
 TEST_F(BattingOrderTest, OrdersForTheShippedTeams) {
-  const std::filesystem::path home = VELLAMORE_HOME_DATA;
-  std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(home)) {
-    std::string ext = e.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), ::toupper);
-    if (ext == ".DAT") files.push_back(e.path().filename().string());
-  }
+  const std::vector<std::string> files = testing_support::ShippedTeamFiles();
   if (files.empty()) GTEST_SKIP() << "no team files shipped yet";
-  std::sort(files.begin(), files.end());
-  settings.DataPath = home.string() + "/";
+  settings.DataPath = testing_support::ShippedDataPath();
 
   for (const auto& file : files) {
     InitTeamArrays();
-    teams.TeamFile[1] = file;
-    game.TeamAtBat = 1;
-    LoadTeamData();
-    ASSERT_FALSE(teams.TeamLoadFailed) << file;
+    ASSERT_TRUE(testing_support::LoadTeamFile(file, 1)) << file;
     rules.DHInUse = false;
     for (long s = 1; s <= 9; ++s)
       if (Player(s, 1).PlayerPosition == PosDesignatedHitter) rules.DHInUse = true;

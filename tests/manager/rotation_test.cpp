@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -15,6 +14,7 @@
 #include "platform/random.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/shipped_data.h"
 #include "teams/team_file.h"
 #include "teams/team_model.h"
 
@@ -66,7 +66,6 @@ class RotationTest : public ConsoleFixture {
     EXPECT_NE(i, 0);
     return rotation.RotationTable[i == 0 ? 1 : i];
   }
-
 };
 
 using Slots = std::vector<long>;
@@ -384,22 +383,13 @@ TEST_F(RotationTest, RelieverStaminaDependsOnTheInning) {
 TEST_F(RotationTest, TheRotationCyclesThroughASeries) {
   long staff = 7;
   std::string file = "HAWKS.DAT";
-  const std::filesystem::path home = VELLAMORE_HOME_DATA;
-  std::vector<std::string> shipped;
-  for (const auto& e : std::filesystem::directory_iterator(home)) {
-    std::string ext = e.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), ::toupper);
-    if (ext == ".DAT") shipped.push_back(e.path().filename().string());
-  }
-  std::sort(shipped.begin(), shipped.end());
+  const std::vector<std::string> shipped = testing_support::ShippedTeamFiles();
   if (shipped.size() >= 2) {
-    settings.DataPath = home.string() + "/";
+    settings.DataPath = testing_support::ShippedDataPath();
     InitTeamArrays();
     for (long t = 1; t <= 2; ++t) {
-      teams.TeamFile[t] = shipped[static_cast<size_t>(t - 1)];
-      game.TeamAtBat = t;
-      LoadTeamData();
-      ASSERT_FALSE(teams.TeamLoadFailed) << teams.TeamFile[t];
+      const std::string& name = shipped[static_cast<size_t>(t - 1)];
+      ASSERT_TRUE(testing_support::LoadTeamFile(name, t)) << name;
     }
     file = teams.TeamFile[1];
     staff = teams.LastPitcherSlot[1] - 9;

@@ -17,19 +17,10 @@
 namespace platform {
 namespace {
 
+using testing_support::Eventually;
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 using Words = std::vector<std::string>;
-
-// Waits (really) until the condition holds, at most a few seconds.
-template <class Condition>
-bool Eventually(Condition condition) {
-  for (int i = 0; i < 500; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
-}
 
 // A folder of stand-in programs: links to real ones under the names the game
 // looks for, put first on the PATH (or alone on it).

@@ -16,18 +16,10 @@
 namespace platform {
 namespace {
 
+using testing_support::Eventually;
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 using Lines = std::vector<std::string>;
-
-template <class Condition>
-bool Eventually(Condition condition) {
-  for (int i = 0; i < 500; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
-}
 
 // Sound tests run in a folder holding the sound files and a folder of stand-in
 // players, which alone make up the PATH. A stand-in notes "pid name args..." in

@@ -259,29 +259,27 @@ TEST_F(BuntsTest, PersonIsAskedToSqueezeWithFirstAndThird) {
 }
 
 TEST_F(BuntsTest, ComputerSqueezesWithAFastRunnerOrThePitcherUpNext) {
-  // Speed 9: any draw below 1 squeezes.
-  Player(kR3, 1).Speed = 9;
-  Bases(kR1, 0, kR3);
-  Script({0.99f, 0.99f, 0.0f});
-  BUNT();
-  EXPECT_EQ(game.PlayNotation, "2-3 SQZ");
-
-  // Speed 1, but the next batter pitches.
-  SetUp();
-  Player(kR3, 1).Speed = 1;
-  Player(2, 1).PlayerPosition = 1;
-  Bases(kR1, 0, kR3);
-  Script({0.99f, 0.99f, 0.0f});
-  BUNT();
-  EXPECT_EQ(game.PlayNotation, "2-3 SQZ");
-
-  // Neither: a sacrifice.
-  SetUp();
-  Player(kR3, 1).Speed = 1;
-  Bases(kR1, 0, kR3);
-  Script({0.99f, 0.99f, 0.0f});
-  BUNT();
-  EXPECT_EQ(game.PlayNotation, "2-3 SAC");
+  struct Case {
+    const char* name;
+    long runnerSpeed;
+    bool pitcherUpNext;
+    const char* notation;
+  };
+  const Case cases[] = {
+      {"speed 9: any draw below 1 squeezes", 9, false, "2-3 SQZ"},
+      {"speed 1, but the next batter pitches", 1, true, "2-3 SQZ"},
+      {"neither: a sacrifice", 1, false, "2-3 SAC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Player(kR3, 1).Speed = c.runnerSpeed;
+    if (c.pitcherUpNext) Player(2, 1).PlayerPosition = 1;
+    Bases(kR1, 0, kR3);
+    Script({0.99f, 0.99f, 0.0f});
+    BUNT();
+    EXPECT_EQ(game.PlayNotation, c.notation);
+  }
 }
 
 TEST_F(BuntsTest, StaffPitcherBuntsBetter) {

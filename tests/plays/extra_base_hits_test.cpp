@@ -21,33 +21,6 @@ class ExtraBaseHitsTest : public PlayFixture {
     PlayFixture::SetUp();
     for (long s = 1; s <= 9; ++s) Player(s, 2).DatDefenseOrWins = 990;
   }
-  static float OutfieldDraw(long position) {
-    const float s = SprayValue();
-    for (int k = 1; k <= 71; ++k) {
-      Script({DrawFor(71, k)});
-      const long got = PickOutfielder(s);
-      Script({});
-      if (got == position) return DrawFor(71, k);
-    }
-    ADD_FAILURE() << "no draw reaches position " << position;
-    return 0;
-  }
-  static std::vector<std::string> Keys() {
-    std::vector<std::string> keys;
-    for (const std::string& line : Queued()) {
-      const std::string head = "Not found in baseball.msg:";
-      keys.push_back(line.rfind(head, 0) == 0 ? line.substr(head.size(), 6) : line);
-    }
-    return keys;
-  }
-  std::string LastWaitRow(int row, int col, size_t length) const {
-    EXPECT_GT(device.WaitCount(), 0u);
-    if (device.WaitCount() == 0) return "";
-    return device.WaitRow(device.WaitCount() - 1, row).substr(col - 1, length);
-  }
-  void ExpectQuestion(int col, const std::string& text) const {
-    EXPECT_EQ(LastWaitRow(10, col, text.size()), text);
-  }
 };
 
 // --- Doubles ----------------------------------------------------------------------------

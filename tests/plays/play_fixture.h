@@ -20,6 +20,7 @@
 #include "shell/settings.h"
 #include "support/console_fixture.h"
 #include "teams/league.h"
+#include "teams/ratings.h"
 #include "teams/team_model.h"
 #include "text/message_file.h"
 
@@ -139,6 +140,41 @@ class PlayFixture : public ConsoleFixture {
       out.push_back(s);
     }
     return out;
+  }
+
+  // The message keys of the queued lines (the fixture's table is empty, so
+  // every line is the "not found" line with its key).
+  static std::vector<std::string> Keys() {
+    std::vector<std::string> keys;
+    for (const std::string& line : Queued()) {
+      const std::string head = "Not found in baseball.msg:";
+      keys.push_back(line.rfind(head, 0) == 0 ? line.substr(head.size(), 6) : line);
+    }
+    return keys;
+  }
+
+  // The draw of PickOutfielder that sends the batter's ball to `position`.
+  static float OutfieldDraw(long position) {
+    const float s = SprayValue();
+    for (int k = 1; k <= 71; ++k) {
+      Script({DrawFor(71, k)});
+      const long got = PickOutfielder(s);
+      Script({});
+      if (got == position) return DrawFor(71, k);
+    }
+    ADD_FAILURE() << "no draw reaches position " << position;
+    return 0;
+  }
+
+  // The text of a row of the screen shown at the last wait for a key.
+  std::string LastWaitRow(int row, int col, size_t length) const {
+    EXPECT_GT(device.WaitCount(), 0u);
+    if (device.WaitCount() == 0) return "";
+    return device.WaitRow(device.WaitCount() - 1, row).substr(col - 1, length);
+  }
+  // The question a person last answered, at row 10 and column `col`.
+  void ExpectQuestion(int col, const std::string& text) const {
+    EXPECT_EQ(LastWaitRow(10, col, text.size()), text);
   }
 
   // Putouts and assists of the fielding team's fielder at a position.

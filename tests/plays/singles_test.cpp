@@ -22,18 +22,6 @@ class SinglesTest : public PlayFixture {
     for (long s = 1; s <= 9; ++s) Player(s, 2).DatDefenseOrWins = 990;
   }
 
-  // The draw of PickOutfielder that sends the batter's ball to `position`.
-  static float OutfieldDraw(long position) {
-    const float s = SprayValue();
-    for (int k = 1; k <= 71; ++k) {
-      Script({DrawFor(71, k)});
-      const long got = PickOutfielder(s);
-      Script({});
-      if (got == position) return DrawFor(71, k);
-    }
-    ADD_FAILURE() << "no draw reaches position " << position;
-    return 0;
-  }
   // The two draws of PickInfielder that send the ball to `position`.
   static std::vector<float> InfieldDraws(long position) {
     const float s = SprayValue();
@@ -50,26 +38,6 @@ class SinglesTest : public PlayFixture {
   }
   static void Append(std::vector<float>& to, const std::vector<float>& more) {
     to.insert(to.end(), more.begin(), more.end());
-  }
-  // The message keys of the queued lines (the fixture's table is empty, so
-  // every line is the "not found" line with its key).
-  static std::vector<std::string> Keys() {
-    std::vector<std::string> keys;
-    for (const std::string& line : Queued()) {
-      const std::string head = "Not found in baseball.msg:";
-      keys.push_back(line.rfind(head, 0) == 0 ? line.substr(head.size(), 6) : line);
-    }
-    return keys;
-  }
-  // The text of a row of the screen shown at the last wait for a key.
-  std::string LastWaitRow(int row, int col, size_t length) const {
-    EXPECT_GT(device.WaitCount(), 0u);
-    if (device.WaitCount() == 0) return "";
-    return device.WaitRow(device.WaitCount() - 1, row).substr(col - 1, length);
-  }
-  // The question a person last answered, at row 10 and column `col`.
-  void ExpectQuestion(int col, const std::string& text) const {
-    EXPECT_EQ(LastWaitRow(10, col, text.size()), text);
   }
 };
 

@@ -19,14 +19,6 @@ class ThrowsTest : public PlayFixture {
     game.HitKind = 1;
     game.BallLocation = 7;
   }
-  static std::vector<std::string> Keys() {
-    std::vector<std::string> keys;
-    for (const std::string& line : Queued()) {
-      const std::string head = "Not found in baseball.msg:";
-      keys.push_back(line.rfind(head, 0) == 0 ? line.substr(head.size(), 6) : line);
-    }
-    return keys;
-  }
 };
 
 TEST_F(ThrowsTest, LeadRunnerOutAtThePlateEndsTheThrow) {

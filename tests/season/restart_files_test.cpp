@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "season/managed_teams.h"
 #include "season/schedule.h"
+#include "season/schedule_records.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "stats/standings.h"
@@ -22,19 +23,6 @@ std::string Le16(int v) {
 }
 std::string Le32(int v) {
   return Le16(v & 0xFFFF) + Le16((v >> 16) & 0xFFFF);
-}
-
-// A date record of 430 bytes with the given slots (visitor, home, options).
-std::string DateRecord(const std::string& date,
-                       const std::vector<std::vector<std::string>>& slots) {
-  std::string r(430, ' ');
-  r.replace(2, 8, date);
-  for (size_t k = 0; k < slots.size(); ++k) {
-    platform::PutText(r, 10 + 28 * k, 8, slots[k][0]);
-    platform::PutText(r, 18 + 28 * k, 8, slots[k][1]);
-    platform::PutText(r, 26 + 28 * k, 12, slots[k][2]);
-  }
-  return r;
 }
 
 class RestartFilesTest : public ConsoleFixture {
@@ -54,13 +42,15 @@ class RestartFilesTest : public ConsoleFixture {
     settings.ScheduleModeOn = true;
   }
   void WriteSchedule() {
-    folder.Write("SEASON.SCH", NewScheduleHeader(430) +
-                                   DateRecord("05/11/98", {{"A", "B", "/DH:N"}, {"C", "D", ""}}) +
-                                   DateRecord("05/12/98", {{"E", "F", ""},
-                                                           {"G", "", ""},
-                                                           {"H", "I", ""},
-                                                           {"J", "K", "/N:3"},
-                                                           {"L", "M", "/DH:Y"}}));
+    folder.Write("SEASON.SCH",
+                 NewScheduleHeader(430) +
+                     DateRecord(430, "05/11/98", {{"A", "B", "/DH:N"}, {"C", "D", ""}}) +
+                     DateRecord(430, "05/12/98",
+                                {{"E", "F", ""},
+                                 {"G", "", ""},
+                                 {"H", "I", ""},
+                                 {"J", "K", "/N:3"},
+                                 {"L", "M", "/DH:Y"}}));
   }
   void WriteRes(const std::string& date, int slot, int played, int games, int total,
                 const std::string& name = "SEASON.SCH") {

@@ -8,31 +8,13 @@
 #include "console/screen.h"
 #include "platform/files.h"
 #include "season/managed_teams.h"
+#include "season/schedule_records.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-struct Slot {
-  std::string visitor, home, options;
-};
-
-// A date record of `length` bytes, built column by column.
-std::string DateRecord(size_t length, const std::string& date, const std::vector<Slot>& slots,
-                       char mark = ' ') {
-  std::string r(length, ' ');
-  r[0] = mark;
-  r.replace(2, 8, date);
-  for (size_t k = 0; k < slots.size(); ++k) {
-    const size_t off = 10 + 28 * k;
-    platform::PutText(r, off, 8, slots[k].visitor);        // slot columns 1-8
-    platform::PutText(r, off + 8, 8, slots[k].home);       // slot columns 9-16
-    platform::PutText(r, off + 16, 12, slots[k].options);  // slot columns 17-28
-  }
-  return r;
-}
 
 class ScheduleTest : public ConsoleFixture {
  protected:

@@ -13,6 +13,7 @@
 #include "shell/globals.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/shipped_data.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -357,14 +358,9 @@ class FirstRunTest : public PreferencesTest {
  protected:
   void SetUp() override {
     PreferencesTest::SetUp();
-    home.Write("BASEBALL.MSG", ReadHomeFile("BASEBALL.MSG"));
+    home.Write("BASEBALL.MSG", testing_support::ShippedFileBytes("BASEBALL.MSG"));
     home.Write("STADIUM.TXT", "* photographs\r\n");
     startup.HomeFolder = home.path();
-  }
-  static std::string ReadHomeFile(const std::string& name) {
-    std::string bytes;
-    platform::ReadFileBytes(std::string(VELLAMORE_HOME_DATA) + "/" + name, bytes);
-    return bytes;
   }
   TempFolder home{TempFolder::Enter::Yes};
 };

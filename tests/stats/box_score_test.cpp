@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "console/text_viewer.h"
 #include "game/score_card.h"
 #include "stats/game_stats.h"
@@ -19,13 +17,7 @@ class BoxScoreTest : public StatsFixture {
  protected:
   void SetUp() override {
     StatsFixture::SetUp();
-    listHeaderSource = ListHeaderSource{};
-    listHeaderSource.LocalTime = [] {
-      std::tm t{};
-      t.tm_year = 2026 - 1900, t.tm_mon = 4, t.tm_mday = 7, t.tm_hour = 19, t.tm_min = 5,
-      t.tm_sec = 9;
-      return t;
-    };
+    FixListHeaderTime();
     // Nine innings; the Owls won 2-1 without batting in the ninth.
     GameState& g = game;
     g.Inning = 9, g.TeamAtBat = 2, g.WinningTeam = 2;

@@ -4,8 +4,10 @@
 // read is reset on entry.
 #pragma once
 
+#include <ctime>
 #include <string>
 
+#include "console/text_viewer.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "game/sim_counters.h"
@@ -77,6 +79,17 @@ class StatsFixture : public ConsoleFixture {
     game.PitcherOfTeam[t] = 10;
     game.np[t] = 1;
     game.iyp(1, t) = 10;
+  }
+
+  // List headers dated 7 May 2026, 19:05:09, whatever the real clock says.
+  static void FixListHeaderTime() {
+    listHeaderSource = ListHeaderSource{};
+    listHeaderSource.LocalTime = [] {
+      std::tm t{};
+      t.tm_year = 2026 - 1900, t.tm_mon = 4, t.tm_mday = 7, t.tm_hour = 19, t.tm_min = 5,
+      t.tm_sec = 9;
+      return t;
+    };
   }
 
   // A statistics run on base "RUN" in the write folder.

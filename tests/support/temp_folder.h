@@ -1,11 +1,14 @@
 // A temporary folder for a test: created empty under $TMPDIR (or /tmp), removed
 // with everything in it when the fixture ends. Optionally the test runs inside
 // it: the current folder is changed to it and changed back at the end.
-// Also ScopedEnv, for tests that run programs under a PATH of their own.
+// Also ScopedEnv, for tests that run programs under a PATH of their own, and
+// Eventually, for waiting on what such a program does.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -55,5 +58,16 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> old_;
 };
+
+// Waits (really) until the condition holds, at most a few seconds; the
+// condition's last answer.
+template <class Condition>
+bool Eventually(Condition condition) {
+  for (int i = 0; i < 500; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return condition();
+}
 
 }  // namespace testing_support
