@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "console/screen.h"
 #include "game/game_state.h"
 #include "platform/random.h"
 #include "shell/settings.h"
@@ -364,6 +365,36 @@ TEST_F(PitcherListLineTest, StatusMark) {
 TEST_F(PitcherListLineTest, HighEraKeepsTheFirstCharacters) {
   teams.Roster(12, 1).DatRbiOrEra = 1050;
   EXPECT_EQ(PitcherListLine(12, 1, false).substr(62), "10.5");
+}
+
+}  // namespace
+
+namespace {
+
+// The plain-text helpers every module shares: a setting counts as set only
+// when it compares greater than "!", keys are raised for comparison only,
+// and code-page-437 bytes never change.
+TEST(PlainTextTest, SettingsKeysAndBlanks) {
+  struct SetCase {
+    std::string text;
+    bool set;
+  };
+  const SetCase sets[] = {{"", false}, {" ", false}, {"  Y", false}, {"!", false},
+                          {"!A", true}, {"N", true},  {"HAWKS", true}};
+  for (const auto& c : sets) EXPECT_EQ(IsSet(c.text), c.set) << "[" << c.text << "]";
+
+  EXPECT_EQ(TrimRight("Smith, Al   "), "Smith, Al");
+  EXPECT_EQ(TrimRight("tab\t"), "tab\t");  // only blanks go
+  EXPECT_EQ(TrimRight("   "), "");
+  EXPECT_TRUE(IsBlank(""));
+  EXPECT_TRUE(IsBlank("    "));
+  EXPECT_FALSE(IsBlank("  x "));
+
+  EXPECT_EQ(UpperAscii("hawks.dat \x82\xA4"), "HAWKS.DAT \x82\xA4");
+  EXPECT_EQ(UpperKey('y'), 'Y');
+  EXPECT_EQ(UpperKey('Y'), 'Y');
+  EXPECT_EQ(UpperKey(KEY_F3), KEY_F3);
+  EXPECT_EQ(UpperKey(0xA4), 0xA4);
 }
 
 }  // namespace
