@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "game/end_of_game.h"
 #include "game/game_loop.h"
 #include "game/game_setup.h"
 #include "game/game_state.h"
@@ -16,6 +17,7 @@
 #include "shell/main_menu.h"
 #include "shell/preferences.h"
 #include "shell/settings.h"
+#include "support/books.h"
 #include "teams/team_model.h"
 #include "text/message_file.h"
 
@@ -42,7 +44,7 @@ void BM_WholeGame(benchmark::State& state) {
   frame.GameDisplayOn = false;
   platform::SeedRandom(1);
   const char* names[] = {"CINDER", "EASTMOOR", "LAKEPORT", "MARROW"};
-  long games = 0, pitches = 0;
+  long games = 0, pitches = 0, unbalanced = 0;
   for (auto _ : state) {
     InitTeamArrays();
     InitGameArrays();
@@ -54,15 +56,26 @@ void BM_WholeGame(benchmark::State& state) {
       break;
     }
     PlayInnings();
+    SettlePitchersOfRecord();  // the winner and the pitchers of record
     pitches += driver.PitchesThisGame;
     ++games;
+    // Every game must end with a winner and books that add up.
+    const std::string problem = testing_support::UnbalancedBooks();
+    if (!problem.empty() && unbalanced++ == 0) state.SetLabel(problem);
   }
   state.SetItemsProcessed(games);
+  state.counters["games"] = static_cast<double>(games);
+  state.counters["unbalanced"] = static_cast<double>(unbalanced);
   state.counters["pitches/game"] =
       games == 0 ? 0.0 : static_cast<double>(pitches) / static_cast<double>(games);
   platform::SetDevice(nullptr);
   platform::SetClock(nullptr);
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
+// Ten thousand games in one run: the books of every one of them must balance.
+BENCHMARK(BM_WholeGame)
+    ->Name("BM_TenThousandGames")
+    ->Iterations(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

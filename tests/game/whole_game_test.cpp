@@ -5,51 +5,14 @@
 #include "game/game_loop.h"
 #include "game/game_setup.h"
 #include "game_fixture.h"
+#include "support/books.h"
 
 namespace {
 
 class WholeGameTest : public GameFixture {
  protected:
   // The books of the finished game balance, team by team.
-  void ExpectBooksBalance() {
-    ASSERT_TRUE(game.WinningTeam == 1 || game.WinningTeam == 2);
-    EXPECT_NE(game.TeamRuns[1], game.TeamRuns[2]);
-    EXPECT_GT(game.TeamRuns[game.WinningTeam], game.TeamRuns[3 - game.WinningTeam]);
-    EXPECT_GE(game.Inning, settings.RegulationInnings);
-    for (long t = 1; t <= 2; ++t) {
-      SCOPED_TRACE(t);
-      const long other = 3 - t;
-      long runs = 0, hits = 0, atBats = 0, walks = 0, hitBatsmen = 0, sacrifices = 0;
-      for (long id = 0; id <= RosterSlots; ++id) {
-        runs += game.GameRuns(id, t);
-        hits += game.GameHits(id, t);
-        atBats += game.GameAtBats(id, t);
-        walks += game.GameWalks(id, t);
-        hitBatsmen += game.GameHitByPitch(id, t);
-        sacrifices += game.GameSacHits(id, t) + game.GameSacFlies(id, t);
-        EXPECT_EQ(game.GameAtBats(id, t),
-                  game.GameAtBatsVsLeft(id, t) + game.GameAtBatsVsRight(id, t));
-      }
-      long runsAllowed = 0, hitsAllowed = 0, outsPitched = 0;
-      for (long p = 10; p <= PitcherSlotLimit; ++p) {
-        runsAllowed += game.GameRunsAllowed(p, other);
-        hitsAllowed += game.GameHitsAllowed(p, other);
-        outsPitched += game.GameOutsPitched(p, other);
-        EXPECT_LE(game.GameEarnedRuns(p, other), game.GameRunsAllowed(p, other)) << p;
-        EXPECT_GE(game.GameEarnedRuns(p, other), 0) << p;
-      }
-      long putouts = 0;
-      for (long id = 1; id <= RosterSlots; ++id)
-        for (long pos = 1; pos <= 10; ++pos) putouts += game.GamePutouts(id, other, pos);
-      EXPECT_EQ(game.TeamRuns[t], InningSum(t));
-      EXPECT_EQ(game.TeamRuns[t], runs);
-      EXPECT_EQ(game.TeamRuns[t], runsAllowed);
-      EXPECT_EQ(game.TeamHits[t], hits);
-      EXPECT_EQ(game.TeamHits[t], hitsAllowed);
-      EXPECT_EQ(outsPitched, putouts);
-      EXPECT_EQ(atBats, driver.PlateAppearances[t] - walks - hitBatsmen - sacrifices);
-    }
-  }
+  static void ExpectBooksBalance() { EXPECT_EQ(testing_support::UnbalancedBooks(), ""); }
 };
 
 // A game between two shipped teams, computer against computer, at delay 0 in
