@@ -421,9 +421,3 @@ PitchInputResult PitchInputStep() {
       game.ComputerManages[1] && game.ComputerManages[2] ? QuickPlayKeyPoll() : ManagersWaitLoop();
   return pitchInput.Result;
 }
-
-// The game loop's call: the pass goes on to the manager step. (The quit
-// key's other roads are in pitchInput.Result.)
-void PitchInput() {
-  PitchInputStep();
-}

@@ -155,6 +155,32 @@ void BuildBenchList(long team, std::vector<SlotListEntry>& list, long& count) {
   }
 }
 
+namespace {
+
+// The bench window until the person picks a player who is still fresh: one
+// who has left the game, or who has pitched, is refused and the window comes
+// back. 0 when the window is left without a pick.
+long PickFreshBenchPlayer(long team, int top, int& bottom, int refuseCol, const char* usedMessage) {
+  std::vector<SlotListEntry> list;
+  long n = 0;
+  BuildBenchList(team, list, n);
+  while (true) {
+    const long slot = PickFromBench(top, list, n, bottom);
+    if (slot == 0) return 0;
+    if (Player(slot, team).PlayerUsed) {
+      Refuse(bottom, refuseCol, usedMessage);
+      continue;
+    }
+    if (IsUsedPitcherName(Player(slot, team).PlayerName, team)) {
+      Refuse(bottom, refuseCol, " Already used as a pitcher! Try again. ");
+      continue;
+    }
+    return slot;
+  }
+}
+
+}  // namespace
+
 void PinchH(long& slot) {
   GameState& g = game;
   const long team = g.TeamAtBat;
@@ -169,24 +195,10 @@ void PinchH(long& slot) {
     int B = screen.ScreenTop + 7;
     if (!computer) {
       // 2-5. A person picks from the bench window.
-      std::vector<SlotListEntry> list;
-      long n = 0;
-      BuildBenchList(team, list, n);
       PushScreen();
       pushed = true;
-      while (true) {
-        slot = PickFromBench(5, list, n, B);
-        if (slot == 0) break;
-        if (Player(slot, team).PlayerUsed) {
-          Refuse(B, 16, " Player has already hit the showers! Try again. ");
-          continue;
-        }
-        if (IsUsedPitcherName(Player(slot, team).PlayerName, team)) {
-          Refuse(B, 16, " Already used as a pitcher! Try again. ");
-          continue;
-        }
-        break;
-      }
+      slot =
+          PickFreshBenchPlayer(team, 5, B, 16, " Player has already hit the showers! Try again. ");
     }
     if (slot != 0) {
       const long b = g.BattingSlot;
@@ -248,22 +260,7 @@ void PinchR(long& slot, long& runner) {
       }
       // 5-6. The bench window below the base window.
       if (on > 0 && runner != 0) {
-        std::vector<SlotListEntry> list;
-        long n = 0;
-        BuildBenchList(team, list, n);
-        while (true) {
-          slot = PickFromBench(10, list, n, B);
-          if (slot == 0) break;
-          if (Player(slot, team).PlayerUsed) {
-            Refuse(B, 17, " You've already used that guy! Try again. ");
-            continue;
-          }
-          if (IsUsedPitcherName(Player(slot, team).PlayerName, team)) {
-            Refuse(B, 17, " Already used as a pitcher! Try again. ");
-            continue;
-          }
-          break;
-        }
+        slot = PickFreshBenchPlayer(team, 10, B, 17, " You've already used that guy! Try again. ");
       }
     }
     // 7. The substitution.

@@ -246,11 +246,6 @@ bool BrowsingRoot() {
 
 // --- The frame ----------------------------------------------------------------
 
-void ShowNotBuiltYet(const std::string& what) {
-  ShowMessageWindow(what +
-                    " is not built yet in this version.|Press a key to go back to the main menu.");
-}
-
 void RunFrame(NextStep first) {
   // The in-game options dialog opens from the pitch input.
   ConnectQuickPlayDialog();

@@ -4,8 +4,7 @@
 // The big steps (the preferences, the main menu, the game set-up, ...) hand
 // control to one another instead of returning to a caller. Here each step is
 // a function that returns the step to run next, and RunFrame loops over them
-// until ExitProgram ends the program. Steps that later parts of the game
-// provide lead to one clearly named place (ShowNotBuiltYet) for now.
+// until ExitProgram ends the program.
 #pragma once
 
 #include <string>
@@ -86,6 +85,3 @@ int ListTeamDirs();
 // chosen entry of ListLines in `index`.
 int ChooseWithFolderPane(const std::string& pattern, int limit, int& index);
 
-// A message window saying that this part of the game is not built yet; the
-// caller goes back to the main menu.
-void ShowNotBuiltYet(const std::string& what);
