@@ -145,9 +145,11 @@ void ClearRotationTable() {
 long FindRotationRecord(const std::string& teamFile) {
   // The key holds only the first 12 characters of a name: compare the name
   // as the key would store it, so that a longer name finds its own record.
-  const std::string name = TrimRight(FitText(teamFile, KeyWidth));
+  // Team files are named in any case ("/v:lakeport" on one series line,
+  // "/H:LAKEPORT" on the next): keys compare upper-cased, one team, one record.
+  const std::string name = UpperAscii(TrimRight(FitText(teamFile, KeyWidth)));
   for (long i = 1; i <= rotation.RotationCount; ++i)
-    if (TrimRight(rotation.RotationTable[i].TeamKey) == name) return i;
+    if (UpperAscii(TrimRight(rotation.RotationTable[i].TeamKey)) == name) return i;
   return 0;
 }
 

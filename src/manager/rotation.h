@@ -84,7 +84,8 @@ void ClearRotationTable();
 
 // The index 1..RotationCount of the first record whose key, trailing blanks
 // removed, equals the team file name as the key stores it (cut to 12
-// characters, trailing blanks removed); 0 when there is none. Reads only.
+// characters, trailing blanks removed), letter case aside; 0 when there is
+// none. Reads only.
 long FindRotationRecord(const std::string& teamFile);
 
 // Appends a record (the restart files and the spot-starter picker add theirs

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "console/screen.h"
+#include "platform/sound.h"
 #include "season/managed_teams.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
+#include "stats/stat_files.h"
 #include "support/console_fixture.h"
+#include "support/shipped_data.h"
 #include "support/temp_folder.h"
+#include "text/format.h"
 
 namespace {
 
@@ -146,6 +152,50 @@ TEST_F(SimOptionsTest, RefusedValuesReopenTheForm) {
     EXPECT_TRUE(form.Values[2] == "Y" || form.Values[2] == "N") << c.name;
     EXPECT_EQ(form.Values[4], c.order) << c.name;
   }
+}
+
+
+// A series list started from the command line, in a home folder of its own
+// with the shipped files: the program's own start-up, option parsing, team
+// loader and games.
+class SeriesRunTest : public ConsoleFixture {
+ protected:
+  void SetUp() override {
+    ConsoleFixture::SetUp();
+    platform::SetSoundEnabled(false);
+    for (const char* name : {"BASEBALL.MSG", "STADIUM.TXT", "BASEBALL.CFG", "LAKEPORT.DAT",
+                             "CINDER.DAT", "MARROW.DAT"})
+      home.Write(name, testing_support::ShippedFileBytes(name));
+  }
+  void TearDown() override {
+    platform::SetSoundEnabled(true);
+    ConsoleFixture::TearDown();
+  }
+
+  // Games started by each pitcher of the team, by name, from the run's ".STP".
+  std::map<std::string, long> StartsOf(const std::string& team) const {
+    std::map<std::string, long> starts;
+    const std::string stp = home.Read("RUN.STP");
+    for (size_t k = 1; (k + 2) * StatPitcherRecordLength <= stp.size(); ++k) {
+      const std::string rec = stp.substr(k * StatPitcherRecordLength, StatPitcherRecordLength);
+      if (TrimRight(rec.substr(1, 12)) == team && StatField(rec, PitGamesStarted) > 0)
+        starts[TrimRight(rec.substr(13, 16))] = StatField(rec, PitGamesStarted);
+    }
+    return starts;
+  }
+
+  testing_support::TempFolder home{testing_support::TempFolder::Enter::Yes};
+};
+
+TEST_F(SeriesRunTest, ATeamNamedInTwoLetterCasesKeepsOneRotation) {
+  // Lakeport starts three games: two on the first line, one on the second,
+  // where its file is named in capitals.
+  home.Write("TWO.SER", "/v:lakeport /h:cinder /n:2\r\n/V:MARROW /H:LAKEPORT\r\n");
+  EXPECT_EQ(WINMAIN({"/SER:TWO", "/ST:RUN", "/S:N", "/X"}), 0);
+  EXPECT_EQ(home.Read("RUN.STS").size(), 3 * StatGameRecordLength);
+  const std::map<std::string, long> expected = {
+      {"Tolliver, Idris", 1}, {"Coldwell, Rowan", 1}, {"Stroud, Fenn", 1}};
+  EXPECT_EQ(StartsOf("19Lakeport"), expected);
 }
 
 }  // namespace
