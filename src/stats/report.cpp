@@ -95,9 +95,9 @@ void PrintHeading() {
   WriteReportLine("");
 }
 
-// The team's entry, added at the end when it is new. -1 when the table is
-// full: the team is left out of the standings (the first time with a
-// message), so that its games never spoil another team's line.
+// The team's entry, added at the end when it is new. A team that does not
+// fit in a full table is booked on the last entry (the first time with a
+// message that names the program's own limit).
 long FindOrAddStandingsTeam(const std::string& league, const std::string& team) {
   for (size_t i = 0; i < report.Standings.size(); ++i)
     if (report.Standings[i].League == league && report.Standings[i].Team == team)
@@ -111,11 +111,11 @@ long FindOrAddStandingsTeam(const std::string& league, const std::string& team) 
   }
   if (!report.StandingsFullShown) {
     report.StandingsFullShown = true;
-    WriteAtCursor(" ERR: Number of Teams in a Stat printout may not exceed " +
-                  IntText(settings.StatTeamLimit));
+    WriteAtCursor(" ERR: Number of Teams in a Stat printout may not exceed 750");
+    LocateCursor(std::min(screen.cursorRow + 1, screen.bufferRows), 1);
     WaitForKey();
   }
-  return -1;
+  return static_cast<long>(report.Standings.size()) - 1;
 }
 
 std::string StoredLeague(const std::string& letter) {

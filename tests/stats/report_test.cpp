@@ -473,17 +473,38 @@ TEST_F(ReportTest, TornLastGameRecordIsNoGame) {
   EXPECT_EQ(LineStarting(lines, "98Owls       ").substr(12, 12), "     1     3");
 }
 
-TEST_F(ReportTest, FullStandingsTableLeavesOtherTeamsAlone) {
-  settings.StatTeamLimit = 1;
+TEST_F(ReportTest, TeamsBeyondAFullStandingsTableAreBookedOnTheLastEntry) {
+  // A fifth game brings a third team: the Bats win 9-0 at the Hawks.
+  folder.Write("SEASON.STS",
+               folder.Read("SEASON.STS") + GameRecord({"A", "E", "98Bats", 9, 12, 0, 5, 1},
+                                                      {"A", "E", "98Hawks", 0, 3, 2, 6, 0}));
+  settings.StatTeamLimit = 2;
   device.Type(" ");  // the key after the message
-  const auto lines = Run();
-  // The Owls do not fit: they are left out of the standings, and the Hawks
-  // keep their own record.
-  const long end = Find(lines, "Batting Streaks");
-  EXPECT_EQ(LineStarting(lines, "98Hawks      ").substr(12, 12), "     3     1");
-  const long owls = Find(lines, "98Owls       ");
-  EXPECT_TRUE(owls == -1 || owls > end);
-  EXPECT_EQ(LineStarting(lines, "League Totals").substr(35, 12), "     1     1");
+  auto lines = Run();
+  // The message names the program's limit, whatever the preference says,
+  // and is shown once.
+  EXPECT_EQ(device.Appearances(" ERR: Number of Teams in a Stat printout may not exceed 750"), 1);
+  EXPECT_EQ(device.PresentedText().find("may not exceed 2"), std::string::npos);
+  // The Bats are left out; their road win goes on the last entry, the Owls'
+  // (1-3, road 1-1 and 8-8 before), and the Hawks keep their own line.
+  EXPECT_EQ(Find(lines, "98Bats"), -1);
+  EXPECT_EQ(LineStarting(lines, "98Owls       ").substr(12, 12), "     2     3");
+  EXPECT_EQ(LineStarting(lines, "98Owls       ").substr(61, 26), "     2     1     17      8");
+  EXPECT_EQ(LineStarting(lines, "98Hawks      ").substr(12, 12), "     3     2");
+
+  // A table of one: every game's figures land on the one team there is.
+  WriteGames(folder);
+  settings.StatTeamLimit = 1;
+  device.Type(" ");
+  lines = Run();
+  const std::string hawks = LineStarting(lines, "98Hawks      ");
+  const std::string totals = LineStarting(lines, "League Totals");
+  EXPECT_EQ(hawks.substr(12, 12), "     4     4");
+  EXPECT_EQ(hawks.substr(35, 94), totals.substr(35, 94));
+  EXPECT_EQ(hawks.substr(35, 12), "     1     3");  // the Owls' home games too
+  const long owls = Find(lines, "98Owls       ");  // only in the team lists
+  EXPECT_TRUE(owls == -1 || owls > Find(lines, "Batting Streaks"));
+
   // A limit of 0 means 750, kept for the rest of the run.
   settings.StatTeamLimit = 0;
   Run();
