@@ -142,20 +142,21 @@ void SelectStartingPitcher(long team, long row, long& chosen) {
   }
 }
 
-void PickSpotStarters(long team, long& starter) {
-  starter = 0;
-  pitcherPicker.SpotStarterPicks = 0;
-  std::vector<long> picks;
-  while (picks.size() < RotationEntryCount) {
-    long chosen = 0;
-    SelectStartingPitcher(team, 3, chosen);
-    if (chosen == 0) break;
-    picks.push_back(chosen);
-    pitcherPicker.SpotStarterPicks += 1;
-  }
-  // Nothing picked: the team keeps the rotation it had (an "S0" record
-  // would start nobody).
-  if (picks.empty()) return;
+namespace {
+
+// The "Selected" window under the list, with the names picked so far.
+void ShowSelectedStarters(long team, const std::vector<long>& picks) {
+  const int t = screen.ScreenTop, l = screen.ScreenLeft;
+  DrawWindowFrame(t + 18, l + 30, t + 24, l + 50, colors.TextColor, "Selected", "", false, false,
+                  0);
+  for (size_t i = 0; i < picks.size(); ++i)
+    PrintAt(t + 19 + static_cast<int>(i), l + 32, Player(picks[i], team).PlayerName.substr(0, 18),
+            colors.MutedColor);
+}
+
+// The team's rotation record from the picks: found, or appended; method
+// "S" + the number picked ("S0" for none), pointer 1, the picks in order.
+void StoreSpotStarters(long team, const std::vector<long>& picks) {
   settings.RotationCode = "S" + std::to_string(picks.size());
   long index = FindRotationRecord(teams.TeamFile[team]);
   RotationRecord record;
@@ -178,5 +179,42 @@ void PickSpotStarters(long team, long& starter) {
   } else if (AddRotationRecord(record) == 0) {
     // The table is full: the picks still name the starter of this game.
   }
-  starter = picks.front();
+}
+
+}  // namespace
+
+void PickSpotStarters(long team, long& starter) {
+  starter = 0;
+  const int t = screen.ScreenTop, l = screen.ScreenLeft;
+  while (true) {
+    // Pick until ESC; the list holds five, and a pick beyond them is dropped.
+    std::vector<long> picks;
+    pitcherPicker.SpotStarterPicks = 0;
+    while (true) {
+      ShowSelectedStarters(team, picks);
+      long chosen = 0;
+      SelectStartingPitcher(team, 3, chosen);
+      if (chosen == 0) break;
+      if (static_cast<long>(picks.size()) < RotationEntryCount) {
+        picks.push_back(chosen);
+        pitcherPicker.SpotStarterPicks += 1;
+      }
+    }
+
+    // The choice: OK stores the picks, Cancel leaves without a starter, any
+    // other key (Clear) starts the list again.
+    const std::string covered = SaveScreenRect(t + 1, l + 33, t + 8, l + 46);
+    DrawWindowFrame(t + 1, l + 33, t + 8, l + 46, 63, "", "", false, false, 0);
+    ButtonText(t + 2, l + 35, colors.MessageBoxColor, " [O]K ", true);
+    ButtonText(t + 4, l + 35, colors.MessageBoxColor, " C[L]ear ", true);
+    ButtonText(t + 6, l + 35, colors.MessageBoxColor, " [C]ancel ", true);
+    const int key = ReadKeyCode(true);
+    if (key == 'O' || key == KEY_ENTER) {
+      StoreSpotStarters(team, picks);
+      if (!picks.empty()) starter = picks.front();
+      return;
+    }
+    if (key == 'C') return;
+    RestoreScreenRect(covered, t + 1, l + 33, t + 8, l + 46);
+  }
 }

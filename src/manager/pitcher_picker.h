@@ -39,9 +39,11 @@ std::vector<SlotListEntry> BuildStarterList(long team);
 // left it follow the main-menu mode and the run's managed teams.
 void SelectStartingPitcher(long team, long row, long& chosen);
 
-// The spot-starter picker: the user picks up to five pitchers (ESC ends
-// early); the team's rotation record (found, or appended) gets method "S" +
-// the number picked, the spot-starter flag, pointer 1 and the picks as
-// entries 1..; `starter` = entry 1 (0 when nothing was picked, and the
-// record is then left alone).
+// The spot-starter picker: the user picks pitchers from the rotation window
+// until ESC, the names so far shown in a "Selected" window (five at most; a
+// sixth pick is dropped); then OK (O or Enter) stores them in the team's
+// rotation record (found, or appended: method "S" + the number picked, the
+// spot-starter flag, pointer 1, the picks as entries 1..), Clear (any other
+// key) starts the list again and Cancel (C) stores nothing. `starter` = the
+// first pick; 0 after Cancel, or after OK with no pick (which stores "S0").
 void PickSpotStarters(long team, long& starter);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 #include "game/game_state.h"
+#include "manager/pitcher_picker.h"
+#include "manager/rotation.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
@@ -154,6 +157,38 @@ TEST_F(InteractiveSetupTest, LeavingThePickerAfterTheStatisticsFormGoesBackToThe
   EXPECT_EQ(InteractiveSetup(), NextStep::MainMenuLoop);
   EXPECT_EQ(settings.StatFileBase, "");
   EXPECT_TRUE(frame.ListLines.empty());
+}
+
+TEST_F(InteractiveSetupTest, ATwoTeamSeriesWithoutAHomeStarterStartsTheSetUpOver) {
+  frame.ModeLetter = "T";
+  rotation = RotationState{};
+  device.Key(KEY_ESC);  // statistics form: no files
+  device.Key(KEY_ENTER);  // the visitors: CINDER
+  device.KeyCode(KEY_DOWN);
+  device.Key(KEY_ENTER);  // the home team: EASTMOOR
+  // The visitors' rotation: two picks, OK.
+  device.Key(KEY_ENTER);
+  device.KeyCode(KEY_DOWN);
+  device.Key(KEY_ENTER);
+  device.Key(KEY_ESC);
+  device.Key('O');
+  // The home team: OK with nobody picked.
+  device.Key(KEY_ESC);
+  device.Key('O');
+  EXPECT_EQ(InteractiveSetup(), NextStep::NextGameSetup);
+  EXPECT_EQ(device.PendingEvents(), 0u);
+  EXPECT_EQ(rotation.RotationCount, 2);
+  const RotationRecord& visitors = rotation.RotationTable[FindRotationRecord("CINDER.DAT")];
+  const std::vector<SlotListEntry> listed = BuildStarterList(1);  // as the list showed them
+  EXPECT_EQ(visitors.Method, "S2");
+  EXPECT_EQ(visitors.Pitcher[1], listed[1].Slot);
+  EXPECT_EQ(visitors.Pitcher[2], listed[2].Slot);
+  EXPECT_EQ(visitors.Pitcher[3], 0);
+  const RotationRecord& home = rotation.RotationTable[FindRotationRecord("EASTMOOR.DAT")];
+  EXPECT_EQ(home.Method, "S0");
+  EXPECT_EQ(home.Pointer, 1);
+  for (long k = 1; k <= RotationEntryCount; ++k) EXPECT_EQ(home.Pitcher[k], 0);
+  EXPECT_EQ(settings.RotationCode, "S0");
 }
 
 TEST_F(InteractiveSetupTest, APitcherOptionNamesOnlyAPitcherOfTheStaff) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,50 +154,148 @@ TEST_F(PitcherPickerTest, NoWarningWhenEveryListedPitcherIsTired) {
   EXPECT_EQ(device.Appearances("That pitcher seems to have the day off."), 0);
 }
 
-TEST_F(PitcherPickerTest, SpotStartersFillTheRotationRecord) {
-  frame.ModeLetter = "S";
+// The spot-starter picker of a two-team series, driven by keys: the picks,
+// then a key for the OK / Clear / Cancel box.
+class SpotStarterTest : public PitcherPickerTest {
+ protected:
+  void SetUp() override {
+    PitcherPickerTest::SetUp();
+    frame.ModeLetter = "T";
+    Starts(15, 10);  // a sixth starter: slots 10-14, then 15
+  }
+
+  // Picks the listed pitchers in order (the highlight stays on the line of
+  // the previous pick, so each further one is one line down).
+  void Pick(int count) {
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) device.KeyCode(KEY_DOWN);
+      device.Key(KEY_ENTER);
+    }
+    device.Key(KEY_ESC);  // done: the box
+  }
+
+  long Run() {
+    long starter = -1;
+    PickSpotStarters(1, starter);
+    return starter;
+  }
+
+  // A row of the screen the box waited on (the last wait of the picker).
+  std::string BoxRow(int row, int col, int length) const {
+    return device.WaitRow(device.WaitCount() - 1, row).substr(static_cast<size_t>(col - 1),
+                                                              static_cast<size_t>(length));
+  }
+
+  static const RotationRecord& Record() {
+    const long index = FindRotationRecord("HAWKS.DAT");
+    EXPECT_GT(index, 0);
+    return rotation.RotationTable[index];
+  }
+  static std::vector<long> Pitchers() {
+    std::vector<long> slots;
+    for (long k = 1; k <= RotationEntryCount; ++k) slots.push_back(Record().Pitcher[k]);
+    return slots;
+  }
+};
+
+TEST_F(SpotStarterTest, PicksShowInTheSelectedWindowAndOKStoresThem) {
   settings.HomeSpotStarters = "Y";  // not this team's
-  // The highlight stays on the line of the previous pick.
-  device.Key(13);
-  device.KeyCode(KEY_DOWN);
-  device.Key(13);
-  device.KeyCode(KEY_DOWN);
-  device.Key(13);
-  device.Key(KEY_ESC);
-  long starter = 0;
-  PickSpotStarters(1, starter);
-  EXPECT_EQ(starter, 10);
+  Pick(3);
+  device.Key('o');
+  EXPECT_EQ(Run(), 10);
+  // When the box asks: the names picked under the list, the three buttons.
+  EXPECT_EQ(BoxRow(18, 30, 21), "\xDA\xC4\xC4\xC4\xC4\xB4Selected\xC3\xC4\xC4\xC4\xC4\xC4\xBF");
+  EXPECT_EQ(BoxRow(24, 30, 1) + BoxRow(24, 50, 1), "\xC0\xD9");
+  EXPECT_EQ(BoxRow(19, 32, 18), "VStarter10, Jo    ");
+  EXPECT_EQ(BoxRow(20, 32, 18), "VStarter11, Jo    ");
+  EXPECT_EQ(BoxRow(21, 32, 18), "VStarter12, Jo    ");
+  EXPECT_EQ(BoxRow(22, 32, 18), std::string(18, ' '));
+  EXPECT_EQ(BoxRow(2, 35, 6), " [O]K ");
+  EXPECT_EQ(BoxRow(4, 35, 9), " C[L]ear ");
+  EXPECT_EQ(BoxRow(6, 35, 10), " [C]ancel ");
+  EXPECT_EQ(device.WaitCell(device.WaitCount() - 1, 19, 32).attr, colors.MutedColor);
+  EXPECT_EQ(device.WaitCell(device.WaitCount() - 1, 2, 36).attr, colors.MessageBoxColor);
+  EXPECT_EQ(device.WaitCell(device.WaitCount() - 1, 1, 33).attr, 63);  // the box's frame
+
   EXPECT_EQ(pitcherPicker.SpotStarterPicks, 3);
   EXPECT_EQ(settings.RotationCode, "S3");
+  EXPECT_EQ(Record().TeamKey, "HAWKS.DAT   ");
+  EXPECT_EQ(Record().Method, "S3");
+  EXPECT_EQ(Record().SpotStarterFlag, " ");
+  EXPECT_EQ(Record().Pointer, 1);
+  EXPECT_EQ(Pitchers(), (std::vector<long>{10, 11, 12, 0, 0}));
+
+  // Choosing again rewrites the same record.
   const long index = FindRotationRecord("HAWKS.DAT");
-  ASSERT_GT(index, 0);
-  const RotationRecord& r = rotation.RotationTable[index];
-  EXPECT_EQ(r.TeamKey, "HAWKS.DAT   ");
-  EXPECT_EQ(r.Method, "S3");
-  EXPECT_EQ(r.SpotStarterFlag, " ");
-  EXPECT_EQ(r.Pointer, 1);
-  EXPECT_EQ(r.Pitcher[1], 10);
-  EXPECT_EQ(r.Pitcher[2], 11);
-  EXPECT_EQ(r.Pitcher[3], 12);
-  EXPECT_EQ(r.Pitcher[4], 0);
-  // A second run rewrites the same record.
   settings.VisitorSpotStarters = "Y";
-  for (int i = 0; i < 5; ++i) device.Key(13);
-  PickSpotStarters(1, starter);
+  Pick(2);
+  device.Key(KEY_ENTER);
+  EXPECT_EQ(Run(), 10);
   EXPECT_EQ(FindRotationRecord("HAWKS.DAT"), index);
   EXPECT_EQ(rotation.RotationCount, index);
-  EXPECT_EQ(rotation.RotationTable[index].Method, "S5");
-  EXPECT_EQ(rotation.RotationTable[index].SpotStarterFlag, "Y");
-  EXPECT_EQ(rotation.RotationTable[index].Pitcher[5], 10);  // five picks of the same line
+  EXPECT_EQ(Record().Method, "S2");
+  EXPECT_EQ(Record().SpotStarterFlag, "Y");
+  EXPECT_EQ(Pitchers(), (std::vector<long>{10, 11, 0, 0, 0}));
 }
 
-TEST_F(PitcherPickerTest, NoPickLeavesTheRotationAlone) {
-  frame.ModeLetter = "S";
+TEST_F(SpotStarterTest, ASixthPickIsDroppedAndPickingGoesOnUntilEsc) {
+  Pick(6);  // slots 10-15
+  device.Key(KEY_ENTER);
+  EXPECT_EQ(Run(), 10);
+  EXPECT_EQ(pitcherPicker.SpotStarterPicks, 5);
+  EXPECT_EQ(Pitchers(), (std::vector<long>{10, 11, 12, 13, 14}));
+  EXPECT_EQ(Record().Method, "S5");
+  // The sixth pick and the ESC went to the list; the window kept five.
+  EXPECT_EQ(BoxRow(23, 32, 14), "VStarter14, Jo");
+  EXPECT_EQ(BoxRow(24, 31, 1), "\xC4");
+  EXPECT_EQ(device.PendingEvents(), 0u);
+}
+
+TEST_F(SpotStarterTest, ClearEmptiesTheListAndPickingStartsAgain) {
+  Pick(2);
+  device.Key('L');
+  device.KeyCode(KEY_DOWN);  // a new list: the highlight is back at the top
+  device.Key(KEY_ENTER);     // slot 11
   device.Key(KEY_ESC);
-  long starter = -1;
-  PickSpotStarters(1, starter);
-  EXPECT_EQ(starter, 0);
-  EXPECT_EQ(rotation.RotationCount, 0);
+  device.Key('O');
+  EXPECT_EQ(Run(), 11);
+  EXPECT_EQ(Pitchers(), (std::vector<long>{11, 0, 0, 0, 0}));
+  EXPECT_EQ(Record().Method, "S1");
+  EXPECT_EQ(BoxRow(19, 32, 14), "VStarter11, Jo");
+  EXPECT_EQ(BoxRow(20, 32, 14), std::string(14, ' '));
+}
+
+TEST_F(SpotStarterTest, TheBoxAnswers) {
+  const int okRow = 2, okCol = 37;  // the "O" of " [O]K "
+  struct Case {
+    const char* name;
+    int picks;
+    std::function<void(platform::MemoryDevice&)> answer;
+    long starter;
+    const char* method;  // "" = no record
+  } cases[] = {
+      {"Enter is OK", 1, [](auto& d) { d.Key(KEY_ENTER); }, 10, "S1"},
+      {"a click on the O", 2, [&](auto& d) { d.Click(okRow, okCol); }, 10, "S2"},
+      {"c cancels", 2, [](auto& d) { d.Key('c'); }, 0, ""},
+      {"OK with no pick", 0, [](auto& d) { d.Key('O'); }, 0, "S0"},
+  };
+  for (const Case& c : cases) {
+    rotation = RotationState{};
+    settings.RotationCode = "S5";
+    device.ClearPresented();
+    Pick(c.picks);
+    c.answer(device);
+    EXPECT_EQ(Run(), c.starter) << c.name;
+    if (*c.method) {
+      EXPECT_EQ(Record().Method, c.method) << c.name;
+      EXPECT_EQ(settings.RotationCode, c.method) << c.name;
+      EXPECT_EQ(Record().Pointer, 1) << c.name;
+      EXPECT_EQ(Record().Pitcher[1], c.starter) << c.name;
+    } else {
+      EXPECT_EQ(rotation.RotationCount, 0) << c.name;
+      EXPECT_EQ(settings.RotationCode, "S5") << c.name;
+    }
+  }
 }
 
 }  // namespace
