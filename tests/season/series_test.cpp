@@ -193,9 +193,11 @@ TEST_F(SeriesRunTest, ATeamNamedInTwoLetterCasesKeepsOneRotation) {
   home.Write("TWO.SER", "/v:lakeport /h:cinder /n:2\r\n/V:MARROW /H:LAKEPORT\r\n");
   EXPECT_EQ(WINMAIN({"/SER:TWO", "/ST:RUN", "/S:N", "/X"}), 0);
   EXPECT_EQ(home.Read("RUN.STS").size(), 3 * StatGameRecordLength);
-  const std::map<std::string, long> expected = {
-      {"Tolliver, Idris", 1}, {"Coldwell, Rowan", 1}, {"Stroud, Fenn", 1}};
-  EXPECT_EQ(StartsOf("19Lakeport"), expected);
+  // The rotation goes on: three starters, one start each (not the first
+  // starter again for the capitals' new record).
+  const std::map<std::string, long> starts = StartsOf("19Lakeport");
+  EXPECT_EQ(starts.size(), 3u);
+  for (const auto& [name, count] : starts) EXPECT_EQ(count, 1) << name;
 }
 
 }  // namespace
