@@ -6,6 +6,7 @@
 #include "console/windows.h"
 #include "game/game_state.h"
 #include "shell/globals.h"
+#include "shell/settings.h"
 #include "stats/game_stats.h"
 #include "stats/stat_files.h"
 #include "teams/team_model.h"
@@ -69,4 +70,14 @@ void LoadSIMData(long t) {
     g.SimSaves(id, t) = pit(PitSaves);
     g.RestDays(id, t) = e > 0 ? RestDaysToday(pit(PitRestDays), pit(PitRestDay)) : 0;
   }
+}
+
+long RunAtBats(long slot, long team) {
+  const PlayerRecord& p = Player(slot, team);
+  if (settings.PerformanceFocus == "Y") {
+    const long id = p.PlayerStatId;
+    return id >= 1 && id <= RosterSlots ? game.SimAtBats(id, team) : 0;
+  }
+  const long b = SearchStatRec(statFiles.BatterStats, TeamStatKey(team, p.PlayerName));
+  return b > 0 ? StatField(statFiles.BatterStats[b], BatAtBats) : 0;
 }

@@ -8,6 +8,12 @@
 // Fills the Sim tables and RestDays for the roster of team 1 or 2.
 void LoadSIMData(long team);
 
+// The at-bats the batter in the roster slot has so far in the statistics
+// run: his season-to-date counter (loaded before the game) when performance
+// focusing is on, else the at-bats of his record among the run's batting
+// totals in memory; 0 when he has none.
+long RunAtBats(long slot, long team);
+
 // The earned-run average of a pitching record: 9 x earned runs / innings
 // (extra outs as thirds), at most 99.9; 0 when he has less than one whole
 // inning.

@@ -6,11 +6,10 @@
 #include "game/game_state.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
+#include "stats/season_values.h"
 #include "teams/dh_rules.h"
 #include "teams/league.h"
 #include "teams/team_model.h"
-
-RunAtBatsLookup RunAtBatsOf = nullptr;
 
 namespace {
 
@@ -219,8 +218,8 @@ float BatterValue(long slot, long team) {
   double v = static_cast<double>(p.DatHits) / ab + S(1.5f) * p.DatHomeRuns / ab;
   // In a schedule's statistics run, a batter past his real season's at-bats
   // loses value in proportion.
-  if (settings.StatFileBase > "!" && settings.ScheduleFile > "!" && RunAtBatsOf != nullptr) {
-    const double s = static_cast<double>(RunAtBatsOf(slot, team));
+  if (settings.StatFileBase > "!" && settings.ScheduleFile > "!") {
+    const double s = static_cast<double>(RunAtBats(slot, team));
     if (S(1.2f) * s > ab) v = v * ab / (S(1.2f) * s);
   }
   return static_cast<float>(v);

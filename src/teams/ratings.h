@@ -29,7 +29,8 @@ float SprayValue();
 // The most saves of any pitcher on the team's staff, 0 for an empty staff.
 long MaxSaves(long team);
 
-// A batter's value for pinch hitting and intentional walks.
+// A batter's value for pinch hitting and intentional walks; in a schedule's
+// statistics run it falls for a batter past his real season's at-bats.
 float BatterValue(long slot, long team);
 
 // Hits weighted by their bases, walks included.
@@ -38,13 +39,6 @@ float HitValue(long h, long doubles, long triples, long hr, long bb);
 // Runs created per 27 outs, at most 99.99.
 float RunsCreated(long ab, long h, long doubles, long triples, long hr, long bb, long hbp, long sh,
                   long sf, long sb, long cs, long gidp);
-
-// The batter's at-bats so far in a statistics run of a schedule (his own
-// counter when performance focusing is on, else his record among the run's
-// batting records; 0 when he has none). The statistics subsystem sets it;
-// without it no damping is made.
-using RunAtBatsLookup = long (*)(long slot, long team);
-extern RunAtBatsLookup RunAtBatsOf;
 
 // --- The arithmetic of the ratings, from plain numbers -----------------------
 

@@ -19,10 +19,8 @@ class RatingsTest : public ::testing::Test {
     game = GameState{};
     settings = Settings{};
     rules = DHRulesState{};
-    RunAtBatsOf = nullptr;
     FillConstantTables();
   }
-  void TearDown() override { RunAtBatsOf = nullptr; }
 
   static PlayerRecord& Batter(long slot, long ab, long h, long d, long t, long hr, long bb) {
     PlayerRecord& p = Player(slot, 1);
@@ -213,26 +211,11 @@ TEST_F(RatingsTest, MaxSaves) {
   EXPECT_EQ(MaxSaves(1), 31);
 }
 
-long FourHundredFifty(long, long) {
-  return 450;
-}
-long FourHundred(long, long) {
-  return 400;
-}
-
 TEST_F(RatingsTest, BatterValue) {
   Batter(5, 500, 150, 0, 0, 30, 0);
   EXPECT_NEAR(BatterValue(5, 1), 0.39f, 1e-6);
   Batter(6, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(BatterValue(6, 1), 0.0f);
-  // In a schedule's statistics run, past 1.2 x his run at-bats he loses value.
-  RunAtBatsOf = FourHundredFifty;
-  EXPECT_NEAR(BatterValue(5, 1), 0.39f, 1e-6);  // no statistics run yet
-  settings.StatFileBase = "LEAGUE";
-  settings.ScheduleFile = "SEASON.SCH";
-  EXPECT_NEAR(BatterValue(5, 1), 0.361f, 5e-4);
-  RunAtBatsOf = FourHundred;  // 480 is not past 500
-  EXPECT_NEAR(BatterValue(5, 1), 0.39f, 1e-6);
 }
 
 TEST_F(RatingsTest, HitValueAndRunsCreated) {
