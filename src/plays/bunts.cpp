@@ -305,9 +305,7 @@ void BUNT() {
   try {
     Bunt(trace);
   } catch (const std::exception& e) {
-    std::string line = "BUNT_Error";
-    line += IntText(PlayErrorNumber(e));
-    PrintAt(10, 30, line, colors.TextColor);
+    PrintAt(10, 30, PlayErrorText("BUNT_Error", e), colors.TextColor);
     std::string values = "wag=" + IntText(trace.fielderSlot) +
                          " WhoAtPos=" + IntText(game.BallLocation) + " n=" + IntText(trace.cover);
     PrintAt(11, 30, values, colors.TextColor);

@@ -438,6 +438,7 @@ void RunnerOnFirstPlays(GroundPlay& play) {
       PlayPlaySound(PlayThrowSound);
       Say(MSG_GROUNDER, play.p, "1", "00", play.fielder, field);
     }
+    Trace("5");
     DoublePlay(play);
     return;
   }
@@ -659,10 +660,8 @@ void Ground() {
   try {
     PlayGround(play);
   } catch (const std::exception& e) {
-    std::string line = "ERROR: Ground ";
-    line += StrText(PlayErrorNumber(e));
-    PrintAt(10, 10, line, colors.TextColor);
-    line = "wag:";
+    PrintAt(10, 10, PlayErrorText("ERROR: Ground ", e), colors.TextColor);
+    std::string line = "wag:";
     line += StrText(play.fielder);
     line += " WhoAPos:";
     line += StrText(game.BallLocation);

@@ -80,10 +80,16 @@ int PlayErrorNumber(const std::exception& e) {
   return dynamic_cast<const TableIndexError*>(&e) != nullptr ? 9 : 5;
 }
 
-void ReportPlayError(std::string_view label, const std::exception& e, int row, int col) {
+std::string PlayErrorText(std::string_view label, const std::exception& e) {
   std::string line(label);
   line += StrText(PlayErrorNumber(e));
-  PrintAt(row, col, line, colors.TextColor);
+  return line;
+}
+
+void ReportPlayError(std::string_view label, const std::exception& e, int row, int col,
+                     int keyRow) {
+  PrintAt(row, col, PlayErrorText(label, e), colors.TextColor);
+  if (keyRow > 0) LocateCursor(keyRow, col);
   WaitForKey();
 }
 
@@ -194,7 +200,7 @@ void Advance(long first, long second, long third) {
   try {
     AdvanceRunners(first, second, third);
   } catch (const std::exception& e) {
-    ReportPlayError("ERROR: Advance ", e, 10, 30);
+    ReportPlayError("ERROR: Advance ", e, 10, 30, 11);
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <string_view>
 
 // The position digit of a fielder as a message-key part ("0".."9"; any other
@@ -47,6 +48,11 @@ void FollowDecisionsAfterRun(long losingPitcher);
 // The error number a play's error trap shows for a run-time error: 9 for an
 // index out of a table's range, 5 for any other.
 int PlayErrorNumber(const std::exception& e);
-// Prints the trap's label and the error number at (row, col) and waits for a
-// key; the caller then leaves its procedure and play goes on.
-void ReportPlayError(std::string_view label, const std::exception& e, int row, int col);
+// The trap's line: its label and the error number as the messages print a
+// number (" 9").
+std::string PlayErrorText(std::string_view label, const std::exception& e);
+// Prints the trap's line at (row, col) and waits for a key, with the cursor
+// at (keyRow, col) when keyRow is given; the caller then leaves its
+// procedure and play goes on.
+void ReportPlayError(std::string_view label, const std::exception& e, int row, int col,
+                     int keyRow = 0);
