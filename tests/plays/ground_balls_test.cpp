@@ -551,4 +551,83 @@ TEST_F(GroundBallsTest, SlowRollerReplacesTheLastTwoLines) {
   EXPECT_EQ(lines[1], "and fires!");
 }
 
+TEST_F(GroundBallsTest, ForcePlaysAndDoublePlaysTakenAlone) {
+  // Worked cases of the plays with a runner on first, narrated: every draw
+  // in the order the plays make them, and what the scorebook, the bases and
+  // the fielders' credits show after. The batter (slot 1) runs at speed 5,
+  // so the double play needs a draw above 10/17.
+  struct Case {
+    const char* what;
+    long r1, r2, outs, position;
+    std::vector<float> draws;
+    const char* notation;
+    long a1, a2, outsAfter;
+    std::vector<std::pair<long, int>> putouts, assists;  // (position, count)
+    std::vector<std::string> lines;  // texts, or the keys of the message lines
+  };
+  const Case cases[] = {
+      {"the third baseman takes the force at third himself",
+       4, 5, 0, 5,
+       // plain; variety; no double play; force (r < .7); at third (< .2);
+       // no play at first (< .5)
+       {kNo, 0.0f, 0.0f, 0.5f, 0.1f, 0.2f},
+       "5UN F", 1, 4, 1, {{5, 1}}, {},
+       {"025100", "He steps on third for the force...", "Force out there -- no play at 1st."}},
+      {"the shortstop steps on second for the force",
+       4, 0, 0, 6,
+       // plain; variety; no double play; force; unassisted (< .15); no play at first
+       {kNo, 0.0f, 0.0f, 0.5f, 0.1f, 0.2f},
+       "6UN F", 1, 0, 1, {{6, 1}}, {},
+       {"026100", "He steps on 2nd for one...", "Force out there -- no play at 1st."}},
+      {"the shortstop turns the double play alone",
+       4, 0, 0, 6,
+       // plain; variety; double play (> 10/17); its variety 02; unassisted (< .2)
+       {kNo, 0.0f, 0.9f, 0.5f, 0.1f},
+       "6UN-3 DP", 0, 0, 2, {{6, 1}, {3, 1}}, {{6, 1}},
+       {"026100", "080400", "080200", "080300"}},
+      {"the second baseman turns the double play alone",
+       4, 0, 0, 4,
+       // plain; variety; double play; its variety 01; unassisted (< .15)
+       {kNo, 0.0f, 0.9f, 0.0f, 0.1f},
+       "4UN-3 DP", 0, 0, 2, {{4, 1}, {3, 1}}, {{4, 1}},
+       {"024100", "080400", "080200", "080300"}},
+      {"the third baseman steps on third and throws to first",
+       4, 5, 0, 5,
+       // plain; variety; double play; its variety 01; step on third (< .3)
+       {kNo, 0.0f, 0.9f, 0.0f, 0.1f},
+       "5UN-3 DP", 0, 4, 2, {{5, 1}, {3, 1}}, {{5, 1}},
+       {"025100", "He steps on the bag for one...", "080200", "080300"}},
+      {"the force at second for the third out",
+       4, 0, 2, 6,
+       // plain; variety; the double-play draw (two out: none); force (r < .3);
+       // not alone (.5); held at the bag
+       {kNo, 0.0f, 0.9f, 0.1f, 0.5f, 0.0f},
+       "6-4 F", 1, 0, 3, {{4, 1}}, {{6, 1}},
+       {"026100", "He flips to 2nd...", "Side out!"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    game.PlayDelay = 1;
+    game.Outs = c.outs;
+    Bases(c.r1, c.r2, 0);
+    Fielded(c.position);
+    Script(c.draws);
+    Ground();
+    EXPECT_EQ(game.PlayNotation, c.notation) << c.what;
+    EXPECT_EQ(game.RunnerOnFirst, c.a1) << c.what;
+    EXPECT_EQ(game.RunnerOnSecond, c.a2) << c.what;
+    EXPECT_EQ(game.RunnerOnThird, 0) << c.what;
+    EXPECT_EQ(game.Outs, c.outsAfter) << c.what;
+    EXPECT_EQ(DrawsLeft(), 0u) << c.what;
+    for (long p = 1; p <= 9; ++p) {
+      int putouts = 0, assists = 0;
+      for (const auto& [q, n] : c.putouts) putouts += q == p ? n : 0;
+      for (const auto& [q, n] : c.assists) assists += q == p ? n : 0;
+      EXPECT_EQ(Putouts(p), putouts) << c.what << ": putouts at " << p;
+      EXPECT_EQ(Assists(p), assists) << c.what << ": assists at " << p;
+    }
+    EXPECT_EQ(Keys(), c.lines) << c.what;
+  }
+}
+
 }  // namespace
