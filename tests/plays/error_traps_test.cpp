@@ -20,8 +20,8 @@ TEST_F(ErrorTrapsTest, EachTrapShowsItsLabelAndNumberAndWaits) {
     const char* what;
     std::function<void()> play;  // a play that meets an index out of range
     int row, col;
-    std::string line;  // the trap's line at (row, col)
-    int keyRow;        // the cursor's row while the key is awaited (0: not checked)
+    std::string line;   // the trap's line at (row, col)
+    int keyRow;         // the cursor's row while the key is awaited (0: not checked)
     std::string below;  // the start of the next row at col, when the trap prints one
     std::string trace;  // the ground-ball trace at row 12, column 10
   };
@@ -64,8 +64,7 @@ TEST_F(ErrorTrapsTest, EachTrapShowsItsLabelAndNumberAndWaits) {
       EXPECT_EQ(device.ShownCursor().col, c.col) << c.what;
     }
     if (!c.below.empty()) {
-      EXPECT_EQ(device.WaitRow(0, c.row + 1).substr(c.col - 1, c.below.size()), c.below)
-          << c.what;
+      EXPECT_EQ(device.WaitRow(0, c.row + 1).substr(c.col - 1, c.below.size()), c.below) << c.what;
     }
     if (!c.trace.empty()) {
       EXPECT_EQ(device.WaitRow(0, 12).substr(9, c.trace.size() + 1), c.trace + " ") << c.what;

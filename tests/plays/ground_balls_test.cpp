@@ -563,8 +563,9 @@ TEST_F(GroundBallsTest, ForcePlaysAndDoublePlaysTakenAlone) {
     const char* notation;
     long a1, a2, outsAfter;
     std::vector<std::pair<long, int>> putouts, assists;  // (position, count)
-    std::vector<std::string> lines;  // texts, or the keys of the message lines
+    std::vector<std::string> lines;                      // texts, or the keys of the message lines
   };
+  // clang-format off
   const Case cases[] = {
       {"the third baseman takes the force at third himself",
        4, 5, 0, 5,
@@ -605,6 +606,7 @@ TEST_F(GroundBallsTest, ForcePlaysAndDoublePlaysTakenAlone) {
        "6-4 F", 1, 0, 3, {{4, 1}}, {{6, 1}},
        {"026100", "He flips to 2nd...", "Side out!"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetUp();
     game.PlayDelay = 1;

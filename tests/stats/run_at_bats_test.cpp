@@ -39,7 +39,7 @@ class RunAtBatsTest : public StatsFixture {
 };
 
 TEST_F(RunAtBatsTest, ABatterPastHisSeasonLosesValue) {
-  RunWithAtBats(90);  // 450 at-bats: 1.2 x 450 = 540 > 500
+  RunWithAtBats(90);                             // 450 at-bats: 1.2 x 450 = 540 > 500
   EXPECT_NEAR(BatterValue(5, 1), 0.39f, 1e-6f);  // not a schedule: no damping
   settings.ScheduleFile = "SEASON.SCH";
   // From his batting record of the run in memory: 0.39 x 500 / 540.
