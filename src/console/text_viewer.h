@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
-// What the list header shows of the game in progress. The game driver and the
-// season play fill these in; left empty, the header shows game 1, no schedule
-// date and empty line-score rows, with the system's local date and time.
+// What the list header shows of the game in progress. The program's frame
+// connects these once at its start; left empty, the header shows game 1, no
+// schedule date and empty line-score rows, with the system's local date and
+// time.
 struct ListHeaderSource {
   std::function<long()> GamesPlayed;                   // games completed in this run
   std::function<std::string()> ScheduleDate;           // "" when no schedule date is set

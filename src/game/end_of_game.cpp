@@ -73,16 +73,6 @@ void ShowStarBoxNote() {
   PopScreen();
 }
 
-// The list header of the score-card file shows this game.
-void ConnectListHeader() {
-  if (!listHeaderSource.GamesPlayed)
-    listHeaderSource.GamesPlayed = [] { return frame.GamesPlayed; };
-  if (!listHeaderSource.ScheduleDate)
-    listHeaderSource.ScheduleDate = [] { return settings.ScheduleDate; };
-  if (!listHeaderSource.LineScoreText)
-    listHeaderSource.LineScoreText = [](int team) { return LineScoreText(team); };
-}
-
 }  // namespace
 
 void SettlePitchersOfRecord() {
@@ -246,7 +236,6 @@ void EndOfGame() {
   }
   // 12. The score-card file.
   if (IsSet(settings.ScoreCardFile)) {
-    ConnectListHeader();
     std::vector<std::string> lines;
     long count = 0;
     BuildScoreCard(lines, count);

@@ -22,19 +22,18 @@
 #include "teams/league.h"
 #include "text/format.h"
 
+void ClearRunTables() {
+  ClearRotationTable();
+  ClearManagedTeams();
+  ClearStandings();
+}
+
 namespace {
 
 constexpr int kFileLimit = 150;
 
 void NewListLines() {
   frame.ListLines.assign(kFileLimit + 1, std::string(kListLineWidth, ' '));
-}
-
-// The run's tables afresh ("T", "S" and "E" each start with them empty).
-void ClearRunTables() {
-  ClearRotationTable();
-  ClearManagedTeams();
-  ClearStandings();
 }
 
 void HomeFolderAgain() {

@@ -23,6 +23,10 @@ NextStep StartSeriesRun();
 // both teams to the computer. Returns NextGameSetup.
 NextStep StartRun();
 
+// The rotation table, the user-managed teams and the standings afresh: the
+// main menu's "T", "S" and "E" each start with them empty.
+void ClearRunTables();
+
 // Closes the run's schedule or series file and forgets the schedule filter
 // (part of resetting a run).
 void ResetSeasonPlay();

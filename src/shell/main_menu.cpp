@@ -242,6 +242,14 @@ bool BrowsingRoot() {
   return p == p.root_path();
 }
 
+// Every printed list and score-card file is headed by the game in progress:
+// its number in the run, the schedule date and the line score.
+void ConnectListHeader() {
+  listHeaderSource.GamesPlayed = [] { return frame.GamesPlayed; };
+  listHeaderSource.ScheduleDate = [] { return settings.ScheduleDate; };
+  listHeaderSource.LineScoreText = [](int team) { return LineScoreText(team); };
+}
+
 }  // namespace
 
 // --- The frame ----------------------------------------------------------------
@@ -249,6 +257,7 @@ bool BrowsingRoot() {
 void RunFrame(NextStep first) {
   // The in-game options dialog opens from the pitch input.
   ConnectQuickPlayDialog();
+  ConnectListHeader();
   NextStep step = first;
   for (;;) {
     try {
@@ -385,7 +394,9 @@ NextStep MainMenuLoop() {
     }
   }
   CopyPage(BackgroundPage, 1);
-  if (m == "T" || m == "S" || m == "E") ClearManagedTeams();
+  // A two-team series, a schedule or a series list starts with no rotations,
+  // managed teams or standings of an earlier run.
+  if (m == "T" || m == "S" || m == "E") ClearRunTables();
   if (m == "S") return NextStep::ScheduleChoice;
   if (m == "E") return NextStep::SeriesListChoice;
   return NextStep::NextGameSetup;  // "M" and "T": the teams are picked there
@@ -421,7 +432,7 @@ void ResetRun() {
   for (std::string* s :
        {&st.VisitorTeamFile, &st.HomeTeamFile, &st.StatFileBase, &st.BoxScoreFile,
         &st.ScoreCardFile, &st.LineScoreFile, &st.ScheduleFile, &st.SeriesFile,
-        &st.EraNormalization, &st.VisitorPitcherOption, &st.HomePitcherOption,
+        &st.ScheduleDate, &st.EraNormalization, &st.VisitorPitcherOption, &st.HomePitcherOption,
         &st.VisitorAutoLineup, &st.HomeAutoLineup, &st.VisitorBattingOrder, &st.HomeBattingOrder,
         &st.VisitorAutoManager, &st.HomeAutoManager, &st.VisitorSpotStarters, &st.HomeSpotStarters})
     s->clear();

@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "media/photos.h"
 #include "platform/files.h"
+#include "season/schedule.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "teams/team_model.h"
@@ -194,7 +195,7 @@ void MoreSimulationOptions(int rowOffset, int& fieldCount, FormArrays& form) {
   if (!IsSet(settings.StatFileBase)) form.Widths[2] = -1;
   form.Values[3] = "N";
   form.Values[4] = "N";
-  if (frame.ModeLetter != "S" || !settings.FilterTeam.empty() || !settings.FilterLeague.empty())
+  if (frame.ModeLetter != "S" || !schedule.FilterTeam.empty() || !schedule.FilterLeague.empty())
     form.Widths[4] = -1;
   form.Values[5] = "0";
   if (!twoTeam) {

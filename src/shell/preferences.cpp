@@ -23,6 +23,7 @@
 #include "shell/title_screen.h"
 #include "stats/stat_files.h"
 #include "teams/league.h"
+#include "teams/team_model.h"
 #include "text/format.h"
 #include "text/message_file.h"
 
@@ -145,8 +146,15 @@ bool StartCommandLineRun(NextStep& next) {
   if (IsSet(st.VisitorTeamFile) && IsSet(st.HomeTeamFile)) {
     CopyPage(BackgroundPage, 1);
     ClearRotationTable();
-    const bool bothComputer =
-        st.GamesToPlay > 1 || (st.VisitorAutoManager == "Y" && st.HomeAutoManager == "Y");
+    // A series of several games is the computer's; one game is managed by
+    // the computer only for the sides "/VAM" and "/HAM" name.
+    if (st.GamesToPlay > 1) {
+      SetBothComputerManaged();
+    } else {
+      if (st.VisitorAutoManager == "Y") game.ComputerManages[1] = true;
+      if (st.HomeAutoManager == "Y") game.ComputerManages[2] = true;
+    }
+    const bool bothComputer = game.ComputerManages[1] && game.ComputerManages[2];
     for (std::string* option : {&st.SpotStartersOption, &st.VisitorSpotStarters,
                                 &st.HomeSpotStarters, &st.PerformanceFocus})
       if (option->empty()) *option = "N";
@@ -158,14 +166,17 @@ bool StartCommandLineRun(NextStep& next) {
       if (st.ManualModeDelay == 0 && st.PauseAfterGame == "N" && st.PauseAfterDate == "N")
         frame.GameDisplayOn = false;
       game.PlayDelay = st.ManualModeDelay;
-      SetBothComputerManaged();
       game.ClearScreenAtStart = true;
       next = NextStep::NextGameSetup;
     } else {
       // A person manages at least one team: the two teams are loaded as if
-      // they had been picked in a single game.
+      // they had been picked in a single game, played at the delay of the
+      // games a person manages.
       frame.CommandLineTeams = true;
       frame.ModeLetter = "M";
+      game.PlayDelay = st.ManualModeDelay;
+      InitTeamArrays();
+      InitGameArrays();
       next = NextStep::LoadPickedTeams;
     }
     return true;
@@ -366,7 +377,7 @@ void ApplyLeagueAverageLine(const std::string& raw) {
 
   const long ip = l.Number(11, 6), h = l.Number(18, 6), doubles = l.Number(25, 6);
   const long triples = l.Number(32, 6), hr = l.Number(39, 6), bb = l.Number(46, 6);
-  const long so = l.Number(53, 6), teams = l.Number(60, 6);
+  const long so = l.Number(53, 6), teamCount = l.Number(60, 6);
   long level = l.Number(74, 3);
   if (level == 0) level = 100;
 
@@ -395,7 +406,7 @@ void ApplyLeagueAverageLine(const std::string& raw) {
   r.DoubleRate = per(doubles);
   r.TripleRate = per(triples);
   r.HomeRunRate = per(hr);
-  r.TeamCount = ToShort(teams);
+  r.TeamCount = ToShort(teamCount);
   r.Innings = ToLong(ip);
   r.Hits = ToLong(h);
   r.Doubles = ToShort(doubles);

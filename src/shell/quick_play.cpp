@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "game/pitch_input.h"
 #include "media/photos.h"
+#include "season/schedule.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 
@@ -45,7 +46,7 @@ void LoadQuickPlayForm(int& result, int& fieldCount, FormArrays& form) {
   Enable(form, 10, settings.StatFileBase > "!");
   Enable(form, 11, frame.ModeLetter != "M");
   Enable(form, 12,
-         frame.ModeLetter == "S" && settings.FilterTeam.empty() && settings.FilterLeague.empty());
+         frame.ModeLetter == "S" && schedule.FilterTeam.empty() && schedule.FilterLeague.empty());
   if (screen.ConsoleRows == 25 && screen.ConsoleCols == 80) Enable(form, 7, false);
   if (game.ComputerManages[1] && game.ComputerManages[2] && game.PlayDelay == 0)
     Enable(form, 1, false);

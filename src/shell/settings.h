@@ -113,11 +113,5 @@ struct Settings {
   // shown beside the game counter; empty outside a schedule. Set by the
   // schedule run.
   std::string ScheduleDate;
-
-  // --- Schedule filter (one league, one team), read by the option dialogs
-  // to leave out the pause after a date; empty when not set. Set by the
-  // schedule filter dialog.
-  std::string FilterLeague;
-  std::string FilterTeam;
 };
 extern Settings settings;

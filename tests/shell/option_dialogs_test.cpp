@@ -11,6 +11,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "support/console_fixture.h"
+#include "support/schedule_filter.h"
 #include "support/temp_folder.h"
 #include "teams/team_model.h"
 
@@ -27,6 +28,7 @@ class OptionDialogsTest : public ConsoleFixture {
     game = GameState{};
     game.PlayDelay = 3;
     photos = PhotoState{};
+    schedule = ScheduleState{};
     startup = StartupState{};
     // A home folder without "STADIUM.TXT".
     startup.HomeFolder = home.path();
@@ -256,6 +258,7 @@ TEST_F(OptionDialogsTest, MoreSimulationOptionsCancelledWithF3WriteNothing) {
   EXPECT_FALSE(settings.AutoLineupOn[1]);
 }
 
+// The filter is set in its own dialog, as the schedule choice sets it.
 TEST_F(OptionDialogsTest, MoreSimulationOptionsOfferThePauseAfterADateOnlyInAnUnfilteredSchedule) {
   struct Case {
     const char* mode;
@@ -264,14 +267,13 @@ TEST_F(OptionDialogsTest, MoreSimulationOptionsOfferThePauseAfterADateOnlyInAnUn
     int width;
   } cases[] = {
       {"S", "", "", 1},
-      {"S", "HAWKS", "", -1},
+      {"S", "CINDER", "", -1},
       {"S", "", "A", -1},
       {"E", "", "", -1},
   };
   for (const Case& c : cases) {
     frame.ModeLetter = c.mode;
-    settings.FilterTeam = c.team;
-    settings.FilterLeague = c.league;
+    testing_support::FilterShippedSchedule(device, c.league, c.team);
     device.Key(KEY_ESC);
     MoreSimulationOptions(3, fields, form);
     EXPECT_EQ(form.Widths[4], c.width) << c.mode << "/" << c.team << "/" << c.league;

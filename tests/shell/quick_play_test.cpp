@@ -11,6 +11,7 @@
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/schedule_filter.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ class QuickPlayTest : public ConsoleFixture {
     frame = FrameState{};
     game = GameState{};
     photos = PhotoState{};
+    schedule = ScheduleState{};
     frame.ModeLetter = "T";
     game.ComputerManages[1] = game.ComputerManages[2] = true;
     game.PlayDelay = 2;
@@ -96,7 +98,7 @@ TEST_F(QuickPlayTest, FieldsAreEnabledByTheRun) {
       {"T", "", "", 25, 80, true, 2, 1, -1, -1, 1, -1},
       {"M", "SEASON", "", 25, 80, false, 3, 1, -1, 1, -1, -1},
       {"S", "SEASON", "", 35, 102, true, 0, -1, 1, 1, 1, 1},
-      {"S", "", "HAWKS", 35, 102, true, 1, 1, 1, -1, 1, -1},
+      {"S", "", "CINDER", 35, 102, true, 1, 1, 1, -1, 1, -1},
       {"E", "", "", 44, 102, true, 0, -1, 1, -1, 1, -1},
   };
   for (const Case& c : cases) {
@@ -104,7 +106,7 @@ TEST_F(QuickPlayTest, FieldsAreEnabledByTheRun) {
     Reset(c.rows, c.cols);
     frame.ModeLetter = c.mode;
     settings.StatFileBase = c.statFile;
-    settings.FilterTeam = c.filterTeam;
+    testing_support::FilterShippedSchedule(device, "", c.filterTeam);  // the filter's own dialog
     game.ComputerManages[1] = game.ComputerManages[2] = c.computerBoth;
     game.PlayDelay = c.delay;
     Load();
