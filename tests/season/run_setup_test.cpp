@@ -62,6 +62,18 @@ TEST_F(RunSetupTest, CommandLineScheduleStartsAtItsFirstGame) {
   EXPECT_TRUE(schedule.ScheduleFileOpen);
 }
 
+// The run's reset (its end screen, "Return to Main Menu?") forgets the
+// schedule's date, so that a later game outside a schedule shows none.
+TEST_F(RunSetupTest, AResetRunForgetsTheScheduleDate) {
+  settings.ScheduleFile = "SEASON.SCH";
+  settings.ScheduleModeOn = true;
+  EXPECT_EQ(StartScheduleRun(), NextStep::NextGameSetup);
+  EXPECT_EQ(settings.ScheduleDate, "04/06/26");
+  ResetRun();
+  EXPECT_EQ(settings.ScheduleDate, "");
+  EXPECT_FALSE(schedule.ScheduleFileOpen);
+}
+
 TEST_F(RunSetupTest, CommandLineSeriesAppliesItsFirstLine) {
   settings.SeriesFile = "SEASON.SER";
   settings.SeriesListModeOn = true;

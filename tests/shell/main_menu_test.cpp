@@ -6,10 +6,12 @@
 #include <string>
 
 #include "console/screen.h"
+#include "manager/rotation.h"
 #include "season/managed_teams.h"
 #include "shell/globals.h"
 #include "shell/preferences.h"
 #include "shell/settings.h"
+#include "stats/standings.h"
 #include "support/console_fixture.h"
 #include "support/temp_folder.h"
 
@@ -93,7 +95,13 @@ TEST_F(MainMenuTest, PassesDispatchTheLetters) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     Reset(25, 80);
+    // What an earlier run left: a managed team, a rotation and standings.
     AddHumanTeam("HAWKS");
+    RotationRecord hawks;
+    hawks.TeamKey = "HAWKS       ";
+    AddRotationRecord(hawks);
+    long row = 0;
+    SearchSta("A", "E", "98Hawks", row);
     settings.DataPath = "picked/";
     frame.StartDataPath = "start/";
     frame.FromTitleScreen = true;
@@ -101,9 +109,14 @@ TEST_F(MainMenuTest, PassesDispatchTheLetters) {
     EXPECT_EQ(MainMenuLoop(), c.next);
     EXPECT_EQ(settings.DataPath, "start/");
     EXPECT_FALSE(frame.FromTitleScreen);
-    // A two-team series, a schedule or a series list starts without managed teams.
-    EXPECT_EQ(managedTeams.ManagedTeamCount, c.entry == 1 ? 1 : 0);
+    // A two-team series, a schedule or a series list starts without them.
+    const long left = c.entry == 1 ? 1 : 0;
+    EXPECT_EQ(managedTeams.ManagedTeamCount, left);
+    EXPECT_EQ(rotation.RotationCount, left);
+    EXPECT_EQ(standings.StandingsCount, left);
     ClearManagedTeams();
+    ClearRotationTable();
+    ClearStandings();
   }
 }
 
