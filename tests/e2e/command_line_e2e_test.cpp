@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "support/shipped_data.h"
 #include "support/temp_folder.h"
 #include "support/tmux.h"
 
@@ -16,12 +16,8 @@ namespace {
 TEST(CommandLineGameInTmux, TheComputerManagesTheVisitorsOfVam) {
   if (!testsupport::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempFolder home;
-  for (const char* name :
-       {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "CINDER.DAT", "LAKEPORT.DAT"}) {
-    std::string bytes;
-    ASSERT_TRUE(platform::ReadFileBytes(std::string(VELLAMORE_HOME_DATA) + "/" + name, bytes).ok());
-    home.Write(name, bytes);
-  }
+  testing_support::CopyShippedFiles(
+      home, {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "CINDER.DAT", "LAKEPORT.DAT"});
   testsupport::Tmux tmux;
   ASSERT_TRUE(tmux.Start("vam", 25, 80, home.path(),
                          {VELLAMORE_BINARY, "/V:LAKEPORT", "/H:CINDER", "/VAM"},

@@ -11,7 +11,6 @@
 #include "game/player_panels.h"
 #include "game_fixture.h"
 #include "media/photos.h"
-#include "platform/files.h"
 #include "support/temp_folder.h"
 #include "support/tmux.h"
 #include "text/format.h"
@@ -305,12 +304,8 @@ namespace {
 TEST(GameScreenInTmux, CommandLineGameShowsLineScoreAndPanels) {
   if (!testsupport::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempFolder home;
-  for (const char* name :
-       {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "CINDER.DAT", "LAKEPORT.DAT"}) {
-    std::string bytes;
-    ASSERT_TRUE(platform::ReadFileBytes(std::string(VELLAMORE_HOME_DATA) + "/" + name, bytes).ok());
-    home.Write(name, bytes);
-  }
+  testing_support::CopyShippedFiles(
+      home, {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "CINDER.DAT", "LAKEPORT.DAT"});
   testsupport::Tmux tmux;
   ASSERT_TRUE(tmux.Start("screen", 35, 102, home.path(),
                          {VELLAMORE_BINARY, "/V:CINDER", "/H:LAKEPORT", "/VAM", "/HAM", "/DEL:1"},

@@ -38,9 +38,8 @@ class CommandLineRunTest : public ConsoleFixture {
  protected:
   void SetUp() override {
     ConsoleFixture::SetUp();
-    for (const char* name :
-         {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "LAKEPORT.DAT", "CINDER.DAT"})
-      home.Write(name, testing_support::ShippedFileBytes(name));
+    testing_support::CopyShippedFiles(
+        home, {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "LAKEPORT.DAT", "CINDER.DAT"});
   }
 
   // Starts the program with these arguments, its tables as a new process

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/game_state.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 #include "teams/team_file.h"
 #include "teams/team_model.h"
 
@@ -32,6 +34,12 @@ inline std::string ShippedFileBytes(const std::string& name) {
     bytes.clear();
   }
   return bytes;
+}
+
+// Copies the shipped files `names` into `folder`, the way a home folder of
+// a test is filled.
+inline void CopyShippedFiles(const TempFolder& folder, std::initializer_list<const char*> names) {
+  for (const char* name : names) folder.Write(name, ShippedFileBytes(name));
 }
 
 // The names of the shipped team files (".DAT" in any case), sorted.
