@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "console/field_editor.h"
 #include "console/screen.h"
 #include "console/windows.h"
 #include "game/end_of_game.h"
@@ -401,7 +402,7 @@ void PitcherSlotCheck() {
     for (long k = 1; k <= ListedPairCount; ++k) {
       const long pos = Player(p, t).ListedPosition[k];
       if (pos > 0 && pos <= 11)
-        positions += (positions.empty() ? "" : "/") + TrimRight(constants.PositionAbbrev[pos]);
+        positions += (positions.empty() ? "" : "/") + constants.PositionAbbrev[pos];
     }
     if (!positions.empty()) positions = " [" + positions + "]";
     const bool daysOff = settings.DaysOffRule;
@@ -436,12 +437,12 @@ void PitcherSlotCheck() {
       for (;;) {
         PrintAt(top + 13, left + 4, "At which position? ", colors.TextColor);
         PrintAt(top + 14, left + 4, "Enter a position: C 1B 2B SS 3B LF CF RF ", colors.TextColor);
-        LocateCursor(top + 14, left + 49);
-        const int key = ReadKeyCode(true);
-        const int key2 = ReadKeyCode(true);
-        std::string entry;
-        entry += static_cast<char>(key > 0 ? key : ' ');
-        entry += static_cast<char>(key2 > 0 && key2 != 13 ? key2 : ' ');
+        // A required two-character field: typed letters are echoed in
+        // capitals and can be corrected before Enter.
+        int key = 0, mouseCol = 0, mouseRow = 0;
+        std::string entry = EditField(false, 0, 0, 0, key, colors.SelectFore, colors.SelectBack,
+                                      top + 14, left + 49, 2, "XR", 0, 0, "", mouseCol, mouseRow);
+        entry.resize(2, ' ');
         if (entry == " C") entry = "C ";
         if (entry == " P") entry = "P ";
         long pos = 0;
@@ -691,10 +692,16 @@ void PlayInnings() {
   }
 }
 
-NextStep PlayGames() {
+bool PlayGameThrough() {
   driver.LeaveGameForMenu = false;
   PlayInnings();
-  if (driver.LeaveGameForMenu) return NextStep::MainMenuLoop;
+  // A game left for the main menu is not over: it is never booked.
+  if (driver.LeaveGameForMenu) return false;
   EndOfGame();
+  return true;
+}
+
+NextStep PlayGames() {
+  if (!PlayGameThrough()) return NextStep::MainMenuLoop;
   return NextGameStep();
 }

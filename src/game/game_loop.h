@@ -66,6 +66,10 @@ constexpr long ErrorLimitPerGame = 25;
 
 // Plays the set-up game to its end and returns the step that follows it.
 NextStep PlayGames();
+// Plays the set-up game and, when it was played to its last out, its end of
+// game. FALSE when the quit key left it for the main menu (the run has been
+// reset): nothing of it is booked.
+bool PlayGameThrough();
 // The game from its initialisation to the last out, without the end of the
 // game (the ending steps and the next game are the caller's).
 void PlayInnings();

@@ -50,12 +50,6 @@ void CountGameAndKeepPlace() {
   }
 }
 
-// Plays the game a quick re-set prepared, to its end.
-void PlayPreparedGame() {
-  PlayInnings();
-  EndOfGame();
-}
-
 // The views the end screen and the closing screen share. TRUE when the key
 // was one of them.
 bool ShowView(int key) {
@@ -319,7 +313,7 @@ NextStep NextGameStep() {
     switch (next) {
       case AfterGame::QuickGame:
         QuickGameReset();
-        PlayPreparedGame();
+        if (!PlayGameThrough()) return NextStep::MainMenuLoop;
         next = WaitsForUser() ? AfterGame::EndScreen : NextGameDecision();
         break;
       case AfterGame::FullSetup:
