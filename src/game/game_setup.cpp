@@ -88,7 +88,7 @@ void ManualManageOptions(long t) {
   PrintAt(top + 6, left + 12, settings.ScheduleDate, colors.MutedColor);
   if (frame.RunGameCount != 0)
     PrintAt(top + 6, left + 28,
-            " This is game" + StrText(frame.GamesPlayed + 1) + " of" + StrText(frame.RunGameCount),
+            " This is game " + StrText(frame.GamesPlayed + 1) + " of" + StrText(frame.RunGameCount),
             colors.MutedColor);
   for (long team = 1; team <= 2; ++team) {
     const int row = top + (team == 1 ? 8 : 13);
@@ -114,18 +114,28 @@ void ManualManageOptions(long t) {
     DecideDesignatedHitter();
     DecideAutomaticRunner();
   }
-  bool changed = false;
-  LineUp(t, changed);
-  // The defensive positions, when the manager wants to change them.
-  int key = 0, fields = 0;
-  FormArrays form;
-  DefChangePrompt(key, fields, form);
-  if (key != KEY_F3 && form.Values[1] == "Y") DefPositioning(4, t);
-  LocateCursor(1, 1);
-  ShowCursor(false);
+  LineupWithPositioning(t);
 }
 
 }  // namespace
+
+void LineupWithPositioning(long team) {
+  for (;;) {
+    bool changed = false;
+    LineUp(team, changed);
+    int key = 0, fields = 0;
+    FormArrays form;
+    DefChangePrompt(key, fields, form);
+    if (key == KEY_F3) continue;
+    if (form.Values[1] == "Y") {
+      CopyPage(BackgroundPage, 1);
+      DefPositioning(4, team);
+    }
+    break;
+  }
+  LocateCursor(1, 1);
+  ShowCursor(false);
+}
 
 bool PrepareKnownTeams() {
   teams.TeamFile[1] = settings.VisitorTeamFile;
@@ -192,8 +202,7 @@ bool PrepareKnownTeams() {
       if (AskYesNo(colors.TextFore, colors.TextBack, colors.TextFore, colors.TextBack, "N") ==
           "Y") {
         CopyPage(BackgroundPage, 1);
-        bool changed = false;
-        LineUp(driver.TeamUserManaged[1] ? 2 : 1, changed);
+        LineupWithPositioning(driver.TeamUserManaged[1] ? 2 : 1);
       }
     }
     if (!driver.TeamUserManaged[1] && !driver.TeamUserManaged[2]) {

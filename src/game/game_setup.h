@@ -15,3 +15,9 @@ NextStep NextGameSetup();
 // teams, starters, line-ups, rules and batting orders. FALSE when a team
 // could not be loaded (or has no pitcher to start); its message was shown.
 bool PrepareKnownTeams();
+
+// A person's line-up screen for the team, then the offer to change the
+// defensive positions ("Want to change defensive positioning?"): F3 on the
+// offer goes back to the line-up screen, "Y" opens the positioning screen on
+// the blank page. The cursor is homed and hidden afterwards.
+void LineupWithPositioning(long team);

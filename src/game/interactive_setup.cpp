@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "game/game_loop.h"
+#include "game/game_setup.h"
 #include "game/game_state.h"
 #include "game/game_steps.h"
 #include "manager/def_positioning.h"
@@ -192,21 +193,7 @@ void SetStarter(long team, long pitcher) {
 void LineupScreens(long team) {
   SetCurrentColor(15, 3);
   CopyPage(BackgroundPage, 1);
-  for (;;) {
-    bool changed = false;
-    LineUp(team, changed);
-    int key = 0, fields = 0;
-    FormArrays form;
-    DefChangePrompt(key, fields, form);
-    if (key == KEY_F3) continue;
-    if (form.Values[1] == "Y") {
-      CopyPage(BackgroundPage, 1);
-      DefPositioning(4, team);
-    }
-    break;
-  }
-  LocateCursor(1, 1);
-  ShowCursor(false);
+  LineupWithPositioning(team);
 }
 
 std::string AskInWindow(int top, int bottom, int row, const std::string& question, int answerCol,

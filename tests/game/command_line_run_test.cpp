@@ -102,3 +102,36 @@ TEST_F(CommandLineRun, MainMenuFromTheSecondGameOfASeriesLeavesItUnbooked) {
 }
 
 }  // namespace
+
+// A series list whose pairing the user manages ("/VM:+"): the Manual Manage
+// Options name the game of the run, F3 on the positioning offer goes back
+// to the line-up screen, and the opponent's line-up comes with its own
+// positioning offer. The user then quits at the first pitch.
+TEST_F(CommandLineRun, ManualManageOptionsOfASeriesList) {
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:2 /VM:+\r\n");
+  const std::string positioning = "Want to change defensive positioning? [y/N]";
+  const std::string lineup = "[M]ore Lineups  ESC:Continue";
+  person.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)});
+  person.When(positioning, {PersonAtConsole::Scan(kF3)});
+  person.When(positioning, {PersonAtConsole::Key(kEsc)}, 0);
+  person.When(" Want to access your opponent's lineup? ", {PersonAtConsole::Key('y')});
+  person.When(lineup, {PersonAtConsole::Key(kEsc)}, 0);
+  person.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  person.When("Visitor  Quit", {PersonAtConsole::Key('q')});
+  EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:1"}), 0);
+
+  const int options = PageWith("Want to change your starting pitcher? [y/N]");
+  ASSERT_GE(options, 0);
+  EXPECT_NE(person.Presented()[static_cast<size_t>(options)].find(" This is game  1 of 2"),
+            std::string::npos)
+      << person.Presented()[static_cast<size_t>(options)];
+  // Own line-up twice (F3 went back to it), then the opponent's; the offer
+  // to change the positions after each of the three.
+  EXPECT_EQ(person.Used(lineup), 3);
+  EXPECT_EQ(person.Used(positioning), 3);
+  bool opponentOffer = false;
+  for (const std::string& page : person.Presented())
+    opponentOffer = opponentOffer || (page.find("Lineup for '19Eastmoor") != std::string::npos &&
+                                      page.find(positioning) != std::string::npos);
+  EXPECT_TRUE(opponentOffer);
+}
