@@ -135,3 +135,50 @@ TEST_F(CommandLineRun, ManualManageOptionsOfASeriesList) {
                                       page.find(positioning) != std::string::npos);
   EXPECT_TRUE(opponentOffer);
 }
+
+// The road for the pitcher's place in the batting order: a game
+// without the designated hitter that the user manages; he pinch-hits for his
+// pitcher, and at the next half-inning in the field keeps the pinch hitter
+// in the game. The position is typed in a field that echoes the letters and
+// takes a correction.
+TEST_F(CommandLineRun, PinchHitterForThePitcherStaysInAtATypedPosition) {
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:1 /VM:+ /DH:N\r\n");
+  const std::string menuBar = "Visitor  Quit";
+  person.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)});
+  person.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
+  person.When(" Want to access your opponent's lineup? ", {PersonAtConsole::Key(kEnter)});
+  person.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  // The pitcher comes up: the visitor's menu, Pinch Hit, the first man on
+  // the bench.
+  person.When("Bench", {PersonAtConsole::Key(kEnter)});
+  person.When("Pinch Run", {PersonAtConsole::Key(kEnter)});
+  person.When("Ulric Birchby", {PersonAtConsole::Key('v')});
+  // Any reliever from the bullpen (the first is the pitcher leaving).
+  person.When("Bullpen", {PersonAtConsole::Scan(80), PersonAtConsole::Key(kEnter)}, 0);
+  person.When("to remain in the game? [y/N]", {PersonAtConsole::Key('y')});
+  person.When("Enter a position: C 1B 2B SS 3B LF CF RF",
+              {PersonAtConsole::Key('x'), PersonAtConsole::Key(8), PersonAtConsole::Key('l'),
+               PersonAtConsole::Key('f'), PersonAtConsole::Key(kEnter)});
+  // Once he shows in left field the user quits.
+  person.When("LF Kingsmore", {PersonAtConsole::Key('q')});
+  person.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  person.When(menuBar, {PersonAtConsole::Key(kEnter)}, 0);
+  EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:1"}), 0);
+
+  // The question names his listed position as the game writes it.
+  EXPECT_GE(PageWith("Do you want Kingsmore [C ] to remain in the game? [y/N]"), 0);
+  // The field shows what was typed, letter by letter, and the correction.
+  const std::string prompt = "Enter a position: C 1B 2B SS 3B LF CF RF     ";
+  const int typedX = PageWith(prompt + "X ");
+  ASSERT_GE(typedX, 0);
+  const int typedL = PageWith(prompt + "L ", typedX);
+  ASSERT_GE(typedL, 0);
+  EXPECT_GE(PageWith(prompt + "LF", typedL), 0);
+  EXPECT_EQ(person.Used("LF Kingsmore"), 1);
+  // The score card notes the move.
+  std::string notes;
+  for (long i = 1; i <= game.ScoreCardCount; ++i)
+    if (game.ScoreCardLog[i].Text.rfind("** ", 0) == 0) notes += game.ScoreCardLog[i].Text + "|";
+  EXPECT_NE(notes.find("Kingsmore stays in at LF"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("** for "), std::string::npos) << notes;
+}
