@@ -77,6 +77,18 @@ class CommandLineRun : public ::testing::Test {
     return -1;
   }
 
+  // How many times the text came into view (runs of pages that show it).
+  int Appearances(const std::string& text) const {
+    int n = 0;
+    bool before = false;
+    for (const std::string& page : person.Presented()) {
+      const bool now = page.find(text) != std::string::npos;
+      n += now && !before;
+      before = now;
+    }
+    return n;
+  }
+
   TempFolder home{TempFolder::Enter::Yes};
   PersonAtConsole person;
 };
@@ -181,4 +193,23 @@ TEST_F(CommandLineRun, PinchHitterForThePitcherStaysInAtATypedPosition) {
     if (game.ScoreCardLog[i].Text.rfind("** ", 0) == 0) notes += game.ScoreCardLog[i].Text + "|";
   EXPECT_NE(notes.find("Kingsmore stays in at LF"), std::string::npos) << notes;
   EXPECT_NE(notes.find("** for "), std::string::npos) << notes;
+}
+
+// Both teams managed by the computer without the designated hitter: the
+// first-pitch ceremony of every game, and a pinch hitter for a pitcher who
+// does not stay in brings a reliever at the next half-inning in the field,
+// announced with "Now pitching for '" and logged as a relief entry.
+TEST_F(CommandLineRun, ComputerPinchHitsForItsPitcher) {
+  person.When("game simulation is complete!", {PersonAtConsole::Key(kEsc)});
+  EXPECT_EQ(Run({"/V:MARROW", "/H:EASTMOOR", "/N:3", "/VAM", "/HAM", "/DEL:1", "/DH:N"}), 0);
+  // The ceremony before each of the three games, with the anthem that waits
+  // for a key.
+  EXPECT_EQ(Appearances("Our National Anthem..."), 3);
+  EXPECT_EQ(person.Used("Click or hit any key to continue..."), 3);
+  // The home team batted for its pitcher in the fifth: its new pitcher is
+  // announced at the top of the sixth, in the play-by-play panel.
+  const int announced = PageWith("Now pitching for '19Eastmoor:");
+  ASSERT_GE(announced, 0);
+  const std::string& page = person.Presented()[static_cast<size_t>(announced)];
+  EXPECT_EQ(page.substr(81 * 1 + 43, 29), "Now pitching for '19Eastmoor:") << page;
 }
