@@ -213,3 +213,31 @@ TEST_F(CommandLineRun, ComputerPinchHitsForItsPitcher) {
   const std::string& page = person.Presented()[static_cast<size_t>(announced)];
   EXPECT_EQ(page.substr(81 * 1 + 43, 29), "Now pitching for '19Eastmoor:") << page;
 }
+
+// In a game the user manages, the first key after the score card or a
+// strategy menu is closed acts, once the game waits for it: "v" opens the
+// visitor's menu at once, "q" the quit offer.
+TEST_F(CommandLineRun, FirstKeyAfterAViewOrAMenuActs) {
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:1 /VM:+\r\n");
+  const std::string ready = "Visitor  Quit";
+  person.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)});
+  person.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
+  person.When(" Want to access your opponent's lineup? ", {PersonAtConsole::Key(kEnter)});
+  person.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  person.When("ESC PgUp PgDown [P]rint [F]ile", {PersonAtConsole::Key(kEsc)});  // the score card
+  person.When("Pinch Run", {PersonAtConsole::Key(kEsc)});                       // the menu
+  person.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  person.When(ready, {PersonAtConsole::Key('c')});
+  person.When(ready, {PersonAtConsole::Key('v')});
+  person.When(ready, {PersonAtConsole::Key('h')});  // not his team: nothing
+  person.When(ready, {PersonAtConsole::Key('q')});
+  EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:3"}), 0);
+  EXPECT_EQ(person.Used("ESC PgUp PgDown [P]rint [F]ile"), 1);
+  EXPECT_EQ(person.Used("Pinch Run"), 1);
+  EXPECT_EQ(person.Used("Hit \"Q\" again to Quit"), 1);
+  EXPECT_EQ(person.Used(ready), 4);
+  // The menu came up after the score card.
+  const int card = PageWith("ESC PgUp PgDown [P]rint [F]ile");
+  ASSERT_GE(card, 0);
+  EXPECT_GT(PageWith("Pinch Run", card), card);
+}
