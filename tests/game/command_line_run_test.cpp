@@ -241,3 +241,30 @@ TEST_F(CommandLineRun, FirstKeyAfterAViewOrAMenuActs) {
   ASSERT_GE(card, 0);
   EXPECT_GT(PageWith("Pinch Run", card), card);
 }
+
+// A series the user manages: the first game never offers to quit; before the
+// second, "Q" at the offer saves the statistics and ends the program.
+TEST_F(CommandLineRun, QuitOfferBeforeTheSecondManagedGame) {
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:2 /VM:+\r\n");
+  const std::string offer = "Hit \"Q\" if you would like to quit now.";
+  person.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)}, 0);
+  person.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
+  person.When(" Want to access your opponent's lineup? ", {PersonAtConsole::Key(kEnter)}, 0);
+  person.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  person.When(" Want to continue the Simulation? [Y/n]", {PersonAtConsole::Key(kEnter)});
+  person.WhenFirst(offer, {PersonAtConsole::Key('q')});  // over game 1's end screen
+  person.When("Visitor  Quit", {PersonAtConsole::Key(kEnter)}, 0);  // every pitch
+  EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:1", "/ST:RUN"}), 0);
+  EXPECT_EQ(person.Used(offer), 1);
+  EXPECT_EQ(Appearances("Manual Manage Options"), 1);  // game 2's never came
+  // The offer came after the end of game 1, in its window.
+  const int over = PageWith("That's the ballgame!");
+  ASSERT_GE(over, 0);
+  const int shown = PageWith(offer);
+  EXPECT_GT(shown, over);
+  const std::string& page = person.Presented()[static_cast<size_t>(shown)];
+  EXPECT_EQ(page.substr(81 * 20 + 22, 36), "The next game is \"Manually-Managed\".") << page;
+  // Game 1 is booked, and the totals were saved before the end.
+  EXPECT_EQ(home.Read("RUN.STS").size(), static_cast<size_t>(GameResultRecordLength));
+  EXPECT_TRUE(home.Exists("RUN.STB"));
+}

@@ -44,6 +44,11 @@ class PersonAtConsole final : public platform::ConsoleDevice {
   void When(const std::string& text, std::vector<Event> keys, int times = 1) {
     rules_.push_back({text, std::move(keys), times, false});
   }
+  // The same, tried before every rule given so far: for a screen that still
+  // shows the text of an earlier one around its window.
+  void WhenFirst(const std::string& text, std::vector<Event> keys, int times = 1) {
+    rules_.insert(rules_.begin(), Rule{text, std::move(keys), times, false});
+  }
   // While a game plays by itself: type `keys` in a pause of the program with
   // `text` in view and nothing typed still pending; at most `times` times (0:
   // in every such pause, as a person presses again when nothing happened).
@@ -75,6 +80,9 @@ class PersonAtConsole final : public platform::ConsoleDevice {
   }
   Event Poll() override { return Next(); }
   Event Wait(int timeoutMs) override {
+    // A program that keeps asking the same screen is stuck: stop it.
+    if (++waits_ > kWaitLimit) throw NoAnswerFor{"(" + std::to_string(kWaitLimit) +
+                                                 " waits; the last screen:)\n" + Screen()};
     if (pending_.empty() && !Answer(false)) {
       if (timeoutMs >= 0) {
         clock_.time.SleepMs(timeoutMs);
@@ -133,8 +141,10 @@ class PersonAtConsole final : public platform::ConsoleDevice {
     return e;
   }
 
+  static constexpr long kWaitLimit = 20000;
   platform::MemoryDevice shown_;
   PausingClock clock_;
+  long waits_ = 0;
   std::vector<Rule> rules_;
   std::deque<Event> pending_;
 };
