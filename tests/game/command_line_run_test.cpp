@@ -268,3 +268,55 @@ TEST_F(CommandLineRun, QuitOfferBeforeTheSecondManagedGame) {
   EXPECT_EQ(home.Read("RUN.STS").size(), static_cast<size_t>(GameResultRecordLength));
   EXPECT_TRUE(home.Exists("RUN.STB"));
 }
+
+// A single game set up from the main menu, both teams managed by people:
+// the designated-hitter and automatic-runner windows, the manager options
+// and the start window that names each side's key.
+TEST_F(CommandLineRun, InteractiveSingleGameForTwoPlayers) {
+  person.When("Version 4.9.4", {PersonAtConsole::Key(' ')});
+  person.WhenFirst("VLM Main Menu", {PersonAtConsole::Key(kEnter)});  // Manual [Single Game] Mode
+  person.When("Statistics Recording", {PersonAtConsole::Key(kEsc)});
+  person.When("Dbl-click (or Enter) VISITING TEAM", {PersonAtConsole::Key(kEnter)});
+  // The pick list reads one key at a time (it clears what is pending).
+  person.When("Dbl-click (or Enter) HOME TEAM", {PersonAtConsole::Scan(80)});
+  person.When("Dbl-click (or Enter) HOME TEAM", {PersonAtConsole::Key(kEnter)});
+  person.When("Select Starting Pitcher for", {PersonAtConsole::Key(kEnter)}, 2);
+  person.When(" Use Designated Hitter? [y/N] ", {PersonAtConsole::Key('y')});
+  person.When(" Use Automatic Runner? [Y/N] ", {PersonAtConsole::Key('n')});
+  person.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
+  person.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  person.When("Manager Options and other Preferences", {PersonAtConsole::Key(kEsc)});
+  person.When("[i.e., do you need to conceal your strategy?] [y/N]",
+              {PersonAtConsole::Key(kEnter)});
+  person.When(" Hit/Click Any Key to Begin ", {PersonAtConsole::Key(' ')});
+  person.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  person.When("Visitor  Home  Quit", {PersonAtConsole::Key('q')});
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(person.Used("Visitor  Home  Quit"), 1);
+
+  // Each question in its window, at its place in the 80 x 25 area.
+  auto at = [&](int page, int row, int col, size_t length) {
+    return person.Presented()[static_cast<size_t>(page)].substr(
+        static_cast<size_t>(81 * (row - 1) + col - 1), length);
+  };
+  const int dh = PageWith(" Use Designated Hitter? [y/N] ");
+  ASSERT_GE(dh, 0);
+  EXPECT_EQ(at(dh, 14, 23, 30), " Use Designated Hitter? [y/N] ");
+  const int runner = PageWith(" Use Automatic Runner? [Y/N] ", dh);
+  ASSERT_GT(runner, dh);
+  EXPECT_EQ(at(runner, 16, 23, 29), " Use Automatic Runner? [Y/N] ");
+  EXPECT_TRUE(rules.DHInUse);
+  EXPECT_FALSE(rules.AutoRunnerInUse);
+  // The start window of two people: the question, then each side's key.
+  const int start = PageWith(" Hit/Click Any Key to Begin ");
+  ASSERT_GE(start, 0);
+  EXPECT_EQ(at(start, 15, 9, 41), "The computer is not managing either team.");
+  EXPECT_EQ(at(start, 16, 9, 36), "Are there two players involved here?");
+  EXPECT_EQ(at(start, 18, 9, 51), "Visiting team: Press \"V\" to pop up Strategy window.");
+  EXPECT_EQ(at(start, 19, 9, 51), "Home team    : Press \"H\" to pop up Strategy window.");
+  EXPECT_EQ(at(start, 21, 9, 66),
+            "Tip: Click on any empty area on the bottom row of screen to pitch.");
+  EXPECT_EQ(at(start, 22, 28, 30), "\xB4 Hit/Click Any Key to Begin \xC3");
+  EXPECT_TRUE(frame.OpenStrategyMenus);
+  EXPECT_EQ(game.PlayDelay, 3);
+}
