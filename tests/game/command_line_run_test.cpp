@@ -3,6 +3,7 @@
 // the terminal, and a person who reads each screen and answers it.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ using testing_support::TempFolder;
 using Event = platform::InputEvent;
 
 constexpr int kEsc = 27, kEnter = 13, kF3 = 61;
+
+std::string TrimText(std::string s) {
+  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
 
 class CommandLineRun : public ::testing::Test {
  protected:
@@ -196,7 +203,7 @@ TEST_F(CommandLineRun, PinchHitterForThePitcherStaysInAtATypedPosition) {
 }
 
 // Both teams managed by the computer without the designated hitter: the
-// first-pitch ceremony of every game, and a pinch hitter for a pitcher who
+// first-pitch ceremony of every game, the batter display, and a pinch hitter for a pitcher who
 // does not stay in brings a reliever at the next half-inning in the field,
 // announced with "Now pitching for '" and logged as a relief entry.
 TEST_F(CommandLineRun, ComputerPinchHitsForItsPitcher) {
@@ -212,13 +219,21 @@ TEST_F(CommandLineRun, ComputerPinchHitsForItsPitcher) {
   ASSERT_GE(announced, 0);
   const std::string& page = person.Presented()[static_cast<size_t>(announced)];
   EXPECT_EQ(page.substr(81 * 1 + 43, 29), "Now pitching for '19Eastmoor:") << page;
+  // The batter display tells a batter's day so far under his introduction.
+  const std::regex day("^[A-Z][a-z]+'s( [0-9]+ for [0-9]+(\\.| with an RBI\\.| with [0-9]+ "
+                       "RBI's!)| hitless in [0-9]+ tries\\.)");
+  bool told = false;
+  for (const std::string& shown : person.Presented())
+    for (int row = 2; row <= 4 && !told; ++row)
+      told = std::regex_search(shown.substr(static_cast<size_t>(81 * (row - 1) + 43), 36), day);
+  EXPECT_TRUE(told);
 }
 
 // In a game the user manages, the first key after the score card or a
 // strategy menu is closed acts, once the game waits for it: "v" opens the
 // visitor's menu at once, "q" the quit offer.
 TEST_F(CommandLineRun, FirstKeyAfterAViewOrAMenuActs) {
-  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:1 /VM:+\r\n");
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:1 /VM:+ /DEL:3\r\n");
   const std::string ready = "Visitor  Quit";
   person.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)});
   person.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
@@ -231,7 +246,7 @@ TEST_F(CommandLineRun, FirstKeyAfterAViewOrAMenuActs) {
   person.When(ready, {PersonAtConsole::Key('v')});
   person.When(ready, {PersonAtConsole::Key('h')});  // not his team: nothing
   person.When(ready, {PersonAtConsole::Key('q')});
-  EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:3"}), 0);
+  EXPECT_EQ(Run({"/SER:RUN.SER"}), 0);
   EXPECT_EQ(person.Used("ESC PgUp PgDown [P]rint [F]ile"), 1);
   EXPECT_EQ(person.Used("Pinch Run"), 1);
   EXPECT_EQ(person.Used("Hit \"Q\" again to Quit"), 1);
@@ -319,4 +334,80 @@ TEST_F(CommandLineRun, InteractiveSingleGameForTwoPlayers) {
   EXPECT_EQ(at(start, 22, 28, 30), "\xB4 Hit/Click Any Key to Begin \xC3");
   EXPECT_TRUE(frame.OpenStrategyMenus);
   EXPECT_EQ(game.PlayDelay, 3);
+}
+
+// The actions of a manager's menus, as a person picks them, in a game he
+// manages: at bat the line-up view and the bullpen call; in the field a
+// substitution and a swap of positions. The half-innings end with their
+// summary.
+TEST_F(CommandLineRun, ManagerMenuActions) {
+  std::string cfg = ShippedFileBytes("BASEBALL.CFG");
+  const size_t warmup = cfg.find("; WARMUP-RULE=Y");
+  ASSERT_NE(warmup, std::string::npos);
+  cfg.replace(warmup, 15, "WARMUP-RULE=Y");
+  home.Write("BASEBALL.CFG", cfg);
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:1 /VM:+ /DEL:1\r\n");
+  const Event down = PersonAtConsole::Scan(80), enter = PersonAtConsole::Key(kEnter),
+              esc = PersonAtConsole::Key(kEsc);
+  const std::string ready = "Visitor  Quit", atBatMenu = "Pinch Run",
+                    fieldMenu = "Visit Mound", fielding = "[R]Birchby";
+  person.When("Want to change your starting pitcher? [y/N]", {enter});
+  person.When("Want to change defensive positioning? [y/N]", {esc}, 0);
+  person.When(" Want to access your opponent's lineup? ", {enter});
+  person.When("[M]ore Lineups  ESC:Continue", {esc}, 0);
+  // The menus and screens first: the menu bar stays in view under them.
+  // At bat: "View Lineup" (the third item), then "Call Bullpen" (the fifth):
+  // the pitch count, then the bullpen, left without a pick.
+  for (int i = 0; i < 2; ++i) person.When(atBatMenu, {down});
+  person.When(atBatMenu, {enter});
+  person.When(" Pitchers and Bench ", {esc});
+  for (int i = 0; i < 4; ++i) person.When(atBatMenu, {down});
+  person.When(atBatMenu, {enter});
+  person.When("Current pitcher's pitch-count:", {PersonAtConsole::Key(' ')});
+  person.When("Bullpen", {esc});
+  // In the field: "Player Substitution" (the second item; the line-up screen
+  // is left as it is), then "Swap Positions" (the third).
+  person.When(fieldMenu, {down});
+  person.When(fieldMenu, {enter});
+  for (int i = 0; i < 2; ++i) person.When(fieldMenu, {down});
+  person.When(fieldMenu, {enter});
+  person.When("ESC (or close window) to Continue", {esc});
+  person.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  // The game screen waiting for the pitch.
+  person.When(fielding, {PersonAtConsole::Key('v')}, 2);
+  person.When(fielding, {PersonAtConsole::Key('q')});
+  person.When(ready, {PersonAtConsole::Key('v')}, 2);
+  person.When(ready, {enter}, 0);
+  EXPECT_EQ(Run({"/SER:RUN.SER"}), 0);
+
+  EXPECT_EQ(person.Used(" Pitchers and Bench "), 1);
+  EXPECT_EQ(person.Used("Current pitcher's pitch-count:"), 1);
+  EXPECT_EQ(person.Used("Bullpen"), 1);
+  EXPECT_EQ(person.Used(fieldMenu), 5);
+  EXPECT_EQ(person.Used("ESC (or close window) to Continue"), 1);
+  EXPECT_EQ(person.Used("Hit \"Q\" again to Quit"), 1);
+  // The line-up view of the visitors, the swap screen of the visitors.
+  EXPECT_GE(PageWith("'19Marrowfld Lineup"), 0);
+  // The top of the first ended with its summary window and line.
+  const int summary = PageWith("Inning Summary");
+  ASSERT_GE(summary, 0);
+  const std::string& page = person.Presented()[static_cast<size_t>(summary)];
+  EXPECT_NE(page.substr(81 * 6 + 29, 24).find("Inning Summary"), std::string::npos) << page;
+  // While it is up, the play-by-play panel gives the half's totals (cut at
+  // the panel's edge), the runs as the line score counts them.
+  int totals = -1;
+  for (int p = summary; p >= 0 && totals < 0; p = PageWith("Inning Summary", p + 1))
+    if (person.Presented()[static_cast<size_t>(p)].substr(81 * 1 + 43, 36).find(" - ") !=
+        std::string::npos)
+      totals = p;
+  ASSERT_GE(totals, 0);
+  const std::string& shown = person.Presented()[static_cast<size_t>(totals)];
+  const std::string line = shown.substr(81 * 1 + 43, 36);
+  EXPECT_TRUE(std::regex_search(line, std::regex("^(No runs|1 run|[0-9]+ runs) - (no hits|1 hit|"
+                                                 "[0-9]+ hits) - (no errors|1 error|[0-9]+ "
+                                                 "errors), (nobody left|[0-9]+ left)")))
+      << line;
+  const std::string runs = TrimText(shown.substr(81 * 2 + 33, 3));
+  EXPECT_EQ(line.rfind(runs == "0" ? "No runs" : runs + (runs == "1" ? " run " : " runs "), 0), 0u)
+      << shown;
 }
