@@ -42,8 +42,8 @@ std::string TrimText(std::string s) {
 class CommandLineRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "MARROW.DAT",
-                             "EASTMOOR.DAT"})
+    for (const char* name :
+         {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "MARROW.DAT", "EASTMOOR.DAT"})
       home.Write(name, ShippedFileBytes(name));
     platform::SetDevice(&person);
     platform::SetClock(&person.Clock());
@@ -82,6 +82,15 @@ class CommandLineRun : public ::testing::Test {
     for (size_t i = static_cast<size_t>(from); i < pages.size(); ++i)
       if (pages[i].find(text) != std::string::npos) return static_cast<int>(i);
     return -1;
+  }
+
+  // A manager who takes the game as it is set up: the scheduled starter, the
+  // positions and the line-ups, and no look at the opponent's line-up.
+  void AcceptTheSetUp() {
+    person.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)}, 0);
+    person.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
+    person.When(" Want to access your opponent's lineup? ", {PersonAtConsole::Key(kEnter)}, 0);
+    person.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
   }
 
   // How many times the text came into view (runs of pages that show it).
@@ -163,10 +172,7 @@ TEST_F(CommandLineRun, ManualManageOptionsOfASeriesList) {
 TEST_F(CommandLineRun, PinchHitterForThePitcherStaysInAtATypedPosition) {
   home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:1 /VM:+ /DH:N\r\n");
   const std::string menuBar = "Visitor  Quit";
-  person.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)});
-  person.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
-  person.When(" Want to access your opponent's lineup? ", {PersonAtConsole::Key(kEnter)});
-  person.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  AcceptTheSetUp();
   // The pitcher comes up: the visitor's menu, Pinch Hit, the first man on
   // the bench.
   person.When("Bench", {PersonAtConsole::Key(kEnter)});
@@ -220,8 +226,9 @@ TEST_F(CommandLineRun, ComputerPinchHitsForItsPitcher) {
   const std::string& page = person.Presented()[static_cast<size_t>(announced)];
   EXPECT_EQ(page.substr(81 * 1 + 43, 29), "Now pitching for '19Eastmoor:") << page;
   // The batter display tells a batter's day so far under his introduction.
-  const std::regex day("^[A-Z][a-z]+'s( [0-9]+ for [0-9]+(\\.| with an RBI\\.| with [0-9]+ "
-                       "RBI's!)| hitless in [0-9]+ tries\\.)");
+  const std::regex day(
+      "^[A-Z][a-z]+'s( [0-9]+ for [0-9]+(\\.| with an RBI\\.| with [0-9]+ "
+      "RBI's!)| hitless in [0-9]+ tries\\.)");
   bool told = false;
   for (const std::string& shown : person.Presented())
     for (int row = 2; row <= 4 && !told; ++row)
@@ -235,10 +242,7 @@ TEST_F(CommandLineRun, ComputerPinchHitsForItsPitcher) {
 TEST_F(CommandLineRun, FirstKeyAfterAViewOrAMenuActs) {
   home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:1 /VM:+ /DEL:3\r\n");
   const std::string ready = "Visitor  Quit";
-  person.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)});
-  person.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
-  person.When(" Want to access your opponent's lineup? ", {PersonAtConsole::Key(kEnter)});
-  person.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  AcceptTheSetUp();
   person.When("ESC PgUp PgDown [P]rint [F]ile", {PersonAtConsole::Key(kEsc)});  // the score card
   person.When("Pinch Run", {PersonAtConsole::Key(kEsc)});                       // the menu
   person.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
@@ -262,12 +266,9 @@ TEST_F(CommandLineRun, FirstKeyAfterAViewOrAMenuActs) {
 TEST_F(CommandLineRun, QuitOfferBeforeTheSecondManagedGame) {
   home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:2 /VM:+\r\n");
   const std::string offer = "Hit \"Q\" if you would like to quit now.";
-  person.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)}, 0);
-  person.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
-  person.When(" Want to access your opponent's lineup? ", {PersonAtConsole::Key(kEnter)}, 0);
-  person.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  AcceptTheSetUp();
   person.When(" Want to continue the Simulation? [Y/n]", {PersonAtConsole::Key(kEnter)});
-  person.WhenFirst(offer, {PersonAtConsole::Key('q')});  // over game 1's end screen
+  person.WhenFirst(offer, {PersonAtConsole::Key('q')});             // over game 1's end screen
   person.When("Visitor  Quit", {PersonAtConsole::Key(kEnter)}, 0);  // every pitch
   EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:1", "/ST:RUN"}), 0);
   EXPECT_EQ(person.Used(offer), 1);
@@ -349,12 +350,9 @@ TEST_F(CommandLineRun, ManagerMenuActions) {
   home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:1 /VM:+ /DEL:1\r\n");
   const Event down = PersonAtConsole::Scan(80), enter = PersonAtConsole::Key(kEnter),
               esc = PersonAtConsole::Key(kEsc);
-  const std::string ready = "Visitor  Quit", atBatMenu = "Pinch Run",
-                    fieldMenu = "Visit Mound", fielding = "[R]Birchby";
-  person.When("Want to change your starting pitcher? [y/N]", {enter});
-  person.When("Want to change defensive positioning? [y/N]", {esc}, 0);
-  person.When(" Want to access your opponent's lineup? ", {enter});
-  person.When("[M]ore Lineups  ESC:Continue", {esc}, 0);
+  const std::string ready = "Visitor  Quit", atBatMenu = "Pinch Run", fieldMenu = "Visit Mound",
+                    fielding = "[R]Birchby";
+  AcceptTheSetUp();
   // The menus and screens first: the menu bar stays in view under them.
   // At bat: "View Lineup" (the third item), then "Call Bullpen" (the fifth):
   // the pitch count, then the bullpen, left without a pick.

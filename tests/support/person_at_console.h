@@ -81,8 +81,9 @@ class PersonAtConsole final : public platform::ConsoleDevice {
   Event Poll() override { return Next(); }
   Event Wait(int timeoutMs) override {
     // A program that keeps asking the same screen is stuck: stop it.
-    if (++waits_ > kWaitLimit) throw NoAnswerFor{"(" + std::to_string(kWaitLimit) +
-                                                 " waits; the last screen:)\n" + Screen()};
+    if (++waits_ > kWaitLimit)
+      throw NoAnswerFor{"(" + std::to_string(kWaitLimit) + " waits; the last screen:)\n" +
+                        Screen()};
     if (pending_.empty() && !Answer(false)) {
       if (timeoutMs >= 0) {
         clock_.time.SleepMs(timeoutMs);
