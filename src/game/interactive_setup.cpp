@@ -12,7 +12,6 @@
 #include "game/game_setup.h"
 #include "game/game_state.h"
 #include "game/game_steps.h"
-#include "manager/def_positioning.h"
 #include "manager/pitcher_picker.h"
 #include "manager/rotation.h"
 #include "media/photos.h"
