@@ -43,7 +43,8 @@ class PlayerLineReader {
   PlayerLineReader(const std::string& line, long lineNumber)
       : line_(line), lineNumber_(lineNumber) {}
 
-  // The number in columns from..to; a negative one is refused.
+  // The number in columns from..to, where a negative one cannot be: it is
+  // refused.
   long Number(size_t from, size_t to) const {
     bool negative = false;
     const long v = TeamFileNumber(Cols(line_, from, to), &negative);
@@ -52,6 +53,9 @@ class PlayerLineReader {
                                      std::to_string(to) + "."};
     return v;
   }
+  // The number in columns from..to, negative or not, where the loader has a
+  // meaning for every value (or does not use it).
+  long AnyNumber(size_t from, size_t to) const { return TeamFileNumber(Cols(line_, from, to)); }
   std::string Text(size_t from, size_t to) const { return Cols(line_, from, to); }
   char At(size_t col) const { return line_[col - 1]; }
 
@@ -81,6 +85,7 @@ void ReadPlayerLine(long t, long n, bool staffClosed, const PlayerLineReader& in
   if (staffClosed && r.PlayerPosition == PosPitcher) r.PlayerPosition = PosRightField;
 
   const std::string field = in.Text(10, 27);
+  if (IsBlank(field)) throw Refusal{0, "no player name in columns 10-27."};
   const std::string first = FirstName(field);
   r.PlayerName = first.empty() ? LastName(field) : LastName(field) + ", " + first;
 
@@ -96,16 +101,24 @@ void ReadPlayerLine(long t, long n, bool staffClosed, const PlayerLineReader& in
   r.DatRbiOrEra = in.Number(56, 58);
   r.PlayerHand = in.Text(60, 60);
   r.DatDefenseOrWins = in.Number(62, 64);
-  r.DatStolenBasesOrLosses = in.Number(65, 67);
-  r.DatCaughtStealingOrSaves = in.Number(68, 70);
+  // Without steal data a position player's steal columns hold his speed
+  // rating and are emptied afterwards; only the rating's "at least 1" reads
+  // them.
+  const bool stealColumnsUnused = teams.HasSBData[t] == 0 && r.PlayerPosition >= 2;
+  r.DatStolenBasesOrLosses = stealColumnsUnused ? in.AnyNumber(65, 67) : in.Number(65, 67);
+  r.DatCaughtStealingOrSaves = stealColumnsUnused ? in.AnyNumber(68, 70) : in.Number(68, 70);
   r.DatGames = in.Number(72, 74);
   r.PitcherHittingGrade = in.Text(81, 81);
 
-  // The four (games, position) pairs.
+  // The four (games, position) pairs. A pair of 0 games or less is no pair;
+  // on a staff line pair 1 is the pitcher's games started, which cannot be
+  // negative, and pairs 2-4 are his own batting columns, read below.
+  const bool staffLine = !staffClosed && n >= 10;
   static constexpr size_t kGamesCol[] = {0, 76, 82, 88, 94};
   for (long k = 1; k <= ListedPairCount; ++k) {
-    const long games = in.Number(kGamesCol[k], kGamesCol[k] + 2);
-    r.ListedPositionGames[k] = games;
+    const size_t from = kGamesCol[k], to = kGamesCol[k] + 2;
+    const long games = staffLine && k == 1 ? in.Number(from, to) : in.AnyNumber(from, to);
+    r.ListedPositionGames[k] = std::max(games, 0L);
     r.ListedPosition[k] = games > 0 ? PairPosition(in.At(kGamesCol[k] + 4)) : 0;
   }
   // Pairs at the pitcher's position are dropped; the pairs after move up.
@@ -129,7 +142,7 @@ void ReadPlayerLine(long t, long n, bool staffClosed, const PlayerLineReader& in
     teams.PitcherBatStrikeouts(n, t) = own ? in.Number(98, 100) : 0;
   }
   // Without steal data the file gives the speed rating itself.
-  speedRating[static_cast<size_t>(n)] = teams.HasSBData[t] == 0 ? in.Number(66, 67) : 0;
+  speedRating[static_cast<size_t>(n)] = teams.HasSBData[t] == 0 ? in.AnyNumber(66, 67) : 0;
 
   r.PlayerStatId = n;
   r.Speed = 0;
@@ -177,10 +190,11 @@ void ApplyLogoOption(long t, const std::string& value) {
 }
 
 void ApplyParkOption(long t, const std::string& value) {
+  // The percentages keep their fractions: 102.5 is 1.025 before the damping.
   const size_t slash = value.find('/');
-  const float a = static_cast<float>(TeamFileNumber(value.substr(0, slash)));
+  const float a = static_cast<float>(TeamFileReal(value.substr(0, slash)));
   const float b =
-      slash == std::string::npos ? a : static_cast<float>(TeamFileNumber(value.substr(slash + 1)));
+      slash == std::string::npos ? a : static_cast<float>(TeamFileReal(value.substr(slash + 1)));
   SetTeamParkFactors(static_cast<int>(t), a, b);
 }
 
@@ -326,6 +340,20 @@ void WarnNoPitcherOrDH(long t, const std::string& path) {
                     "|slot if a DH is not used in your default line-up.)");
 }
 
+// The fielding positions 2-9 that no batting slot holds ("C, 1B"), or "".
+// Nobody can be found for them before the game: the automatic line-up keeps
+// each slot's position, and the designated-hitter rules change only the
+// pitcher's and the hitter's slots.
+std::string UncoveredFieldPositions(long t) {
+  std::string missing;
+  for (long pos = PosCatcher; pos <= PosRightField; ++pos) {
+    bool held = false;
+    for (long s = 1; s <= 9; ++s) held = held || Player(s, t).PlayerPosition == pos;
+    if (!held) missing += (missing.empty() ? "" : ", ") + TrimRight(constants.PositionAbbrev[pos]);
+  }
+  return missing;
+}
+
 void Refuse(const std::string& path, const std::string& text) {
   ErrorBeep();
   ShowMessageWindow("Team Data-File: " + path + "|" + text + "|Hit any key to Abort.");
@@ -334,8 +362,7 @@ void Refuse(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-long TeamFileNumber(const std::string& field, bool* negative) {
-  if (negative) *negative = false;
+double TeamFileReal(const std::string& field) {
   size_t i = field.find_first_not_of(' ');
   if (i == std::string::npos) return 0;
   bool minus = false;
@@ -358,7 +385,11 @@ long TeamFileNumber(const std::string& field, bool* negative) {
     }
   }
   if (!digits) return 0;
-  const long v = static_cast<long>(std::nearbyint(minus ? -value : value));
+  return minus ? -value : value;
+}
+
+long TeamFileNumber(const std::string& field, bool* negative) {
+  const long v = static_cast<long>(std::nearbyint(TeamFileReal(field)));
   if (negative) *negative = v < 0;
   return v;
 }
@@ -429,6 +460,9 @@ void LoadTeamData() {
         }
         continue;
       }
+      // A line of blanks only is no player: a nameless player would play
+      // without his games ever reaching the statistics.
+      if (IsBlank(line)) continue;
       // A player line.
       if (!haveHeader) throw Refusal{lineNumber, "no '*' header line before the first player."};
       if (n >= RosterSlots) continue;  // a team has at most 51 lines
@@ -450,5 +484,10 @@ void LoadTeamData() {
 
   ClearSlotsAfter(t, n);
   WorkOutDerivedValues(t, n, speedRating);
+  const std::string uncovered = UncoveredFieldPositions(t);
+  if (!uncovered.empty()) {
+    Refuse(path, "The batting order has nobody at " + uncovered + ".");
+    return;
+  }
   WarnNoPitcherOrDH(t, path);
 }

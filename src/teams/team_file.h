@@ -31,8 +31,10 @@
 //
 // The loader refuses, with a message that names the file and the line, and
 // `TeamLoadFailed` set, what the game cannot play with: a missing file, no
-// header line before the first player, a negative number, a position code
-// above 10, a staff that runs past slot 35, and no closing "*" after the staff.
+// header line before the first player, a negative number in a column that is
+// read and cannot be negative (a pair's games, a speed rating and the steal
+// columns of a file without steal data may be), a position code above 10, a
+// staff that runs past slot 35, and no closing "*" after the staff.
 #pragma once
 
 #include <string>
@@ -52,3 +54,7 @@ long SpeedFromSteals(long sb, long cs, long timesOnFirst, long triples, long ab,
 // even); 0 when it holds no number. `negative` is set when the number is
 // below 0.
 long TeamFileNumber(const std::string& field, bool* negative = nullptr);
+
+// The number written anywhere in the text, fraction kept; 0 when it holds no
+// number (the park percentages of "PE=").
+double TeamFileReal(const std::string& field);

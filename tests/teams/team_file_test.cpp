@@ -427,12 +427,15 @@ TEST_F(TeamFileTest, DamagedFilesAreRefusedNamingTheLine) {
        "Line 38:", "past slot 35"},
       {"negative at-bats", [](auto& f) { f[3].replace(27, 3, "-50"); },
        "Line 4:", "negative number in columns 28-30"},
-      {"negative speed rating",
-       [](auto& f) {
-         f[1] = "*A       E2024Harbor Gulls";
-         f[4].replace(64, 6, " -4   ");
-       },
-       "Line 5:", "negative number in columns 65-67"},
+      {"negative stolen bases in a file with steal data",
+       [](auto& f) { f[4].replace(64, 3, " -4"); }, "Line 5:",
+       "negative number in columns 65-67"},
+      {"negative games started on a staff line", [](auto& f) { f[12].replace(75, 3, " -2"); },
+       "Line 13:", "negative number in columns 76-78"},
+      {"negative own at-bats of a staff pitcher", [](auto& f) { f[11] = Line(f[11]).At(83, "-70"); },
+       "Line 12:", "negative number in columns 83-85"},
+      {"a player line without a name", [](auto& f) { f[6].replace(9, 18, std::string(18, ' ')); },
+       "Line 7:", "no player name in columns 10-27"},
       {"position code 12", [](auto& f) { f[5].replace(6, 2, "12"); },
        "Line 6:", "position code 12"},
   };
@@ -472,18 +475,37 @@ TEST_F(TeamFileTest, OddFilesAreReadAsTheyStand) {
          EXPECT_EQ(Player(51, 1).PlayerStatId, 51);
          EXPECT_EQ(teams.TeamWonLost[1], "88-74");  // the options line still counts
        }},
-      {"a name without a comma, a blank-only line, a bench pitcher",
+      {"a name without a comma, a line of blanks passed over, a bench pitcher",
        [](auto& f) {
          f[22] =
              BatterLine({2, "Stone Kip", 180, 40, 8, 0, 5, 15, 45, 20, "R", 3, 0, 0, 60, 55, '2'});
-         f[23] = "    ";
+         f[23] = std::string(300, ' ');
          f[24].replace(7, 1, "1");
        },
        [] {
          EXPECT_EQ(Player(20, 1).PlayerName, "Stone Kip");
-         EXPECT_EQ(Player(21, 1).PlayerName, "");
+         EXPECT_EQ(Player(21, 1).PlayerName, "Ames, Roy");
          EXPECT_EQ(Player(21, 1).PlayerStatId, 21);
-         EXPECT_EQ(Player(22, 1).PlayerPosition, 9);
+         EXPECT_EQ(Player(21, 1).PlayerPosition, 9);
+         EXPECT_EQ(Player(22, 1).PlayerName, "");
+       }},
+      {"negative numbers where the loader has a meaning for them or reads nothing",
+       [](auto& f) {
+         // A batter's pair of -3 games is no pair; a pitcher's third pair is
+         // not read.
+         f[2] = Line(f[2]).At(82, " -3").At(86, "7");
+         f[13] = Line(f[13]).At(88, " -1");
+       },
+       [] {
+         EXPECT_EQ(Player(1, 1).ListedPosition[2], 0);
+         EXPECT_EQ(Player(1, 1).ListedPositionGames[2], 0);
+         EXPECT_EQ(Player(12, 1).PlayerName, "Kent, Bo");
+       }},
+      {"fractional park percentages keep their fractions",
+       [](auto& f) { f.back() = "*PE=102.5/97.5"; },
+       [] {
+         EXPECT_NEAR(leagues.ParkBattingFactor[1], 1.02f, 1e-6);
+         EXPECT_NEAR(leagues.ParkPitchingFactor[1], 0.98f, 1e-6);
        }},
       {"non-numeric fields read 0, at-bats 1, fractions round to even",
        [](auto& f) {
@@ -554,10 +576,12 @@ TEST_F(TeamFileTest, OddFilesAreReadAsTheyStand) {
 TEST_F(TeamFileTest, SpeedRatingsOfAFileWithoutStealData) {
   std::vector<std::string> f = SmallTeam();
   f[1] = "*A       E2024Harbor Gulls";
-  // Columns 65-70: speed 12 for Ames, 0 for Brook, 6 for Cole.
+  // Columns 65-70: speed 12 for Ames, 0 for Brook, 6 for Cole, -4 for Dunn
+  // (with -1 caught stealing, a column that is emptied).
   f[2].replace(64, 6, " 12 30");
   f[3].replace(64, 6, "  0  4");
   f[4].replace(64, 6, "  6  1");
+  f[5].replace(64, 6, " -4 -1");
   folder.Write("GULLS.DAT", Join(f));
   Load("GULLS");
   ASSERT_FALSE(teams.TeamLoadFailed);
@@ -566,6 +590,8 @@ TEST_F(TeamFileTest, SpeedRatingsOfAFileWithoutStealData) {
   EXPECT_EQ(Player(1, 1).Speed, 9);  // above 9 is taken as 9
   EXPECT_EQ(Player(2, 1).Speed, 1);
   EXPECT_EQ(Player(3, 1).Speed, 6);
+  EXPECT_EQ(Player(4, 1).Speed, 1);  // at least 1
+  EXPECT_EQ(Player(4, 1).DatCaughtStealingOrSaves, 0);
   EXPECT_EQ(Player(1, 1).DatStolenBasesOrLosses, 0);
   EXPECT_EQ(Player(1, 1).DatCaughtStealingOrSaves, 0);
 }
@@ -720,6 +746,76 @@ TEST_F(TeamFileTest, ShippedTeamFilesLoadWithoutAWarning) {
 }  // namespace
 
 namespace {
+
+// Copies of the shipped team files, damaged as a user's editor might leave
+// them, through the loader: what is refused names the file and the line or
+// the place, once; what is read keeps every player.
+TEST_F(TeamFileTest, DamagedCopiesOfTheShippedTeams) {
+  const std::string home = VELLAMORE_HOME_DATA;
+  ASSERT_TRUE(ReadPreferencesFile(home + "/BASEBALL.CFG"));
+  settings.DataPath = folder.path() + "/";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(std::vector<std::string>&)> damage;
+    const char* refusal;  // "" when the file loads
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"the catcher's line deleted", "CINDER.DAT",
+       [](auto& f) { f.erase(f.begin() + 10); },
+       "The batting order has nobody at C.", [] {}},
+      {"the catcher's and the shortstop's lines deleted", "CINDER.DAT",
+       [](auto& f) { f.erase(f.begin() + 10, f.begin() + 12); }, "The batting order has nobody at C, SS.", [] {}},
+      {"300 blanks as line 13", "CINDER.DAT",
+       [](auto& f) { f.insert(f.begin() + 12, std::string(300, ' ')); }, "",
+       [] {
+         EXPECT_EQ(Player(10, 1).PlayerName, "Birchfield, Ansel");
+         EXPECT_EQ(teams.LastPitcherSlot[1], 21);
+       }},
+      {"-1 in a pitcher's third pair of games", "CINDER.DAT",
+       [](auto& f) { f[19] = Line(f[19]).At(88, " -1"); }, "",
+       [] { EXPECT_EQ(Player(17, 1).PlayerName, "Goldfield, Ike"); }},
+      {"-1 games of a pitcher's season", "CINDER.DAT",
+       [](auto& f) { f[19].replace(71, 3, " -1"); }, "Line 20: negative number in columns 72-74.",
+       [] {}},
+      {"fractional park percentages", "CINDER.DAT",
+       [](auto& f) { f.back() = "*WL=78-84,PE=102.5/97.5,COL=RED"; }, "",
+       [] {
+         EXPECT_NEAR(leagues.ParkBattingFactor[1], 1.02f, 1e-6);
+         EXPECT_NEAR(leagues.ParkPitchingFactor[1], 0.98f, 1e-6);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(home + "/" + c.file, bytes).ok());
+    std::vector<std::string> f;
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t end = bytes.find("\r\n", at);
+      f.push_back(bytes.substr(at, end - at));
+      at = end + 2;
+    }
+    c.damage(f);
+    folder.Write(c.file, Join(f));
+    teams = TeamModel{};
+    InitTeamArrays();
+    ShownText();
+    const bool refused = *c.refusal != '\0';
+    Load(c.file, 1, refused ? 1 : 0);
+    EXPECT_EQ(teams.TeamLoadFailed, refused);
+    const std::string shown = ShownText();
+    if (refused) {
+      EXPECT_NE(shown.find(std::string("Team Data-File: ") + folder.path() + "/" + c.file),
+                std::string::npos)
+          << shown;
+      EXPECT_NE(shown.find(c.refusal), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(shown.find("Team Data-File"), std::string::npos) << shown;
+      c.check();
+    }
+  }
+}
 
 // Interleague games of the sample league follow the home park's rule: the
 // designated hitter in league A parks, the pitcher bats in league N parks.
