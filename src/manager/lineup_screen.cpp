@@ -400,7 +400,9 @@ void PrintLineupListing(long first, long rowCount, long rowOffset, long colOffse
   if (batch) BeginScreenBatch();
   const long scrolledWidth = std::max<long>(totalWidth - fixedWidth, 0);
   long printed = 0;
-  // Prints one line; returns whether the line was past the end of the card.
+  // Prints one line; returns whether its scrolled part was printed blank,
+  // which ends the scrolling rows (the end of the card, or of what the lines
+  // hold that far to the right).
   auto printLine = [&](long n) {
     const std::string line = PaddedLine(n);
     std::string fixed = line.substr(0, static_cast<size_t>(fixedWidth));
@@ -420,7 +422,7 @@ void PrintLineupListing(long first, long rowCount, long rowOffset, long colOffse
     PrintAt(row, static_cast<int>(screenCol), fixed, color);
     PrintAt(row, static_cast<int>(screenCol + fixedWidth), scrolled, color);
     ++printed;
-    return IsBlankText(line);
+    return scrolledBlank;
   };
   for (long n = first; n < first + fixedLines && printed < rowCount; ++n) {
     if (n < 1 || n > RosterViewLineCount) break;
@@ -429,7 +431,7 @@ void PrintLineupListing(long first, long rowCount, long rowOffset, long colOffse
   for (long n = first + rowOffset + fixedLines; printed < rowCount && n <= RosterViewLineCount;
        ++n) {
     if (n < 1) continue;
-    if (printLine(n)) break;  // the end of the card
+    if (printLine(n)) break;
   }
   if (batch) EndScreenBatch();
 }

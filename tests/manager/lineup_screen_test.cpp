@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "manager_fixture.h"
+#include "support/shipped_data.h"
+#include "teams/team_file.h"
 
 namespace {
 
@@ -121,6 +123,31 @@ TEST_F(LineupScreenTest, ListingScrollsAndMarksHeadings) {
   EXPECT_EQ(Row(14, 3, 2), "27");
   EXPECT_EQ(Row(18, 3, 2), "31");
   EXPECT_EQ(Row(19, 3, 76), std::string(76, ' '));
+}
+
+// The listing stops after the first line whose scrolled part is blank: a
+// shipped team's bench scrolled 80 columns shows one row, where its lines
+// hold nothing that far right; unscrolled, the five bench players and the
+// blank row after them.
+TEST_F(LineupScreenTest, ListingStopsAfterTheFirstBlankScrolledPart) {
+  teams = TeamModel{};
+  InitTeamArrays();
+  settings.DataPath = testing_support::ShippedDataPath();
+  ASSERT_TRUE(testing_support::LoadTeamFile("CINDER", 2));
+  long last = 0;
+  BuildRosterView(2, 1, RosterSlots, true, last);
+  struct Case {
+    long colOffset;
+    int rowsPrinted;
+  };
+  for (const Case c : {Case{0, 6}, Case{80, 1}}) {
+    SCOPED_TRACE("scrolled " + std::to_string(c.colOffset));
+    for (int r = 14; r <= 21; ++r) PrintAt(r, 3, std::string(76, '#'), colors.TextColor);
+    PrintLineupListing(teams.LastPitcherSlot[2] + 4, 7, 0, c.colOffset, 14, 3, 0, 20, 76);
+    EXPECT_EQ(Row(14, 3, 20).substr(0, 2), "22");  // the first bench player
+    for (int r = 14; r <= 20; ++r)
+      EXPECT_EQ(Row(r, 3, 1) != "#", r < 14 + c.rowsPrinted) << "row " << r;
+  }
 }
 
 TEST_F(LineupScreenTest, ScreenShowsOrderBenchAndOpposingPitcher) {
