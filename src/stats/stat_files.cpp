@@ -215,8 +215,10 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
   const long s = table.Sentinel();
   long found = 0, p = 0;
   FindStatRec(table, 1, StatKeyLength, 1, s, key, found, p);
-  if (found > 0) return found;
-  p = std::clamp(p, 1L, s + 1);
+  if (found > 0 && found < s) return found;
+  // The sentinel stays last whatever the keys: a league letter that sorts
+  // after "Z" is put just before it.
+  p = std::clamp(p, 1L, s);
   // 2. A full table grows by one step, keeping every element.
   if (table.Capacity <= s) {
     table.Capacity += table.Step;
@@ -269,7 +271,7 @@ bool LoadStatTable(StatTable& table, const std::string& path, std::string& error
     NewStatTable(table);
     return false;
   }
-  for (long k = 2; k <= s; ++k) {
+  for (long k = 2; k < s; ++k) {
     if (table[k - 1].compare(0, StatKeyLength, table[k], 0, StatKeyLength) >= 0) {
       error = "its records are out of order at record " + std::to_string(k + 1);
       NewStatTable(table);

@@ -15,7 +15,9 @@
 //     30 i32 index of the sentinel element (the players are elements 1 ..
 //     that index - 1); 34 i32 (".STB" only) games completed at the last save.
 //     Every other byte is zero.
-//   Sentinel = the last record: key of 29 "Z", every number zero.
+//   Sentinel = the last record: key of 29 "Z", every number zero. It stays
+//     last even after keys that sort above it (a league letter after "Z");
+//     only the players before it stand in key order.
 //   ".STS" (112): 0 visitor league (1), 1 division (1), 2 label (12),
 //     14 runs, 18 hits, 22 errors, 26 left on base, 30 double plays (i32);
 //     34..67 the same for the home team; 68 winning, 82 losing, 96 saving

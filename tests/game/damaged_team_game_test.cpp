@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game_fixture.h"
@@ -103,6 +104,33 @@ TEST_F(DamagedTeamGameTest, LineOfBlanksAmongThePitchersKeepsTheBooksBalanced) {
     EXPECT_EQ(hits, I32(results[0], base + 18));
     EXPECT_GT(hits, 0);
   }
+}
+
+// A league letter that sorts after the "Z" of the statistics files' last
+// record: the run's files keep that record last, and the next run opens
+// them as they are.
+TEST_F(DamagedTeamGameTest, LeagueLetterAfterZKeepsTheStatisticsFilesReadable) {
+  SetUpRun([](auto& lines) { lines[2][1] = '~'; });
+  device.Type("Q");
+  EXPECT_EQ(NextGameSetup(), NextStep::AskReturnToMainMenu);
+  ASSERT_EQ(teams.TeamLeague[1], "~");
+  for (const auto& [ext, length] : {std::pair{".STB", StatBatterRecordLength},
+                                    {".STP", StatPitcherRecordLength},
+                                    {".STF", StatFielderRecordLength}}) {
+    SCOPED_TRACE(ext);
+    const std::vector<std::string> recs = Records(ext, length);
+    ASSERT_GE(recs.size(), 3u);
+    EXPECT_EQ(recs.back().substr(0, StatKeyLength), std::string(StatKeyLength, 'Z'));
+    EXPECT_EQ(recs[recs.size() - 2][0], '~');
+  }
+
+  // The next run on the same files.
+  CloseResultsFile();
+  ResetStatTables();
+  device.ClearPresented();
+  EXPECT_TRUE(OpenStatFiles());
+  EXPECT_EQ(device.PresentedText().find("damaged"), std::string::npos);
+  EXPECT_GT(statFiles.BatterStats.Sentinel(), 20);
 }
 
 // The catcher's line deleted: the batting order has no catcher and nobody can
