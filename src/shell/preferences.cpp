@@ -383,9 +383,21 @@ void ApplyLeagueAverageLine(const std::string& raw) {
 
   std::string name = l.upper().substr(0, 5);
   name.resize(5, ' ');
-  if (h == 0 || doubles == 0 || triples == 0 || hr == 0 || bb == 0)
+  // A line the game cannot play with is refused with one message; it is
+  // stored, so that its season finds it, and the built-in values stand in.
+  std::string problem = LeagueTotalsProblem(ip, h, doubles, triples, hr, bb, so);
+  const long fieldLimit = std::numeric_limits<int16_t>::max();
+  if (problem.empty() &&
+      (doubles > fieldLimit || triples > fieldLimit || hr > fieldLimit || bb > fieldLimit ||
+       teamCount > fieldLimit || level > fieldLimit || teamCount < 0 || level < 0))
+    problem = "a number too large or below 0";
+  const bool zeroTotal = h == 0 || doubles == 0 || triples == 0 || hr == 0 || bb == 0;
+  if (zeroTotal)
     FileWarning("Warning: Problem with League Average data in|Line " + name + " of BASEBALL.CFG!");
-  if (h > 0) {
+  else if (!problem.empty())
+    FileWarning("Warning: Problem with League Average data in|Line " + name +
+                " of BASEBALL.CFG: " + problem + ".|The built-in league averages are used.");
+  else if (h > 0) {
     const float ratio = static_cast<float>(ip) / static_cast<float>(h);
     if (ratio > 1.5f || ratio < 0.5f)
       FileWarning("Warning: Possible problem with League Average data|Line " + name +
@@ -414,6 +426,7 @@ void ApplyLeagueAverageLine(const std::string& raw) {
   r.HomeRuns = ToShort(hr);
   r.Walks = ToShort(bb);
   r.Level = ToShort(level);
+  r.Refused = !problem.empty();
   t.LeagueAverages[t.LeagueAverageCount] = r;
 }
 

@@ -39,6 +39,9 @@ struct LeagueAverageRecord {
   int16_t HomeRuns = 0;
   int16_t Walks = 0;
   int16_t Level = 100;  // level of play in percent
+  // Its line could not be played with and was refused with a message; the
+  // built-in values stand in for it.
+  bool Refused = false;
 };
 
 constexpr int kLeagueAverageLimit = 300;

@@ -47,11 +47,29 @@ void FindLeagueAverages() {
   }
 }
 
+std::string LeagueTotalsProblem(long innings, long hits, long doubles, long triples, long homeRuns,
+                                long walks, long strikeouts) {
+  const long totals[] = {innings, hits, doubles, triples, homeRuns, walks, strikeouts};
+  for (long n : totals)
+    if (n < 0) return "a negative total";
+  if (innings == 0 || hits == 0 || doubles == 0 || triples == 0 || homeRuns == 0 || walks == 0)
+    return "a total of 0";
+  if (doubles + triples + homeRuns > hits) return "more extra-base hits than hits";
+  // Three outs an inning: a league's batters never reach base, nor strike
+  // out, more often than they are put out.
+  const long outs = 3 * innings;
+  if (strikeouts > outs) return "more strikeouts than outs";
+  if (hits > outs) return "more hits than outs";
+  if (walks > outs) return "more walks than outs";
+  return "";
+}
+
 bool LeagueRecordUsable(const LeagueAverageRecord& r) {
-  if (r.Innings <= 0 || r.Hits <= 0 || r.Doubles <= 0 || r.Triples <= 0 || r.HomeRuns <= 0 ||
-      r.Walks <= 0)
+  if (r.Refused) return false;
+  // Strikeouts are not among the record's totals; their rate stands for them.
+  if (!LeagueTotalsProblem(r.Innings, r.Hits, r.Doubles, r.Triples, r.HomeRuns, r.Walks, 0)
+           .empty())
     return false;
-  if (static_cast<long>(r.Doubles) + r.Triples + r.HomeRuns > r.Hits) return false;
   const float rates[] = {r.WalkRate,   r.StrikeoutsPerOut, r.StrikeoutRate, r.SingleRate,
                          r.DoubleRate, r.TripleRate,       r.HomeRunRate};
   for (float rate : rates)

@@ -70,9 +70,15 @@ float EstimatePlateAppearances(long innings, long hits, long walks, long strikeo
 // and AverageIndex. The first matching record wins; the comparison is exact.
 void FindLeagueAverages();
 
-// True when a league-average record can be played with: every total above 0,
-// no more extra-base hits than hits, finite rates. A record that is not is
-// refused and the built-in values stand in for it.
+// What makes the totals of a league-average line impossible to play with, or
+// "" when nothing does: a negative or zero total, more extra-base hits than
+// hits, more hits, walks or strikeouts than the innings have outs.
+std::string LeagueTotalsProblem(long innings, long hits, long doubles, long triples, long homeRuns,
+                                long walks, long strikeouts);
+
+// True when a league-average record can be played with: not refused when its
+// line was read, totals without a problem, finite rates. A record that is not
+// is refused and the built-in values stand in for it.
 bool LeagueRecordUsable(const LeagueAverageRecord& record);
 
 // Fills team t's league tables for the season and league `searchKey` (the

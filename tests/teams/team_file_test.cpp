@@ -817,6 +817,59 @@ TEST_F(TeamFileTest, DamagedCopiesOfTheShippedTeams) {
   }
 }
 
+// The shipped preferences with the league line of the shipped teams' season
+// damaged: a line that cannot be played with is named in one message, and
+// the team loaded afterwards plays with the built-in league values; a line
+// that is only doubtful is named and used.
+TEST_F(TeamFileTest, DamagedLeagueLineOfTheShippedPreferences) {
+  const std::string home = VELLAMORE_HOME_DATA;
+  std::string cfg;
+  ASSERT_TRUE(platform::ReadFileBytes(home + "/BASEBALL.CFG", cfg).ok());
+  const size_t at = cfg.find("\r\n2019A") + 2;
+  ASSERT_NE(at, std::string::npos + 2);
+  struct Case {
+    size_t column;  // of the field changed, from 1
+    const char* value;
+    const char* message;  // "" when the line is used
+    long hits;            // LeagueHits of the team afterwards
+  };
+  const Case cases[] = {
+      {17, " 999999", "Line 2019A of BASEBALL.CFG: more hits than outs.", 23624},
+      {17, "     -1", "Line 2019A of BASEBALL.CFG: a negative total.", 23624},
+      {10, "      0", "Line 2019A of BASEBALL.CFG: a total of 0.", 23624},
+      {31, "      0", "Warning: Problem with League Average data in", 23624},
+      {17, "  50000", "Warning: Possible problem with League Average data", 50000},
+      {17, "  20152", "", 20152},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " in column " + std::to_string(c.column));
+    std::string damaged = cfg;
+    damaged.replace(at + c.column - 1, 7, c.value);
+    folder.Write("BASEBALL.CFG", damaged);
+    leagueAverages = LeagueAverageTable{};
+    ShownText();
+    const int messages = *c.message ? 1 : 0;
+    for (int i = 0; i < messages; ++i) device.Key(' ');
+    ASSERT_TRUE(ReadPreferencesFile(folder.Path("BASEBALL.CFG")));
+    EXPECT_EQ(device.PendingEvents(), 0u);
+    const int appearances = device.Appearances("2019A");
+    const std::string shown = ShownText();
+    EXPECT_EQ(appearances, messages) << shown;
+    if (messages > 0) {
+      EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+      if (c.hits == 23624 && c.column != 31)
+        EXPECT_NE(shown.find("The built-in league averages are used."), std::string::npos);
+    }
+    settings.DataPath = home + "/";
+    teams = TeamModel{};
+    InitTeamArrays();
+    Load("CINDER", 1);
+    ASSERT_FALSE(teams.TeamLoadFailed);
+    EXPECT_EQ(leagues.LeagueHits[1], c.hits);
+    EXPECT_EQ(leagues.LeagueTeamCount[1], c.hits == 23624 ? 0 : 15);
+  }
+}
+
 // Interleague games of the sample league follow the home park's rule: the
 // designated hitter in league A parks, the pitcher bats in league N parks.
 TEST_F(TeamFileTest, ShippedTeamsUnderTheHomeTeamRules) {
