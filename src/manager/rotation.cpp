@@ -159,6 +159,12 @@ long AddRotationRecord(const RotationRecord& record) {
   return rotation.RotationCount;
 }
 
+bool IsRotationMethod(std::string_view method) {
+  if (method.empty()) return false;
+  const char c = method[0];
+  return c == 'S' || c == 'R' || (c >= '1' && c <= '9') || (c >= 'A' && c <= 'J');
+}
+
 void AutoPitcher(long team, const std::string& method, const std::string& store, long& starter) {
   starter = 10;
   const std::string& file = teams.TeamFile[team];

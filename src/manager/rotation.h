@@ -60,6 +60,10 @@ struct RotationRecord {
 
 constexpr size_t RotationRecordLength = 29;
 
+// True for a method AutoPitcher can start a pitcher by: "S" or "R" first, a
+// digit 1-9, or a letter "A"-"J".
+bool IsRotationMethod(std::string_view method);
+
 // The record's 29 bytes, field by field.
 std::string EncodeRotationRecord(const RotationRecord& record);
 // The record of 29 bytes; std::invalid_argument for any other length.

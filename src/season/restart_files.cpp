@@ -111,10 +111,27 @@ bool ReadRestartFiles(ResumePoint& point) {
     // Whole records only, and no more than the table holds.
     const long n =
         std::min<long>(static_cast<long>(bytes.size() / RotationRecordLength), RotationTableLimit);
-    for (long i = 1; i <= n; ++i)
-      rotation.RotationTable[i] = DecodeRotationRecord(std::string_view(bytes).substr(
+    // A record with a rotation method the game does not know (a damaged
+    // file) takes the run's default method, with one message for the file.
+    std::string method = IsRotationMethod(settings.RotationCode) ? settings.RotationCode : "S5";
+    method.resize(2, ' ');
+    long damaged = 0;
+    std::string firstTeam;
+    for (long i = 1; i <= n; ++i) {
+      RotationRecord& r = rotation.RotationTable[i];
+      r = DecodeRotationRecord(std::string_view(bytes).substr(
           static_cast<size_t>(i - 1) * RotationRecordLength, RotationRecordLength));
+      if (IsRotationMethod(r.Method)) continue;
+      if (++damaged == 1) firstTeam = TrimRight(r.TeamKey);
+      r.Method = method;
+    }
     rotation.RotationCount = n;
+    if (damaged > 0)
+      ShowMessageWindow(rot + " is damaged:|" +
+                        (damaged == 1 ? "the rotation of " + firstTeam
+                                      : std::to_string(damaged) + " rotations") +
+                        " had no method the game knows.|The default method " + TrimRight(method) +
+                        " is used.");
   }
   const std::string std = StatFilePath(".STD");
   if (platform::FileExists(std) && platform::ReadFileBytes(std, bytes).ok()) {

@@ -8,6 +8,7 @@
 #include "manager/rotation.h"
 #include "platform/files.h"
 #include "season/managed_teams.h"
+#include "teams/team_model.h"
 #include "season/schedule.h"
 #include "season/schedule_records.h"
 #include "shell/main_menu.h"
@@ -245,11 +246,53 @@ TEST_F(RestartFilesTest, OversizedRotationFileClampedToTheTable) {
   WriteSchedule();
   RotationRecord rot;
   rot.TeamKey = "X.DAT       ";
+  rot.Method = "S5";
   std::string bytes;
   for (long i = 0; i < RotationTableLimit + 5; ++i) bytes += EncodeRotationRecord(rot);
   folder.Write("RUN98.ROT", bytes);
   ASSERT_TRUE(ResumeSchedule());
   EXPECT_EQ(rotation.RotationCount, RotationTableLimit);
+}
+
+// A damaged rotation method in ".ROT": the file is named once when the run
+// resumes, the run's default method takes the record's place, and the team's
+// starters come by it game after game without a word.
+TEST_F(RestartFilesTest, DamagedRotationMethodNamedOnceAndTheDefaultUsed) {
+  WriteSchedule();
+  settings.RotationCode = "S4";
+  RotationRecord good, bad;
+  good.TeamKey = "OWLS.DAT    ";
+  good.Method = "R3";
+  bad.TeamKey = "HAWKS.DAT   ";
+  bad.Method = "S5";
+  for (long k = 1; k <= 5; ++k) bad.Pitcher[k] = static_cast<int16_t>(9 + k);
+  std::string bytes = EncodeRotationRecord(good) + EncodeRotationRecord(bad);
+  bytes.replace(RotationRecordLength + 12, 2, "\xFF?");
+  folder.Write("RUN98.ROT", bytes);
+  device.Key(' ');
+  ASSERT_TRUE(ResumeSchedule());
+  EXPECT_EQ(device.PendingEvents(), 0u);
+  const std::string shown = device.PresentedText();
+  EXPECT_EQ(device.Appearances("is damaged"), 1) << shown;
+  EXPECT_NE(shown.find(folder.path() + "/RUN98.ROT is damaged:"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("the rotation of HAWKS.DAT had no method the game knows."),
+            std::string::npos);
+  EXPECT_NE(shown.find("The default method S4 is used."), std::string::npos);
+  EXPECT_EQ(rotation.RotationTable[1].Method, "R3");
+  EXPECT_EQ(rotation.RotationTable[2].Method, "S4");
+
+  teams = TeamModel{};
+  teams.TeamFile[1] = "HAWKS.DAT";
+  teams.LastPitcherSlot[1] = 19;
+  device.ClearPresented();
+  for (long start : {10, 11, 12, 13, 10}) {
+    long starter = 0;
+    AutoPitcher(1, "S4", "N", starter);
+    EXPECT_EQ(starter, start);
+  }
+  EXPECT_EQ(device.PresentedText().find("ERROR"), std::string::npos);
 }
 
 }  // namespace
