@@ -18,18 +18,6 @@ namespace {
 
 using testing_support::TempFolder;
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& l : lines) bytes += l + "\r\n";
@@ -47,7 +35,9 @@ class DamagedTeamGameTest : public GameFixture {
   // CINDER.DAT (line n is element n - 1).
   void SetUpRun(const std::function<void(std::vector<std::string>&)>& damage) {
     for (const char* name : {"CINDER.DAT", "LAKEPORT.DAT"}) {
-      std::vector<std::string> lines = SplitLines(testing_support::ShippedFileBytes(name));
+      std::vector<std::string> lines;
+      ASSERT_TRUE(
+          platform::ReadTextLines(testing_support::ShippedDataPath() + name, lines).ok());
       if (std::string(name) == "CINDER.DAT") damage(lines);
       folder.Write(name, JoinLines(lines));
     }

@@ -788,14 +788,8 @@ TEST_F(TeamFileTest, DamagedCopiesOfTheShippedTeams) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string bytes;
-    ASSERT_TRUE(platform::ReadFileBytes(home + "/" + c.file, bytes).ok());
     std::vector<std::string> f;
-    for (size_t at = 0; at < bytes.size();) {
-      const size_t end = bytes.find("\r\n", at);
-      f.push_back(bytes.substr(at, end - at));
-      at = end + 2;
-    }
+    ASSERT_TRUE(platform::ReadTextLines(home + "/" + c.file, f).ok());
     c.damage(f);
     folder.Write(c.file, Join(f));
     teams = TeamModel{};
