@@ -85,9 +85,11 @@ void ReadPlayerLine(long t, long n, bool staffClosed, const PlayerLineReader& in
   if (staffClosed && r.PlayerPosition == PosPitcher) r.PlayerPosition = PosRightField;
 
   const std::string field = in.Text(10, 27);
-  if (IsBlank(field)) throw Refusal{0, "no player name in columns 10-27."};
   const std::string first = FirstName(field);
   r.PlayerName = first.empty() ? LastName(field) : LastName(field) + ", " + first;
+  // The statistics know a player by his name: a nameless one would play
+  // without his games ever being booked.
+  if (IsBlank(LastName(field))) throw Refusal{0, "no player name in columns 10-27."};
 
   r.DatAtBatsOrInnings = in.Number(28, 30);
   if (r.DatAtBatsOrInnings == 0) r.DatAtBatsOrInnings = 1;

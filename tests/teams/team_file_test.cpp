@@ -436,6 +436,8 @@ TEST_F(TeamFileTest, DamagedFilesAreRefusedNamingTheLine) {
        "Line 12:", "negative number in columns 83-85"},
       {"a player line without a name", [](auto& f) { f[6].replace(9, 18, std::string(18, ' ')); },
        "Line 7:", "no player name in columns 10-27"},
+      {"a first name without a surname", [](auto& f) { f[7].replace(9, 18, " ,Lou             "); },
+       "Line 8:", "no player name in columns 10-27"},
       {"position code 12", [](auto& f) { f[5].replace(6, 2, "12"); },
        "Line 6:", "position code 12"},
   };
