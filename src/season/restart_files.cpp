@@ -127,11 +127,10 @@ bool ReadRestartFiles(ResumePoint& point) {
     }
     rotation.RotationCount = n;
     if (damaged > 0)
-      ShowMessageWindow(rot + " is damaged:|" +
-                        (damaged == 1 ? "the rotation of " + firstTeam
-                                      : std::to_string(damaged) + " rotations") +
-                        " had no method the game knows.|The default method " + TrimRight(method) +
-                        " is used.");
+      ShowMessageWindow(
+          rot + " is damaged:|" +
+          (damaged == 1 ? "the rotation of " + firstTeam : std::to_string(damaged) + " rotations") +
+          " had no method the game knows.|The default method " + TrimRight(method) + " is used.");
   }
   const std::string std = StatFilePath(".STD");
   if (platform::FileExists(std) && platform::ReadFileBytes(std, bytes).ok()) {

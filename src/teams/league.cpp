@@ -67,8 +67,7 @@ std::string LeagueTotalsProblem(long innings, long hits, long doubles, long trip
 bool LeagueRecordUsable(const LeagueAverageRecord& r) {
   if (r.Refused) return false;
   // Strikeouts are not among the record's totals; their rate stands for them.
-  if (!LeagueTotalsProblem(r.Innings, r.Hits, r.Doubles, r.Triples, r.HomeRuns, r.Walks, 0)
-           .empty())
+  if (!LeagueTotalsProblem(r.Innings, r.Hits, r.Doubles, r.Triples, r.HomeRuns, r.Walks, 0).empty())
     return false;
   const float rates[] = {r.WalkRate,   r.StrikeoutsPerOut, r.StrikeoutRate, r.SingleRate,
                          r.DoubleRate, r.TripleRate,       r.HomeRunRate};

@@ -36,8 +36,7 @@ class DamagedTeamGameTest : public GameFixture {
   void SetUpRun(const std::function<void(std::vector<std::string>&)>& damage) {
     for (const char* name : {"CINDER.DAT", "LAKEPORT.DAT"}) {
       std::vector<std::string> lines;
-      ASSERT_TRUE(
-          platform::ReadTextLines(testing_support::ShippedDataPath() + name, lines).ok());
+      ASSERT_TRUE(platform::ReadTextLines(testing_support::ShippedDataPath() + name, lines).ok());
       if (std::string(name) == "CINDER.DAT") damage(lines);
       folder.Write(name, JoinLines(lines));
     }

@@ -8,7 +8,6 @@
 #include "manager/rotation.h"
 #include "platform/files.h"
 #include "season/managed_teams.h"
-#include "teams/team_model.h"
 #include "season/schedule.h"
 #include "season/schedule_records.h"
 #include "shell/main_menu.h"
@@ -16,6 +15,7 @@
 #include "stats/standings.h"
 #include "support/console_fixture.h"
 #include "support/temp_folder.h"
+#include "teams/team_model.h"
 
 namespace {
 
@@ -274,9 +274,7 @@ TEST_F(RestartFilesTest, DamagedRotationMethodNamedOnceAndTheDefaultUsed) {
   EXPECT_EQ(device.PendingEvents(), 0u);
   const std::string shown = device.PresentedText();
   EXPECT_EQ(device.Appearances("is damaged"), 1) << shown;
-  EXPECT_NE(shown.find(folder.path() + "/RUN98.ROT is damaged:"),
-            std::string::npos)
-      << shown;
+  EXPECT_NE(shown.find(folder.path() + "/RUN98.ROT is damaged:"), std::string::npos) << shown;
   EXPECT_NE(shown.find("the rotation of HAWKS.DAT had no method the game knows."),
             std::string::npos);
   EXPECT_NE(shown.find("The default method S4 is used."), std::string::npos);

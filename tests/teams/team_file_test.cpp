@@ -428,11 +428,11 @@ TEST_F(TeamFileTest, DamagedFilesAreRefusedNamingTheLine) {
       {"negative at-bats", [](auto& f) { f[3].replace(27, 3, "-50"); },
        "Line 4:", "negative number in columns 28-30"},
       {"negative stolen bases in a file with steal data",
-       [](auto& f) { f[4].replace(64, 3, " -4"); }, "Line 5:",
-       "negative number in columns 65-67"},
+       [](auto& f) { f[4].replace(64, 3, " -4"); }, "Line 5:", "negative number in columns 65-67"},
       {"negative games started on a staff line", [](auto& f) { f[12].replace(75, 3, " -2"); },
        "Line 13:", "negative number in columns 76-78"},
-      {"negative own at-bats of a staff pitcher", [](auto& f) { f[11] = Line(f[11]).At(83, "-70"); },
+      {"negative own at-bats of a staff pitcher",
+       [](auto& f) { f[11] = Line(f[11]).At(83, "-70"); },
        "Line 12:", "negative number in columns 83-85"},
       {"a player line without a name", [](auto& f) { f[6].replace(9, 18, std::string(18, ' ')); },
        "Line 7:", "no player name in columns 10-27"},
@@ -764,11 +764,11 @@ TEST_F(TeamFileTest, DamagedCopiesOfTheShippedTeams) {
     std::function<void()> check;
   };
   const Case cases[] = {
-      {"the catcher's line deleted", "CINDER.DAT",
-       [](auto& f) { f.erase(f.begin() + 10); },
+      {"the catcher's line deleted", "CINDER.DAT", [](auto& f) { f.erase(f.begin() + 10); },
        "The batting order has nobody at C.", [] {}},
       {"the catcher's and the shortstop's lines deleted", "CINDER.DAT",
-       [](auto& f) { f.erase(f.begin() + 10, f.begin() + 12); }, "The batting order has nobody at C, SS.", [] {}},
+       [](auto& f) { f.erase(f.begin() + 10, f.begin() + 12); },
+       "The batting order has nobody at C, SS.", [] {}},
       {"300 blanks as line 13", "CINDER.DAT",
        [](auto& f) { f.insert(f.begin() + 12, std::string(300, ' ')); }, "",
        [] {
@@ -778,9 +778,8 @@ TEST_F(TeamFileTest, DamagedCopiesOfTheShippedTeams) {
       {"-1 in a pitcher's third pair of games", "CINDER.DAT",
        [](auto& f) { f[19] = Line(f[19]).At(88, " -1"); }, "",
        [] { EXPECT_EQ(Player(17, 1).PlayerName, "Goldfield, Ike"); }},
-      {"-1 games of a pitcher's season", "CINDER.DAT",
-       [](auto& f) { f[19].replace(71, 3, " -1"); }, "Line 20: negative number in columns 72-74.",
-       [] {}},
+      {"-1 games of a pitcher's season", "CINDER.DAT", [](auto& f) { f[19].replace(71, 3, " -1"); },
+       "Line 20: negative number in columns 72-74.", [] {}},
       {"fractional park percentages", "CINDER.DAT",
        [](auto& f) { f.back() = "*WL=78-84,PE=102.5/97.5,COL=RED"; }, "",
        [] {
