@@ -852,8 +852,9 @@ TEST_F(TeamFileTest, DamagedLeagueLineOfTheShippedPreferences) {
     EXPECT_EQ(appearances, messages) << shown;
     if (messages > 0) {
       EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
-      if (c.hits == 23624 && c.column != 31)
+      if (c.hits == 23624 && c.column != 31) {
         EXPECT_NE(shown.find("The built-in league averages are used."), std::string::npos);
+      }
     }
     settings.DataPath = home + "/";
     teams = TeamModel{};
