@@ -433,6 +433,12 @@ void PrintLineupListing(long first, long rowCount, long rowOffset, long colOffse
     if (n < 1) continue;
     if (printLine(n)) break;
   }
+  // The rows after the stop are blanked: left alone they would show, beside
+  // the names, what an earlier scroll printed there.
+  std::string blank(static_cast<size_t>(std::max<long>(totalWidth, 0)), ' ');
+  const int blankColor = MarkListingRow(blank);
+  for (; printed < rowCount; ++printed)
+    PrintAt(static_cast<int>(screenRow + printed), static_cast<int>(screenCol), blank, blankColor);
   if (batch) EndScreenBatch();
 }
 

@@ -128,7 +128,8 @@ TEST_F(LineupScreenTest, ListingScrollsAndMarksHeadings) {
 // The listing stops after the first line whose scrolled part is blank: a
 // shipped team's bench scrolled 80 columns shows one row, where its lines
 // hold nothing that far right; unscrolled, the five bench players and the
-// blank row after them.
+// blank row after them. The rows after the stop are blank, whatever an
+// earlier print left there.
 TEST_F(LineupScreenTest, ListingStopsAfterTheFirstBlankScrolledPart) {
   teams = TeamModel{};
   InitTeamArrays();
@@ -145,8 +146,13 @@ TEST_F(LineupScreenTest, ListingStopsAfterTheFirstBlankScrolledPart) {
     for (int r = 14; r <= 21; ++r) PrintAt(r, 3, std::string(76, '#'), colors.TextColor);
     PrintLineupListing(teams.LastPitcherSlot[2] + 4, 7, 0, c.colOffset, 14, 3, 0, 20, 76);
     EXPECT_EQ(Row(14, 3, 20).substr(0, 2), "22");  // the first bench player
-    for (int r = 14; r <= 20; ++r)
-      EXPECT_EQ(Row(r, 3, 1) != "#", r < 14 + c.rowsPrinted) << "row " << r;
+    for (int r = 14 + c.rowsPrinted; r <= 20; ++r)
+      EXPECT_EQ(Row(r, 3, 76), std::string(76, ' ')) << "row " << r;
+    for (int r = 15; r < 14 + c.rowsPrinted - 1; ++r)
+      EXPECT_EQ(Row(r, 3, 1), "2") << "row " << r;  // bench slots 22-26
+    EXPECT_EQ(Row(21, 3, 1), "#") << "below the listing's seven rows";
+    // The first bench row's statistics, or nothing where it holds none.
+    EXPECT_EQ(Row(14, 23, 56) == std::string(56, ' '), c.colOffset == 80);
   }
 }
 
