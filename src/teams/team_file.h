@@ -27,14 +27,17 @@
 //
 // Numbers may stand anywhere in their columns; a blank or non-numeric field
 // is 0 (an at-bats or innings field 1); fractions round to the nearest
-// integer, halves to even.
+// integer, halves to even ("PE=" percentages keep their fractions). A line
+// of blanks only is passed over like an empty one.
 //
 // The loader refuses, with a message that names the file and the line, and
 // `TeamLoadFailed` set, what the game cannot play with: a missing file, no
-// header line before the first player, a negative number in a column that is
-// read and cannot be negative (a pair's games, a speed rating and the steal
-// columns of a file without steal data may be), a position code above 10, a
-// staff that runs past slot 35, and no closing "*" after the staff.
+// header line before the first player, a player line without a surname, a
+// negative number in a column that is read and cannot be negative (a pair's
+// games, a speed rating and the steal columns of a file without steal data
+// may be), a position code above 10, a staff that runs past slot 35, no
+// closing "*" after the staff, and a batting order in which nobody plays one
+// of the fielding positions 2-9.
 #pragma once
 
 #include <string>
