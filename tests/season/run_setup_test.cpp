@@ -32,10 +32,11 @@ class RunSetupTest : public ConsoleFixture {
     ClearManagedTeams();
     startup.HomeFolder = platform::CurrentFolder();
     const std::string home = std::string(VELLAMORE_HOME_DATA) + "/";
-    for (const char* name : {"SEASON.SCH", "SEASON.SER"}) {
+    // The small league's schedule and series list, under the names the run uses.
+    for (const char* ext : {".SCH", ".SER"}) {
       std::string bytes;
-      ASSERT_TRUE(platform::ReadFileBytes(home + name, bytes).ok());
-      folder.Write(name, bytes);
+      ASSERT_TRUE(platform::ReadFileBytes(home + "LEAGUE19" + ext, bytes).ok());
+      folder.Write(std::string("SEASON") + ext, bytes);
     }
     settings.DataPath = folder.path() + "/";
   }

@@ -327,9 +327,9 @@ TEST_F(ScheduleTest, FilterDialogCancelled) {
   EXPECT_EQ(exitKey, KEY_F3);
 }
 
-TEST_F(ScheduleTest, ShippedScheduleReadsBack) {
+TEST_F(ScheduleTest, SmallLeagueScheduleReadsBack) {
   settings.DataPath = std::string(VELLAMORE_HOME_DATA) + "/";
-  settings.ScheduleFile = "SEASON.SCH";
+  settings.ScheduleFile = "LEAGUE19.SCH";
   EXPECT_EQ(Count(), 9);  // 8 slots, one of them a two-game series
   EXPECT_EQ(schedule.SlotsPerDate, 15);
   ASSERT_TRUE(OpenScheduleFile());

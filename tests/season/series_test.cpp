@@ -89,9 +89,9 @@ TEST_F(SeriesTest, LaterLinesCannotMoveTheRunsFiles) {
   EXPECT_EQ(settings.VisitorTeamFile, "C");
 }
 
-TEST_F(SeriesTest, ShippedSeriesFileReadsBack) {
+TEST_F(SeriesTest, SmallLeagueSeriesFileReadsBack) {
   settings.DataPath = std::string(VELLAMORE_HOME_DATA) + "/";
-  settings.SeriesFile = "SEASON.SER";
+  settings.SeriesFile = "LEAGUE19.SER";
   EXPECT_EQ(CountSeriesGames(), 3 + 2 + 1 + 1);
   ASSERT_TRUE(StartSeriesList());
   std::string pairs = settings.VisitorTeamFile + "@" + settings.HomeTeamFile;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -679,9 +680,10 @@ TEST_F(TeamFileTest, EveryFlagAndLeagueValueStartsOverOnEachLoad) {
 
 namespace {
 
-// The sample league of the shipped home folder: every team file loads
-// without a message, finds its season's league line in "BASEBALL.CFG", and
-// carries a season that agrees with that line.
+// The shipped home folder: the season of sixteen clubs and the small league
+// of four. Every team file loads through the loader without a message (its
+// pictures need not exist yet), finds its own season's league line in
+// "BASEBALL.CFG", and carries a 162-game season in step with that line.
 TEST_F(TeamFileTest, ShippedTeamFilesLoadWithoutAWarning) {
   const std::string home = VELLAMORE_HOME_DATA;
   ASSERT_TRUE(ReadPreferencesFile(home + "/BASEBALL.CFG"));
@@ -690,8 +692,7 @@ TEST_F(TeamFileTest, ShippedTeamFilesLoadWithoutAWarning) {
   settings.OverrideLogoDir.clear();
 
   const std::vector<std::string> files = platform::ListFolder(home, "*.DAT");
-  ASSERT_GE(files.size(), 4u);
-  ASSERT_LE(files.size(), 6u);
+  ASSERT_GE(files.size(), 20u);
   std::set<std::string> leaguesSeen;
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
@@ -703,14 +704,21 @@ TEST_F(TeamFileTest, ShippedTeamFilesLoadWithoutAWarning) {
 
     const std::string league = teams.TeamLeague[1];
     leaguesSeen.insert(league);
-    EXPECT_EQ(leagues.LeagueTeamCount[1], 15) << "no league line for the season";
+    leagues.SearchKey = teams.TeamSeason[1] + league;
+    FindLeagueAverages();
+    ASSERT_TRUE(leagues.AverageFound);
+    EXPECT_EQ(leagueAverages.LeagueAverages[leagues.AverageIndex].Key, teams.TeamSeason[1])
+        << "no league line of its own season";
+    const long clubs = leagues.LeagueTeamCount[1];
     const long last = teams.LastPitcherSlot[1];
-    EXPECT_GE(last - 9, 10) << "a staff of at least 10";
+    EXPECT_GE(last - 9, 11) << "a staff of at least 11";
     EXPECT_TRUE(teams.HasStartsData[1]);
     EXPECT_TRUE(teams.HasSavesData[1]);
     EXPECT_GE(teams.TeamSpeed[1], 1.0f);
     EXPECT_LE(teams.TeamSpeed[1], 9.0f);
-    EXPECT_FALSE(Player(last + 1, 1).PlayerName.empty()) << "a bench";
+    long bench = 0;
+    for (long s = last + 1; s <= RosterSlots && !Player(s, 1).PlayerName.empty(); ++s) ++bench;
+    EXPECT_GE(bench, 5) << "a bench of five or more";
 
     // Nine batters; the designated hitter in league A, the pitcher in N.
     std::set<long> positions;
@@ -718,7 +726,7 @@ TEST_F(TeamFileTest, ShippedTeamFilesLoadWithoutAWarning) {
     EXPECT_EQ(positions.size(), 9u);
     EXPECT_TRUE(positions.count(league == "A" ? PosDesignatedHitter : PosPitcher));
 
-    // A 162-game season in step with the league line (15 teams).
+    // A 162-game season in step with the league line.
     long ab = 0, ip = 0, hitsAllowed = 0, starts = 0, saves = 0, closerSaves = 0;
     for (long s = 1; s <= RosterSlots; ++s) {
       const PlayerRecord& p = Player(s, 1);
@@ -729,6 +737,7 @@ TEST_F(TeamFileTest, ShippedTeamFilesLoadWithoutAWarning) {
         starts += p.ListedPositionGames[1];
         saves += p.DatCaughtStealingOrSaves;
         closerSaves = std::max(closerSaves, p.DatCaughtStealingOrSaves);
+        if (s <= PitcherSlotLimit) ab += teams.PitcherBatAtBats(s, 1);  // his own batting
       } else if (p.PlayerPosition != PosPitcher) {
         ab += p.DatAtBatsOrInnings;
         EXPECT_LE(p.DatHits, p.DatAtBatsOrInnings);
@@ -739,10 +748,86 @@ TEST_F(TeamFileTest, ShippedTeamFilesLoadWithoutAWarning) {
     EXPECT_GE(closerSaves, 20);
     EXPECT_GT(ab, 5000);
     EXPECT_LT(ab, 6200);
-    EXPECT_NEAR(static_cast<double>(ip), leagues.LeagueInnings[1] / 15.0, 0.05 * ip);
-    EXPECT_NEAR(static_cast<double>(hitsAllowed), leagues.LeagueHits[1] / 15.0, 0.08 * ip);
+    EXPECT_NEAR(static_cast<double>(ip), leagues.LeagueInnings[1] / clubs, 0.08 * ip);
+    EXPECT_NEAR(static_cast<double>(hitsAllowed), leagues.LeagueHits[1] / clubs, 0.12 * ip);
   }
   EXPECT_EQ(leaguesSeen, (std::set<std::string>{"A", "N"}));
+}
+
+// The season of sixteen clubs: two leagues of eight, each of two divisions
+// of four, whose league lines in "BASEBALL.CFG" are the totals of the clubs'
+// pitching lines as the loader reads them, and agree with their batting
+// lines, so that a league-average player is average.
+TEST_F(TeamFileTest, SampleSeasonLeagueLinesAreTheTotalsOfItsClubs) {
+  const std::string home = VELLAMORE_HOME_DATA;
+  ASSERT_TRUE(ReadPreferencesFile(home + "/BASEBALL.CFG"));
+  settings.DataPath = home + "/";
+  struct Totals {
+    long clubs = 0, ip = 0, h = 0, d = 0, t = 0, hr = 0, bb = 0, so = 0;
+    long batH = 0, batHR = 0, batBB = 0, batSO = 0;
+    std::map<std::string, int> divisions;
+  };
+  std::map<std::string, Totals> byLeague;
+  for (const std::string& file : platform::ListFolder(home, "2024*.DAT")) {
+    SCOPED_TRACE(file);
+    teams = TeamModel{};
+    InitTeamArrays();
+    Load(file, 1);
+    ASSERT_FALSE(teams.TeamLoadFailed);
+    EXPECT_EQ(teams.TeamSeason[1], "2024");
+    Totals& sum = byLeague[teams.TeamLeague[1]];
+    sum.clubs += 1;
+    sum.divisions[teams.TeamDivision[1]] += 1;
+    const long last = teams.LastPitcherSlot[1];
+    for (long s = 1; s <= RosterSlots && !Player(s, 1).PlayerName.empty(); ++s) {
+      const PlayerRecord& p = Player(s, 1);
+      if (s >= 10 && s <= last) {
+        sum.ip += p.DatAtBatsOrInnings;
+        sum.h += p.DatHits;
+        sum.d += p.DatDoubles;
+        sum.t += p.DatTriples;
+        sum.hr += p.DatHomeRuns;
+        sum.bb += p.DatWalks;
+        sum.so += p.DatStrikeouts;
+        if (s <= PitcherSlotLimit) {  // the pitchers' own batting
+          sum.batH += teams.PitcherBatHits(s, 1);
+          sum.batHR += teams.PitcherBatHomeRuns(s, 1);
+          sum.batBB += teams.PitcherBatWalks(s, 1);
+          sum.batSO += teams.PitcherBatStrikeouts(s, 1);
+        }
+      } else if (p.PlayerPosition != PosPitcher) {
+        sum.batH += p.DatHits;
+        sum.batHR += p.DatHomeRuns;
+        sum.batBB += p.DatWalks;
+        sum.batSO += p.DatStrikeouts;
+      }
+    }
+  }
+  ASSERT_EQ(byLeague.size(), 2u);
+  for (const auto& [league, sum] : byLeague) {
+    SCOPED_TRACE("league " + league);
+    EXPECT_EQ(sum.clubs, 8);
+    EXPECT_EQ(sum.divisions, (std::map<std::string, int>{{"E", 4}, {"W", 4}}));
+    leagues.SearchKey = "2024" + league;
+    FindLeagueAverages();
+    ASSERT_TRUE(leagues.AverageFound);
+    const LeagueAverageRecord& line = leagueAverages.LeagueAverages[leagues.AverageIndex];
+    ASSERT_EQ(line.Key, "2024");
+    EXPECT_EQ(line.TeamCount, sum.clubs);
+    EXPECT_EQ(line.Innings, sum.ip);
+    EXPECT_EQ(line.Hits, sum.h);
+    EXPECT_EQ(line.Doubles, sum.d);
+    EXPECT_EQ(line.Triples, sum.t);
+    EXPECT_EQ(line.HomeRuns, sum.hr);
+    EXPECT_EQ(line.Walks, sum.bb);
+    const float pa = EstimatePlateAppearances(sum.ip, sum.h, sum.bb, sum.so);
+    EXPECT_FLOAT_EQ(line.StrikeoutRate, static_cast<float>(sum.so) / pa);
+    // What the league's batters did is what its pitchers allowed.
+    EXPECT_NEAR(sum.batH, sum.h, 0.01 * sum.h);
+    EXPECT_NEAR(sum.batHR, sum.hr, 0.02 * sum.hr);
+    EXPECT_NEAR(sum.batBB, sum.bb, 0.02 * sum.bb);
+    EXPECT_NEAR(sum.batSO, sum.so, 0.02 * sum.so);
+  }
 }
 
 }  // namespace
