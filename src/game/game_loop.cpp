@@ -528,7 +528,7 @@ void FirstPitchCeremony() {
     }
     RestoreScreenRect(strip, row, from, row, to);
     Sleep(1000);
-    PlaySound("4540.wav");
+    PlaySound(FirstPitchCrowdSound);
     Sleep(1000);
   }
 }

@@ -138,7 +138,7 @@ void WildPitch() {
     RunnersMoveUpNarration(InField());
     if (settings.SoundEffectsOn && U() < 0.33f) {
       Sleep(1000);
-      PlaySound("15533.wav");
+      PlaySound(WildPitchSound);
     }
   }
   game.ErrorOnPlay = true;

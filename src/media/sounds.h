@@ -34,6 +34,11 @@ void PlayMittSound();
 // The file lists of the effects (a name listed twice is twice as likely).
 const std::vector<std::string>& SoundEffectFiles(std::string_view effect);
 
+// The crowd after the anthems, before the first pitch, and the wild pitch
+// that rolls to the backstop.
+inline constexpr const char* FirstPitchCrowdSound = "4540.wav";
+inline constexpr const char* WildPitchSound = "15533.wav";
+
 // Draws `bursts` fireworks bursts in characters over the console.
 void Fireworks(long bursts);
 
