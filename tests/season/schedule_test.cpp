@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -343,6 +346,69 @@ TEST_F(ScheduleTest, SmallLeagueScheduleReadsBack) {
   EXPECT_EQ(games, expected);
   for (const char* team : {"LAKEPORT", "CINDER", "MARROW", "EASTMOOR"})
     EXPECT_TRUE(platform::FileExists(settings.DataPath + team + ".DAT")) << team;
+}
+
+}  // namespace
+
+namespace {
+
+// The sample season's schedule: 162 games for each of its sixteen clubs, 840
+// games for each league's clubs (456 among themselves and the 384
+// interleague games), in series of two to four games, with off days and a
+// few doubleheaders; every club it names has its team file.
+TEST_F(ScheduleTest, SampleSeasonGivesEveryClubItsSeason) {
+  settings.DataPath = std::string(VELLAMORE_HOME_DATA) + "/";
+  settings.ScheduleFile = "SEASON.SCH";
+  EXPECT_EQ(Count(), 1296);
+  EXPECT_EQ(schedule.SlotsPerDate, 15);
+  EXPECT_EQ(Count("A"), 840);
+  EXPECT_EQ(Count("N"), 840);
+  const std::vector<std::string> clubs =
+      platform::ListFolder(std::string(VELLAMORE_HOME_DATA), "2024*.DAT");
+  ASSERT_EQ(clubs.size(), 16u);
+  for (const std::string& file : clubs)
+    EXPECT_EQ(Count("", file.substr(0, file.size() - 4)), 162) << file;
+
+  // Each club's games in order, one entry per game: opponent and park.
+  ASSERT_TRUE(OpenScheduleFile());
+  schedule.ScheduleSlot = schedule.SlotsPerDate;
+  std::map<std::string, std::vector<std::string>> games;
+  std::set<std::string> dates;
+  long doubleheaders = 0;
+  std::string date;
+  std::set<std::string> playingToday;
+  while (NextScheduleGame()) {
+    const std::string v = settings.VisitorTeamFile, h = settings.HomeTeamFile;
+    if (settings.ScheduleDate != date) {
+      date = settings.ScheduleDate;
+      playingToday.clear();
+    }
+    dates.insert(date);
+    EXPECT_TRUE(playingToday.insert(v).second) << v << " twice on " << date;
+    EXPECT_TRUE(playingToday.insert(h).second) << h << " twice on " << date;
+    EXPECT_TRUE(std::find(clubs.begin(), clubs.end(), v + ".DAT") != clubs.end()) << v;
+    EXPECT_TRUE(std::find(clubs.begin(), clubs.end(), h + ".DAT") != clubs.end()) << h;
+    doubleheaders += settings.GamesToPlay == 2;
+    for (long g = 0; g < settings.GamesToPlay; ++g) {
+      games[v].push_back("at " + h);
+      games[h].push_back("vs " + v);
+    }
+  }
+  EXPECT_GE(doubleheaders, 3);
+  // Off days: fewer playing dates than days from the first to the last.
+  EXPECT_LT(dates.size(), 190u);
+  EXPECT_GT(dates.size(), 150u);
+  for (const auto& [club, list] : games) {
+    SCOPED_TRACE(club);
+    EXPECT_EQ(list.size(), 162u);
+    for (size_t i = 0; i < list.size();) {
+      size_t j = i;
+      while (j < list.size() && list[j] == list[i]) ++j;
+      EXPECT_GE(j - i, 2u) << "a series " << list[i] << " at game " << i + 1;
+      EXPECT_LE(j - i, 4u) << "a series " << list[i] << " at game " << i + 1;
+      i = j;
+    }
+  }
 }
 
 }  // namespace
