@@ -8,20 +8,11 @@
 #include "game/game_fixture.h"
 #include "platform/random.h"
 #include "plays/plays.h"
+#include "support/narration.h"
 
 namespace {
 
 class StealNarrationTest : public GameFixture {};
-
-std::vector<std::string> QueuedLines() {
-  std::vector<std::string> lines;
-  for (long i = 1; i <= game.PendingPlayByPlay; ++i) {
-    std::string t = game.PlayByPlayQueue[i];
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    lines.push_back(t);
-  }
-  return lines;
-}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
@@ -52,7 +43,7 @@ TEST_F(StealNarrationTest, EveryEndingReadsInOrder) {
     const long errorsBefore = game.TeamErrors[2];
     STEAL();
 
-    const std::vector<std::string> lines = QueuedLines();
+    const std::vector<std::string> lines = testing_support::QueuedNarration();
     ASSERT_GE(lines.size(), 2u);
     SCOPED_TRACE(Joined(lines));
     for (const std::string& l : lines) EXPECT_EQ(l.find_first_of("*@%#"), std::string::npos);

@@ -19,6 +19,7 @@
 #include "shell/globals.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/narration.h"
 #include "teams/league.h"
 #include "teams/ratings.h"
 #include "teams/team_model.h"
@@ -132,15 +133,7 @@ class PlayFixture : public ConsoleFixture {
   }
 
   // The queued narration lines without their padding.
-  static std::vector<std::string> Queued() {
-    std::vector<std::string> out;
-    for (long i = 1; i <= game.PendingPlayByPlay; ++i) {
-      std::string s = game.PlayByPlayQueue[i];
-      while (!s.empty() && s.back() == ' ') s.pop_back();
-      out.push_back(s);
-    }
-    return out;
-  }
+  static std::vector<std::string> Queued() { return testing_support::QueuedNarration(); }
 
   // The message keys of the queued lines (the fixture's table is empty, so
   // every line is the "not found" line with its key).
