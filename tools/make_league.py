@@ -169,7 +169,7 @@ def draw_batter(rng, names, pos, role, ab, talent, club_off, bats=None):
     b.role = role
     b.ab = ab
     m = ROLES[role]
-    q = 1.0 + 0.065 * club_off + 0.06 * talent
+    q = 1.0 + 0.055 * club_off + 0.07 * talent
     jitter = lambda: rng.gauss(1.0, 0.06)
     b.h = min(rnd(ab * BASE["h"] * m["h"] * q ** 0.9 * jitter()), ab)
     b.d = rnd(ab * BASE["d"] * m["d"] * q * jitter())
@@ -249,7 +249,7 @@ def draw_pitcher(rng, names, role, ip, gs, games, talent, club_pit):
     p.ip = ip
     p.gs = gs
     p.games = max(games, gs)
-    q = 1.0 + 0.065 * club_pit + 0.07 * talent
+    q = 1.0 + 0.055 * club_pit + 0.09 * talent
     jitter = lambda: rng.gauss(1.0, 0.05)
     style = rng.choice(["power", "finesse", "sinker", "plain"])
     so_m = {"power": 1.25, "finesse": 0.80, "sinker": 0.90, "plain": 1.0}[style]
@@ -461,13 +461,15 @@ def settle_league(rng, clubs, wins):
             p.t = min(p.t, max(0, p.h - p.d))
             p.hr = min(p.hr, max(0, p.h - p.d - p.t))
 
-    # ERAs from the lines, scaled to an earned-run average of 4.25 for the league.
-    runs = sum(component_runs(p) for c in clubs for p in c["staff"])
-    innings = sum(p.ip for c in clubs for p in c["staff"])
-    scale = 4.25 / (9 * runs / innings)
-    for c in clubs:
-        for p in c["staff"]:
-            p.era = min(999, rnd(100 * 9 * component_runs(p) * scale / p.ip))
+    # ERAs from the lines: a pitcher's runs per inning against the league's,
+    # spread a little (earned runs follow the hits and walks more than
+    # linearly), then scaled to an earned-run average of 4.25 for the league.
+    staff = [p for c in clubs for p in c["staff"]]
+    league_rate = sum(component_runs(p) for p in staff) / sum(p.ip for p in staff)
+    raw = {id(p): (component_runs(p) / p.ip / league_rate) ** 1.5 for p in staff}
+    scale = 4.25 * sum(p.ip for p in staff) / sum(raw[id(p)] * p.ip for p in staff)
+    for p in staff:
+        p.era = min(999, rnd(100 * scale * raw[id(p)]))
 
     # Won-lost records of the staff add up to the club's.
     for c in clubs:
