@@ -194,6 +194,14 @@ def draw_batter(rng, names, pos, role, ab, talent, club_off, bats=None):
     return b
 
 
+def scale_batter(b, f):
+    """The same hitter over f times the playing time."""
+    for k in ("ab", "h", "d", "t", "hr", "bb", "so", "rbi", "sb", "cs", "games"):
+        setattr(b, k, rnd(getattr(b, k) * f))
+    b.games = min(162, b.games)
+    b.pairs = [(min(162, rnd(g * f)), p) for g, p in b.pairs]
+
+
 def batter_line(b):
     line = new_line()
     field(line, 5, 1, b.mark)
@@ -385,6 +393,9 @@ def make_club(rng, names, club, strength):
         if not any(p == reg.pos for _, p in mate.pairs):
             mate.pairs = (mate.pairs + [(rng.randint(20, 40), reg.pos)])[:4]
         reg.mark = mate.mark = "1"
+        # The regular sits against left-handers: his partner bats then.
+        scale_batter(reg, 0.78)
+        scale_batter(mate, 1.6)
     if rng.random() < 0.35:
         rng.choice(bench).mark = "X"
 
