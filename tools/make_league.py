@@ -76,12 +76,12 @@ SURNAME_TAILS = [
 SURNAMES_WHOLE = [
     "Quarles", "Tregear", "Moberly", "Penhallow", "Trask", "Kedge", "Inglis", "Yeoman",
     "Orme", "Zook", "Frome", "Dimmock", "Tolliver", "Pendry", "Oldroyd", "Sallow",
-    "Alvareno", "Quintera", "Belmonte", "Castellan", "Duarte", "Escobar", "Ferraro",
-    "Galvane", "Iturbe", "Lozada", "Marrero", "Navarette", "Ocampo", "Peralta", "Rosales",
-    "Serrano", "Tejeda", "Urbina", "Valdez", "Zamora", "Okonkwo", "Adeyemi", "Mensah",
-    "Achterberg", "Brandvold", "Kowalczyk", "Lindqvist", "Novak", "Sorensen", "Vasko",
-    "Halloran", "Keough", "Mulcahy", "Rafferty", "Tierney", "Gallagher", "Donnelly",
 ]
+# Surnames of another sound, built from syllables like the ones above.
+LATIN_HEADS = ["Al", "Bel", "Cas", "Del", "Es", "Fer", "Gal", "Lor", "Mar", "Nav", "Ol", "Pe",
+               "Quin", "Ros", "Ser", "Tor", "Val", "Zar", "Ar", "Ben", "Cor", "Mon"]
+LATIN_TAILS = ["vareno", "carra", "teval", "orio", "trada", "mendi", "vano", "edo", "illa",
+               "anza", "ueza", "ondo", "ero", "asco", "uente", "ardo"]
 
 POS_LETTER = {2: "2", 3: "3", 4: "4", 5: "5", 6: "6", 7: "7", 8: "8", 9: "9", 10: "D"}
 
@@ -118,8 +118,11 @@ class Names:
 
     def surname(self):
         while True:
-            if self.rng.random() < 0.45:
+            u = self.rng.random()
+            if u < 0.1:
                 s = self.rng.choice(SURNAMES_WHOLE)
+            elif u < 0.4:
+                s = self.rng.choice(LATIN_HEADS) + self.rng.choice(LATIN_TAILS)
             else:
                 s = self.rng.choice(SURNAME_HEADS) + self.rng.choice(SURNAME_TAILS)
             if s not in self.used:
