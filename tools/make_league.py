@@ -172,7 +172,7 @@ def draw_batter(rng, names, pos, role, ab, talent, club_off, bats=None):
     b.role = role
     b.ab = ab
     m = ROLES[role]
-    q = 1.0 + 0.06 * club_off + 0.07 * talent
+    q = 1.0 + 0.045 * club_off + 0.07 * talent
     jitter = lambda: rng.gauss(1.0, 0.06)
     b.h = min(rnd(ab * BASE["h"] * m["h"] * q ** 0.9 * jitter()), ab)
     b.d = rnd(ab * BASE["d"] * m["d"] * q * jitter())
@@ -260,7 +260,7 @@ def draw_pitcher(rng, names, role, ip, gs, games, talent, club_pit):
     p.ip = ip
     p.gs = gs
     p.games = max(games, gs)
-    q = 1.0 + 0.06 * club_pit + 0.09 * talent
+    q = 1.0 + 0.045 * club_pit + 0.09 * talent
     jitter = lambda: rng.gauss(1.0, 0.05)
     style = rng.choice(["power", "finesse", "sinker", "plain"])
     so_m = {"power": 1.25, "finesse": 0.80, "sinker": 0.90, "plain": 1.0}[style]
@@ -598,7 +598,7 @@ def main():
     names = Names(rng)
     # Strength from +1 (rank 1) to -1 (rank 16), evenly spread.
     strength = {c[2]: 1.0 - 2.0 * (c[8] - 1) / 15 for c in CLUBS}
-    wins = {code: rnd(81 + 19 * s) for code, s in strength.items()}
+    wins = {code: rnd(81 + 17 * s) for code, s in strength.items()}
     built = []
     for club in CLUBS:
         built.append(make_club(rng, names, club, strength[club[2]]))
