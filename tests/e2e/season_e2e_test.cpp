@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/shipped_data.h"
 #include "support/temp_folder.h"
 #include "support/tmux.h"
 
 namespace {
 
 constexpr size_t kScheduleRecord = 430, kResultRecord = 112;
-
-std::string Shipped(const std::string& name) {
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadFileBytes(std::string(VELLAMORE_HOME_DATA) + "/" + name, bytes).ok())
-      << name;
-  return bytes;
-}
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -34,10 +28,10 @@ class SeasonInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testsupport::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-    for (const char* name : {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "SEASON.SER"})
-      home.Write(name, Shipped(name));
+    testing_support::CopyShippedFiles(
+        home, {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "SEASON.SER"});
     for (const std::string& file : platform::ListFolder(VELLAMORE_HOME_DATA, "2024*.DAT")) {
-      const std::string bytes = Shipped(file);
+      const std::string bytes = testing_support::ShippedFileBytes(file);
       home.Write(file, bytes);
       const size_t header = bytes.find("\n*");
       ASSERT_NE(header, std::string::npos) << file;
@@ -83,7 +77,7 @@ class SeasonInTmux : public ::testing::Test {
 
 TEST_F(SeasonInTmux, ScheduleStoppedAfterADateResumesWhereItStood) {
   // The first three dates of the season, a doubleheader on the second.
-  std::string schedule = Shipped("SEASON.SCH").substr(0, 4 * kScheduleRecord);
+  std::string schedule = testing_support::ShippedFileBytes("SEASON.SCH").substr(0, 4 * kScheduleRecord);
   std::vector<std::string> expected;
   for (size_t r = 1; r < 4; ++r) {
     for (size_t k = 0; k < 15; ++k) {

@@ -1,6 +1,7 @@
 // Sets the schedule filter the way a user does: the "Schedule Filter" dialog
-// over the shipped schedule, with one league or one team typed in (both empty:
-// no filter). The data folder and the schedule file are left naming it.
+// over the small league's shipped schedule, with one league or one team typed
+// in (both empty: no filter). The data folder and the schedule file are left
+// naming it.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ namespace testing_support {
 inline void FilterShippedSchedule(platform::MemoryDevice& device, const std::string& league,
                                   const std::string& team) {
   settings.DataPath = ShippedDataPath();
-  settings.ScheduleFile = "SEASON.SCH";
+  settings.ScheduleFile = "LEAGUE19.SCH";
   if (!team.empty()) {
     device.KeyCode(KEY_TAB);  // the team is the second field
     device.Type(team);
