@@ -127,6 +127,7 @@ void InitConsole(int rows, int cols) {
   screen.ScreenStackDepth = 0;
   for (auto& e : screen.ScreenStack) e = ScreenStackEntry{};
   screen.ScreenBatchBuffer.reset();
+  screen.picture.clear();
   screen.dirty = true;
 }
 
@@ -149,6 +150,7 @@ void SetConsoleSize(int rows, int cols) {
   screen.bufferRows = rows;
   screen.bufferCols = cols;
   screen.ScreenBatchBuffer.reset();
+  screen.picture.clear();
   screen.dirty = true;
 }
 
@@ -380,13 +382,20 @@ std::string TextAt(int row, int col, int length) {
 void FlushScreen() {
   if (!platform::HasDevice()) return;
   bool lost = platform::TakeScreenLost();
+  // The picture plane over the text while the photographs are on.
+  const bool withPicture =
+      screen.GraphicsOn &&
+      screen.picture.size() == static_cast<size_t>(screen.bufferRows) * screen.bufferCols;
+  if (withPicture != screen.pictureShown) screen.dirty = true;
   if (!screen.dirty && !lost) return;
   const auto& page = screen.pages[screen.visiblePage];
   platform::PageView view{screen.bufferRows, screen.bufferCols, page.data()};
+  if (withPicture) view.picture = screen.picture.data();
   platform::CursorView cursor{std::clamp(screen.cursorRow, 1, screen.bufferRows),
                               std::clamp(screen.cursorCol, 1, screen.bufferCols),
                               screen.cursorVisible};
   platform::Device().Present(view, cursor, lost);
+  screen.pictureShown = withPicture;
   screen.dirty = false;
 }
 

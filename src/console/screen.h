@@ -143,6 +143,11 @@ struct ScreenState {
   int ScreenCenterRow = 12, ScreenCenterCol = 40;
   // Photographs behind the text (off until they are drawn).
   bool GraphicsOn = false;
+  // The picture plane over the shown page, bufferRows x bufferCols cells, as
+  // the graphics kit composed it (its picture with the text holes cut out);
+  // shown while GraphicsOn. Empty: no picture.
+  std::vector<platform::PictureCell> picture;
+  bool pictureShown = false;  // the last present showed the picture plane
 
   // The screen buffer: its own size, which SetConsoleSize gives it from the
   // console size above (the two differ while the preferences are being read).

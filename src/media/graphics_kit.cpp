@@ -1,57 +1,208 @@
 #include "media/graphics_kit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "console/screen.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
 
 GraphicsKitState graphicsKit;
 
 namespace {
+
+// Pictures kept read at once; more are read again when drawn again.
+constexpr size_t kPicturesKept = 12;
+// The caption's colours: white on black.
+constexpr uint8_t kCaptionFore = 231, kCaptionBack = 16;
 
 int Done(const char* call, int result = 0) {
   if (graphicsKit.Recording) graphicsKit.Calls.emplace_back(call);
   return result;
 }
 
+int AreaCols() {
+  return graphicsKit.AreaRight - graphicsKit.AreaLeft + 1;
+}
+int AreaRows() {
+  return graphicsKit.AreaBottom - graphicsKit.AreaTop + 1;
+}
+
+// Puts the layer into the console model: the area's cells at their place,
+// the open holes cut out. A hidden layer or no area leaves the text alone.
+void Compose() {
+  GraphicsKitState& k = graphicsKit;
+  screen.dirty = true;
+  if (!k.AreaOpen || k.Hidden ||
+      k.AreaCells.size() != static_cast<size_t>(AreaCols()) * AreaRows()) {
+    screen.picture.clear();
+    return;
+  }
+  const int rows = screen.bufferRows, cols = screen.bufferCols;
+  screen.picture.assign(static_cast<size_t>(rows) * cols, platform::PictureCell{});
+  for (int r = k.AreaTop; r <= std::min(k.AreaBottom, rows); ++r)
+    for (int c = k.AreaLeft; c <= std::min(k.AreaRight, cols); ++c)
+      screen.picture[static_cast<size_t>(r - 1) * cols + (c - 1)] =
+          k.AreaCells[static_cast<size_t>(r - k.AreaTop) * AreaCols() + (c - k.AreaLeft)];
+  for (int h = 1; h <= kGfxHoleCount; ++h) {
+    const GfxHole& hole = k.Holes[h];
+    if (!hole.open) continue;
+    for (int r = std::max(hole.top, 1); r <= std::min(hole.bottom, rows); ++r)
+      for (int c = std::max(hole.left, 1); c <= std::min(hole.right, cols); ++c)
+        screen.picture[static_cast<size_t>(r - 1) * cols + (c - 1)].shown = false;
+  }
+}
+
+int64_t FileStamp(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return -1;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  if (ec) return -1;
+  return static_cast<int64_t>(size) * 1000003 + time.time_since_epoch().count();
+}
+
+// The picture of a file, read once (again when the file changed).
+DecodedPicture& Picture(const std::string& file) {
+  auto& pictures = graphicsKit.Pictures;
+  const std::string path = platform::ResolvePath(file).value_or(file);
+  const int64_t stamp = FileStamp(path);
+  auto it = pictures.find(file);
+  if (it != pictures.end() && it->second.stamp == stamp) return it->second;
+  if (it == pictures.end() && pictures.size() >= kPicturesKept) pictures.clear();
+  DecodedPicture& p = pictures[file];
+  p = DecodedPicture{};
+  p.stamp = stamp;
+  p.ok = DecodePicture(path, p.pixels, p.reason);
+  return p;
+}
+
+int PictureSize(const std::string& file) {
+  const DecodedPicture& p = Picture(file);
+  if (!p.ok) return 0;
+  return std::min(p.pixels.width, 0xFFFF) | (std::min(p.pixels.height, 0x7FFF) << 16);
+}
+
+// Draws the picture over width x height units from the drawing position.
+int Stretch(const std::string& file, int width, int height) {
+  GraphicsKitState& k = graphicsKit;
+  if (!k.AreaOpen) return 1;
+  DecodedPicture& p = Picture(file);
+  if (!p.ok) return 2;
+  const int cols = AreaCols(), rows = AreaRows();
+  const int c0 = std::clamp(static_cast<int>(int64_t{k.DrawX} * cols / 1024), 0, cols - 1);
+  const int r0 = std::clamp(static_cast<int>(int64_t{k.DrawY} * rows / 512), 0, rows - 1);
+  const int c1 = std::clamp(static_cast<int>(int64_t{k.DrawX + width} * cols / 1024), c0 + 1, cols);
+  const int r1 = std::clamp(static_cast<int>(int64_t{k.DrawY + height} * rows / 512), r0 + 1, rows);
+  const std::pair<int, int> size{c1 - c0, r1 - r0};
+  auto it = p.cells.find(size);
+  if (it == p.cells.end()) {
+    it = p.cells.emplace(size, PixelsToCells(p.pixels, size.first, size.second)).first;
+    ++k.Conversions;
+  }
+  const PictureCells& cells = it->second;
+  for (int r = 0; r < cells.rows; ++r)
+    for (int c = 0; c < cells.cols; ++c)
+      k.AreaCells[static_cast<size_t>(r0 + r) * cols + (c0 + c)] =
+          cells.cells[static_cast<size_t>(r) * cells.cols + c];
+  Compose();
+  return 0;
+}
+
 }  // namespace
 
-int ConsoleGfx(int, int, int, int) {
-  return Done("ConsoleGfx");
+bool PicturesPossible() {
+  return platform::HasDevice() && platform::Device().ShowsPictures();
 }
-int GfxTextHole(int, int, int, int, int) {
-  return Done("GfxTextHole", graphicsKit.TextHoleResult);
+
+bool PictureReadable(const std::string& file, std::string& reason) {
+  const DecodedPicture& p = Picture(file);
+  reason = p.reason;
+  return p.ok;
 }
-int FillHole(int) {
-  return Done("FillHole", graphicsKit.FillHoleResult);
+
+int ConsoleGfx(int leftCol, int topRow, int rightCol, int bottomRow) {
+  GraphicsKitState& k = graphicsKit;
+  k.AreaLeft = std::max(leftCol, 1);
+  k.AreaTop = std::max(topRow, 1);
+  k.AreaRight = std::min(rightCol, screen.bufferCols);
+  k.AreaBottom = std::min(bottomRow, screen.bufferRows);
+  k.AreaOpen = k.AreaLeft <= k.AreaRight && k.AreaTop <= k.AreaBottom;
+  k.AreaCells.assign(k.AreaOpen ? static_cast<size_t>(AreaCols()) * AreaRows() : 0,
+                     platform::PictureCell{});
+  k.DrawX = k.DrawY = 0;
+  Compose();
+  return Done("ConsoleGfx", k.AreaOpen ? 0 : 1);
 }
-int GfxWindow(int) {
+
+int GfxTextHole(int hole, int leftCol, int topRow, int rightCol, int bottomRow) {
+  if (graphicsKit.TextHoleResult != 0) return Done("GfxTextHole", graphicsKit.TextHoleResult);
+  if (hole < 1 || hole > kGfxHoleCount) return Done("GfxTextHole", 1);
+  graphicsKit.Holes[hole] = {true, leftCol, topRow, rightCol, bottomRow};
+  Compose();
+  return Done("GfxTextHole");
+}
+
+int FillHole(int hole) {
+  if (graphicsKit.FillHoleResult != 0) return Done("FillHole", graphicsKit.FillHoleResult);
+  if (hole < 1 || hole > kGfxHoleCount) return Done("FillHole", 1);
+  graphicsKit.Holes[hole].open = false;
+  Compose();
+  return Done("FillHole");
+}
+
+int GfxWindow(int code) {
+  if (code == 0) graphicsKit.Hidden = true;
+  if (code == 5) graphicsKit.Hidden = false;
+  Compose();
   return Done("GfxWindow");
 }
+
 int GfxRefresh(int) {
+  Compose();
   return Done("GfxRefresh");
 }
-int BitmapParam(const std::string&, int) {
-  return Done("BitmapParam");
+
+int BitmapParam(const std::string& file, int) {
+  return Done("BitmapParam", PictureSize(file));
 }
-int ImageParam(const std::string&, int) {
-  return Done("ImageParam");
+int ImageParam(const std::string& file, int) {
+  return Done("ImageParam", PictureSize(file));
 }
-int StretchBitmap(const std::string&, int, int) {
-  return Done("StretchBitmap");
+int StretchBitmap(const std::string& file, int width, int height) {
+  return Done("StretchBitmap", Stretch(file, width, height));
 }
-int StretchImage(const std::string&, int, int) {
-  return Done("StretchImage");
+int StretchImage(const std::string& file, int width, int height) {
+  return Done("StretchImage", Stretch(file, width, height));
 }
-int GfxFontName(const std::string&) {
+int GfxFontName(const std::string& name) {
+  graphicsKit.FontName = name;
   return Done("GfxFontName");
 }
-int GfxFontSize(int) {
+int GfxFontSize(int size) {
+  graphicsKit.FontSize = size;
   return Done("GfxFontSize");
 }
-int DrawFrom(int, int) {
+int DrawFrom(int x, int y) {
+  graphicsKit.DrawX = x;
+  graphicsKit.DrawY = y;
   return Done("DrawFrom");
 }
-int DrawTextRow(const std::string&, int) {
+
+int DrawTextRow(const std::string& text, int) {
+  GraphicsKitState& k = graphicsKit;
+  if (!k.AreaOpen) return Done("DrawTextRow", 1);
+  const int cols = AreaCols(), rows = AreaRows();
+  const int row = std::clamp(static_cast<int>(int64_t{k.DrawY} * rows / 512), 0, rows - 1);
+  const int col = std::clamp(static_cast<int>(int64_t{k.DrawX} * cols / 1024), 0, cols - 1);
+  for (size_t i = 0; i < text.size() && col + static_cast<int>(i) < cols; ++i) {
+    platform::PictureCell& cell = k.AreaCells[static_cast<size_t>(row) * cols + col + i];
+    cell = {platform::Cp437ToUnicode(static_cast<uint8_t>(text[i])), kCaptionFore, kCaptionBack,
+            true};
+  }
+  Compose();
   return Done("DrawTextRow");
 }
 

@@ -21,10 +21,6 @@ PhotoState photos;
 
 namespace {
 
-// This build draws no photographs: graphics stay off wherever the photograph
-// steps would switch them on.
-constexpr bool kPhotographLayerBuilt = false;
-
 constexpr const char* kNoPhoto = "--NONE--";
 
 // Characters from column `from` (1-based) over `width`; what the line has of them.
@@ -125,15 +121,19 @@ void FindStadiumLine() {
     photos.SetCamera(CameraOfShortLine);
     photos.PhotoCredit.clear();
   }
-  screen.GraphicsOn = kPhotographLayerBuilt;
+  // Only where the terminal can show the picture's cells.
+  screen.GraphicsOn = PicturesPossible();
   // 5. Never on the plain console or in retro mode.
   if (IsPlainConsole() || Upper(settings.RetroMode) == "Y") screen.GraphicsOn = false;
 }
 
 void ShowStadiumPhoto() {
   const int rows = screen.ConsoleRows, cols = screen.ConsoleCols;
-  // 1. A missing picture switches graphics off.
-  if (!platform::FileExists(photos.CurrentPhoto)) {
+  // 1. A missing picture switches graphics off; so does a file that holds
+  // no picture the kit can draw (damaged, too large, a directory).
+  std::string reason;
+  if (!platform::FileExists(photos.CurrentPhoto) ||
+      (screen.GraphicsOn && !PictureReadable(photos.CurrentPhoto, reason))) {
     if (screen.GraphicsOn) {
       photos.PhotoMissing = true;
       CloseAllTextHoles();
@@ -163,7 +163,8 @@ void ShowStadiumPhoto() {
 
 void ShowFieldPhoto() {
   const std::string& file = settings.FieldPhoto;
-  if (!IsSet(file) || !platform::FileExists(file)) return;
+  std::string reason;
+  if (!IsSet(file) || !platform::FileExists(file) || !PictureReadable(file, reason)) return;
   const int rows = screen.ConsoleRows, cols = screen.ConsoleCols;
   ConsoleGfx(1, 1, cols, rows);
   DrawPicture(file);

@@ -17,9 +17,11 @@
 //   The camera and caption are used only from a line longer than 45
 //   characters (trailing blanks removed).
 //
-// This build has no photograph layer: `GraphicsOn` (console/screen.h) stays
-// FALSE, the kit calls (media/graphics_kit.h) do nothing, and the field
-// diagram places the players with the camera of the plain screen.
+// The photographs are drawn by the graphics kit (media/graphics_kit.h) over
+// the console text; `GraphicsOn` (console/screen.h) comes on only where the
+// terminal can show them (256 colours, UTF-8) and the console is larger than
+// 25 x 80, outside retro mode. A photograph file that is missing or holds no
+// picture the kit can draw switches them off.
 //
 // State lives in `photos` (one instance; a test resets it with
 // `photos = PhotoState{}`).
@@ -94,15 +96,16 @@ std::string FindKeyedLine(const std::string& file, const std::string& key, long 
 long CameraField(const std::string& field);
 
 // Looks `CurrentPhoto` up in "STADIUM.TXT" and sets the camera, the caption
-// and `GraphicsOn` (which this build keeps FALSE).
+// and `GraphicsOn`.
 void FindStadiumLine();
 
-// Draws `CurrentPhoto` below the top rows with its caption; a missing file
-// switches graphics off (`PhotoMissing`). With graphics off the camera of the
+// Draws `CurrentPhoto` below the top rows with its caption; a missing file,
+// or one that holds no picture the kit can draw, switches graphics off
+// (`PhotoMissing`). With graphics off the camera of the
 // plain screen is taken.
 void ShowStadiumPhoto();
 // Draws the "FIELD-PHOTO=" picture over the whole window with its caption;
-// nothing when the file is missing. Its callers test `GraphicsOn`.
+// nothing when the file is missing or holds no picture the kit can draw. Its callers test `GraphicsOn`.
 void ShowFieldPhoto();
 
 // Lets the user choose the game's photograph from "STADIUM.TXT", then shows

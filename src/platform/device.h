@@ -20,11 +20,25 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-// A whole page of cells, row 1 first, left to right.
+// One cell of the picture plane that lies over the text (a photograph turned
+// into cells): a Unicode block or shape character with a foreground and a
+// background colour of the xterm 256-colour palette. `shown`: the picture
+// covers the text cell here; elsewhere the text shows.
+struct PictureCell {
+  char32_t ch = U' ';
+  uint8_t fg = 16;
+  uint8_t bg = 16;
+  bool shown = false;
+  bool operator==(const PictureCell&) const = default;
+};
+
+// A whole page of cells, row 1 first, left to right, and the picture plane
+// over it (rows x cols cells too), or none.
 struct PageView {
   int rows = 0;
   int cols = 0;
   const Cell* cells = nullptr;
+  const PictureCell* picture = nullptr;
 };
 
 struct CursorView {
@@ -94,6 +108,9 @@ class ConsoleDevice {
   virtual void Bell() = 0;
   // The size of the real terminal (for the memory device: the scripted size).
   virtual TerminalSize Size() = 0;
+  // The device can show the picture plane: 256 colours and the block
+  // characters (a UTF-8 locale).
+  virtual bool ShowsPictures() { return false; }
 
   // Hand the terminal to another program and take it back afterwards.
   virtual void Suspend() = 0;

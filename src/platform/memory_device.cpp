@@ -1,6 +1,9 @@
 #include "platform/memory_device.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
+#include "platform/palette.h"
 
 namespace platform {
 
@@ -44,12 +47,31 @@ void MemoryDevice::Present(const PageView& page, const CursorView& cursor, bool 
   ++presents_;
   shownRows_ = page.rows;
   shownCols_ = page.cols;
-  shown_.assign(page.cells, page.cells + static_cast<size_t>(page.rows) * page.cols);
+  const size_t count = static_cast<size_t>(page.rows) * page.cols;
+  shown_.assign(page.cells, page.cells + count);
+  shownPicture_.assign(count, PictureCell{});
+  if (page.picture) {
+    for (size_t i = 0; i < count; ++i) {
+      if (!page.picture[i].shown) continue;
+      shownPicture_[i] = page.picture[i];
+      shown_[i] = {PictureCellCp437(page.picture[i]), PictureCellAttr(page.picture[i])};
+    }
+  }
   cursor_ = cursor;
   std::string text;
   text.reserve(static_cast<size_t>(page.rows) * (page.cols + 1));
   for (int r = 1; r <= page.rows; ++r) text += ShownRow(r) + "\n";
   presented_.push_back(std::move(text));
+}
+
+PictureCell MemoryDevice::ShownPicture(int row, int col) const {
+  if (row < 1 || row > shownRows_ || col < 1 || col > shownCols_) return {};
+  return shownPicture_[static_cast<size_t>(row - 1) * shownCols_ + (col - 1)];
+}
+
+int MemoryDevice::ShownPictureCells() const {
+  return static_cast<int>(
+      std::count_if(shownPicture_.begin(), shownPicture_.end(), [](const PictureCell& c) { return c.shown; }));
 }
 
 std::string MemoryDevice::PresentedText() const {

@@ -31,16 +31,27 @@ class MemoryDevice final : public ConsoleDevice {
   void Click(int row, int col, int button = 1) { PushEvent(InputEvent::Click(row, col, button)); }
   void DoubleClick(int row, int col) { PushEvent(InputEvent::Click(row, col, 1, true)); }
   void SetSize(int rows, int cols) { size_ = {rows, cols}; }
+  // Whether the pretend terminal shows pictures (256 colours, UTF-8): it
+  // does unless a test says otherwise.
+  void SetShowsPictures(bool on) { showsPictures_ = on; }
   size_t PendingEvents() const { return events_.size() + ahead_.size(); }
 
   // --- What was shown ----------------------------------------------------
-  // The page as last presented (the terminal's view of it).
+  // The page as last presented, the picture plane composed over the text:
+  // where the picture covers a cell, the cell holds the code-page-437
+  // character and the console colours nearest the picture's cell (so a text
+  // under the picture cannot be read), and ShownPicture tells which.
   const std::vector<Cell>& Shown() const { return shown_; }
   int ShownRows() const { return shownRows_; }
   int ShownCols() const { return shownCols_; }
   // The text of a shown row (1-based), code-page-437 bytes as chars.
   std::string ShownRow(int row) const;
   CursorView ShownCursor() const { return cursor_; }
+  // The picture cell shown at (row, col), 1-based; `shown` false where the
+  // text shows (or no picture was presented).
+  PictureCell ShownPicture(int row, int col) const;
+  // How many cells of the last present show the picture.
+  int ShownPictureCells() const;
   // What was shown each time the program waited for input, in order: the
   // screen a person would have looked at before typing the next key.
   size_t WaitCount() const { return waitScreens_.size(); }
@@ -73,6 +84,7 @@ class MemoryDevice final : public ConsoleDevice {
   void SetTitle(const std::string& title) override { title_ = title; }
   void Bell() override { ++bells_; }
   TerminalSize Size() override { return size_; }
+  bool ShowsPictures() override { return showsPictures_; }
   void Suspend() override { ++suspends_; }
   void Resume() override {}
   void Restore() override { restored_ = true; }
@@ -82,6 +94,8 @@ class MemoryDevice final : public ConsoleDevice {
   std::deque<InputEvent> ahead_;
   TerminalSize size_;
   std::vector<Cell> shown_;
+  std::vector<PictureCell> shownPicture_;
+  bool showsPictures_ = true;
   std::vector<std::vector<Cell>> waitScreens_;
   std::vector<std::string> presented_;
   int shownRows_ = 0, shownCols_ = 0;

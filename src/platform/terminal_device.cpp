@@ -544,6 +544,49 @@ void TerminalDevice::DrawCell(int row, int col, Cell cell) {
   mvadd_wch(row, col, &out);
 }
 
+namespace {
+// The first colour pair of the picture cells: the text's pairs come first.
+constexpr int kFirstPicturePair = 258;
+// The fewest pairs with which pictures are shown.
+constexpr int kPicturePairsNeeded = 4096;
+}  // namespace
+
+bool TerminalDevice::ShowsPictures() {
+  return utf8_ && colors_ >= 256 && pairs_ >= kPicturePairsNeeded;
+}
+
+void TerminalDevice::DrawPictureCell(int row, int col, const PictureCell& cell) {
+  if (picturePairs_.empty()) {
+    picturePairs_.assign(256 * 256, 0);
+    nextPicturePair_ = kFirstPicturePair;
+  }
+  int& pair = picturePairs_[static_cast<size_t>(cell.fg) * 256 + cell.bg];
+  if (pair == 0) {
+    if (nextPicturePair_ >= pairs_) {
+      // Every pair is taken: start over, and paint the page again afterwards
+      // (cells drawn with a pair given anew may show the wrong colours).
+      std::fill(picturePairs_.begin(), picturePairs_.end(), 0);
+      nextPicturePair_ = kFirstPicturePair;
+      picturePairsReset_ = true;
+    }
+    pair = nextPicturePair_++;
+    init_extended_pair(pair, cell.fg, cell.bg);
+  }
+  wchar_t wide[CCHARW_MAX] = {};
+  wide[0] = static_cast<wchar_t>(cell.ch);
+  cchar_t out;
+  int extendedPair = pair;
+  setcchar(&out, wide, A_NORMAL, 0, &extendedPair);
+  mvadd_wch(row, col, &out);
+}
+
+void TerminalDevice::DrawPageCell(int row, int col, size_t i) {
+  if (!picture_.empty() && picture_[i].shown)
+    DrawPictureCell(row, col, picture_[i]);
+  else
+    DrawCell(row, col, page_[i]);
+}
+
 void TerminalDevice::PlaceCursor() {
   bool visible = cursor_.visible && cursor_.row >= 1 && cursor_.col >= 1 &&
                  cursor_.row <= std::min(pageRows_, termRows_) &&
@@ -561,7 +604,7 @@ void TerminalDevice::Repaint() {
   erase();
   int rows = std::min(pageRows_, termRows_), cols = std::min(pageCols_, termCols_);
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) DrawCell(r, c, page_[static_cast<size_t>(r) * pageCols_ + c]);
+    for (int c = 0; c < cols; ++c) DrawPageCell(r, c, static_cast<size_t>(r) * pageCols_ + c);
   PlaceCursor();
   clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
@@ -576,8 +619,14 @@ void TerminalDevice::Present(const PageView& page, const CursorView& cursor, boo
   size_t count = static_cast<size_t>(std::max(page.rows, 0)) * std::max(page.cols, 0);
   bool sameShape = page.rows == pageRows_ && page.cols == pageCols_;
   bool repaint = full || lost || !screenValid_ || !sameShape;
+  // A picture only where the terminal can show it.
+  const PictureCell* picture = ShowsPictures() ? page.picture : nullptr;
   if (repaint || suspended_ || tooSmall_) {
     page_.assign(page.cells, page.cells + count);
+    if (picture)
+      picture_.assign(picture, picture + count);
+    else
+      picture_.clear();
     pageRows_ = page.rows;
     pageCols_ = page.cols;
     cursor_ = cursor;
@@ -585,24 +634,52 @@ void TerminalDevice::Present(const PageView& page, const CursorView& cursor, boo
     if (!suspended_ && !tooSmall_) Repaint();
     return;
   }
-  // Send what changed only: whole rows compare first, then their cells.
+  // Send what changed only: whole rows compare first, then their cells. A
+  // cell changed when its text or its picture cell did (or the picture came
+  // or went).
   bool changed = false;
+  const bool hadPicture = !picture_.empty();
   int rows = std::min(pageRows_, termRows_), cols = std::min(pageCols_, termCols_);
   for (int r = 0; r < rows; ++r) {
-    const Cell* now = page.cells + static_cast<size_t>(r) * pageCols_;
-    Cell* shown = page_.data() + static_cast<size_t>(r) * pageCols_;
-    if (std::memcmp(now, shown, sizeof(Cell) * cols) == 0) continue;
+    const size_t start = static_cast<size_t>(r) * pageCols_;
+    const Cell* now = page.cells + start;
+    Cell* shown = page_.data() + start;
+    const PictureCell* nowPicture = picture ? picture + start : nullptr;
+    PictureCell* shownPicture = hadPicture ? picture_.data() + start : nullptr;
+    const bool textSame = std::memcmp(now, shown, sizeof(Cell) * cols) == 0;
+    bool pictureSame = !nowPicture && !shownPicture;
+    if (nowPicture && shownPicture)
+      pictureSame = std::equal(nowPicture, nowPicture + cols, shownPicture);
+    if (textSame && pictureSame) continue;
     for (int c = 0; c < cols; ++c) {
-      if (now[c] == shown[c]) continue;
-      DrawCell(r, c, now[c]);
+      const PictureCell none{};
+      const PictureCell& p = nowPicture ? nowPicture[c] : none;
+      const PictureCell& q = shownPicture ? shownPicture[c] : none;
+      // What the cell shows now and showed before.
+      const bool samePicture = p.shown == q.shown && (!p.shown || p == q);
+      const bool sameText = now[c] == shown[c] || (p.shown && q.shown);
+      if (samePicture && sameText) continue;
+      if (p.shown)
+        DrawPictureCell(r, c, p);
+      else
+        DrawCell(r, c, now[c]);
       changed = true;
     }
   }
   std::copy(page.cells, page.cells + count, page_.begin());
+  if (picture)
+    picture_.assign(picture, picture + count);
+  else
+    picture_.clear();
   if (!(cursor.row == cursor_.row && cursor.col == cursor_.col &&
         cursor.visible == cursor_.visible)) {
     cursor_ = cursor;
     changed = true;
+  }
+  if (picturePairsReset_) {
+    picturePairsReset_ = false;
+    Repaint();
+    return;
   }
   if (!changed) return;
   PlaceCursor();

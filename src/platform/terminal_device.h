@@ -1,7 +1,9 @@
 // The terminal device: shows the console model on a real terminal through
 // ncursesw and turns what the terminal sends into the game's input events.
 //
-// Only cells that changed since the last present are sent. Code page 437 is
+// Only cells that changed since the last present are sent; a picture plane
+// over the page (photographs) is composed here: its cells show where the
+// picture covers the text, drawn in 256 colours. Code page 437 is
 // shown as Unicode under a UTF-8 locale, else with the terminal's line-drawing
 // set and plain ASCII. The console's sixteen colours map to curses colours
 // (bright backgrounds need a 16-colour terminal; with eight colours a bright
@@ -120,6 +122,7 @@ class TerminalDevice final : public ConsoleDevice {
   void SetTitle(const std::string& title) override;
   void Bell() override;
   TerminalSize Size() override;
+  bool ShowsPictures() override;
   void Suspend() override;
   void Resume() override;
   void Restore() override;
@@ -143,6 +146,9 @@ class TerminalDevice final : public ConsoleDevice {
   void ShowTooSmall();
   void Repaint();
   void DrawCell(int row, int col, Cell cell);
+  void DrawPictureCell(int row, int col, const PictureCell& cell);
+  // The cell at index i of the last page: the picture's where it shows.
+  void DrawPageCell(int row, int col, size_t i);
   void PlaceCursor();
   void EnsurePair(int pair, uint8_t attr);
   void WriteRaw(std::string_view bytes);
@@ -157,10 +163,16 @@ class TerminalDevice final : public ConsoleDevice {
   bool sgrMouse_ = false;  // mouse reports read here, not by curses
   int colors_ = 0, pairs_ = 0;
   std::vector<bool> pairReady_;
+  // Colour pairs of the picture cells (256-colour foreground and
+  // background), made as they are first needed, after the text's pairs.
+  std::vector<int> picturePairs_;  // by fg * 256 + bg; 0: none yet
+  int nextPicturePair_ = 0;
+  bool picturePairsReset_ = false;
 
   // The last page given to Present: what the terminal shows of it while
   // screenValid_ (clipped to the terminal).
   std::vector<Cell> page_;
+  std::vector<PictureCell> picture_;  // empty: no picture plane shown
   int pageRows_ = 0, pageCols_ = 0;
   CursorView cursor_;
   bool screenValid_ = false;

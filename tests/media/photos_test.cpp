@@ -13,6 +13,7 @@
 #include "shell/globals.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/picture_files.h"
 #include "support/temp_folder.h"
 #include "teams/team_model.h"
 #include "text/format.h"
@@ -161,7 +162,9 @@ TEST_F(PhotosTest, MissingPhotographSwitchesGraphicsOff) {
   EXPECT_EQ(Camera(), CameraWithoutGraphics);
   EXPECT_EQ(graphicsKit.Calls, (std::vector<std::string>{"GfxTextHole", "FillHole", "GfxWindow"}));
   // The file there: the picture is drawn under the top rows with its caption.
-  home_.Write("here.bmp", "BM");
+  home_.Write("here.bmp", testing_support::Bmp24(4, 4, [](int, int) {
+                return testing_support::Rgb{0, 128, 0};
+              }));
   photos.CurrentPhoto = home_.Path("here.bmp");
   screen.GraphicsOn = true;
   graphicsKit.Calls.clear();

@@ -1,0 +1,115 @@
+#include "media/picture.h"
+
+#include <chafa.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/files.h"
+
+
+bool DecodePicture(const std::string& path, PicturePixels& out, std::string& reason) {
+  out = PicturePixels{};
+  const std::string resolved = platform::ResolvePath(path).value_or(path);
+  std::error_code ec;
+  const auto status = std::filesystem::status(resolved, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    reason = "the file is missing";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    reason = "it is not a file";
+    return false;
+  }
+  const auto size = std::filesystem::file_size(resolved, ec);
+  if (ec) {
+    reason = "the file cannot be read";
+    return false;
+  }
+  if (size > static_cast<unsigned long long>(kPictureMaxFileBytes)) {
+    reason = "the file is too large";
+    return false;
+  }
+  std::ifstream in(resolved, std::ios::binary);
+  std::vector<unsigned char> bytes(static_cast<size_t>(size));
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    reason = "the file cannot be read";
+    return false;
+  }
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    reason = "the file is empty";
+    return false;
+  }
+  const int length = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
+  // The size first: a picture too large is refused before any pixel is made.
+  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+    reason = "it is not a picture this program can read";
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > kPictureMaxSide || h > kPictureMaxSide ||
+      static_cast<long long>(w) * h > kPictureMaxPixels) {
+    reason = "the picture is too large";
+    return false;
+  }
+  unsigned char* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+  if (!pixels) {
+    reason = "the picture is damaged";
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(pixels);
+  return true;
+}
+
+PictureCells PixelsToCells(const PicturePixels& pixels, int cols, int rows) {
+  PictureCells out;
+  if (cols <= 0 || rows <= 0 || pixels.width <= 0 || pixels.height <= 0) return out;
+  out.cols = cols;
+  out.rows = rows;
+  out.cells.assign(static_cast<size_t>(cols) * rows, platform::PictureCell{});
+  // Transparent parts on black, so that every cell has two real colours.
+  std::vector<unsigned char> flat(pixels.rgba);
+  for (size_t i = 0; i + 3 < flat.size(); i += 4) {
+    const unsigned a = flat[i + 3];
+    for (int k = 0; k < 3; ++k) flat[i + k] = static_cast<unsigned char>(flat[i + k] * a / 255);
+    flat[i + 3] = 255;
+  }
+  ChafaSymbolMap* symbols = chafa_symbol_map_new();
+  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(
+                                            CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                            CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, cols, rows);
+  // The 240 colours of the palette that terminals do not change.
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_240);
+  chafa_canvas_config_set_symbol_map(config, symbols);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, flat.data(), pixels.width,
+                               pixels.height, pixels.width * 4);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      platform::PictureCell& cell = out.cells[static_cast<size_t>(y) * cols + x];
+      // The palette indices of the two colours (-1: a colour the cell's
+      // character does not use).
+      gint fg = 0, bg = 0;
+      chafa_canvas_get_raw_colors_at(canvas, x, y, &fg, &bg);
+      cell.ch = static_cast<char32_t>(chafa_canvas_get_char_at(canvas, x, y));
+      if (cell.ch == 0) cell.ch = U' ';
+      if (bg < 0 || bg > 255) bg = fg;
+      if (fg < 0 || fg > 255) fg = bg;
+      cell.fg = static_cast<uint8_t>(fg >= 0 && fg <= 255 ? fg : 16);
+      cell.bg = static_cast<uint8_t>(bg >= 0 && bg <= 255 ? bg : 16);
+      cell.shown = true;
+    }
+  }
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  chafa_symbol_map_unref(symbols);
+  return out;
+}
