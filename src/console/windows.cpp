@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "console/screen.h"
+#include "media/graphics_kit.h"
+#include "media/photos.h"
+#include "shell/main_menu.h"
 #include "text/format.h"
 
 namespace {
@@ -113,12 +116,17 @@ void ShowMessageWindow(std::string_view text) {
   const int top = screen.ScreenTop + 9, bottom = screen.ScreenTop + 12 + h;
   const int left = screen.ScreenLeft + 8, right = screen.ScreenLeft + 71;
   std::string saved = SaveScreenRect(top, left, bottom, right);
+  if (screen.GraphicsOn) OpenTextHole(32, top, left, bottom, right);
   DrawWindowFrame(top, left, bottom, right, colors.TextColor, "", "", false, false, 0);
   for (size_t i = 0; i < lines.size(); ++i)
     PrintAt(screen.ScreenTop + 11 + static_cast<int>(i), screen.ScreenLeft + 10, lines[i],
             colors.TextColor);
   WaitForKey();
   RestoreScreenRect(saved, top, left, bottom, right);
+  if (screen.GraphicsOn) {
+    CloseTextHole(32);
+    GfxRefresh(0);
+  }
 }
 
 void PopupMessage(int row, int col, std::string_view text, int color, int seconds, int& key) {
@@ -127,6 +135,9 @@ void PopupMessage(int row, int col, std::string_view text, int color, int second
   size_t w = 0;
   for (const auto& p : parts) w = std::max(w, p.size());
   const int right = col + static_cast<int>(w) - 1;
+  // Over the game screen's photograph the box has a hole of its own.
+  const bool hole = screen.GraphicsOn && frame.GameDisplayOn;
+  if (hole) OpenTextHole(31, row, col, row + n - 1, right);
   std::string saved = SaveScreenRect(row, col, row + n - 1, right);
   for (int i = 0; i < n; ++i) {
     std::string line = parts[i];
@@ -154,6 +165,10 @@ void PopupMessage(int row, int col, std::string_view text, int color, int second
     }
   }
   RestoreScreenRect(saved, row, col, row + n - 1, right);
+  if (hole) {
+    CloseTextHole(31);
+    GfxRefreshWindow();
+  }
 }
 
 std::string AskYesNo(int fg, int bg, int fgAfter, int bgAfter, std::string_view defaultAnswer) {

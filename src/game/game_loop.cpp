@@ -13,6 +13,8 @@
 #include "game/pitch_input.h"
 #include "game/play_by_play.h"
 #include "game/score_card.h"
+#include "media/graphics_kit.h"
+#include "media/photos.h"
 #include "media/sounds.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -72,6 +74,7 @@ void MarkBatterInPanel() {
 
 void InningSummary() {
   const int top = screen.ScreenTop, left = screen.ScreenLeft;
+  if (screen.GraphicsOn) OpenTextHole(5, top + 7, left + 30, top + 19, left + 53);
   const std::string saved = SaveScreenRect(top + 7, left + 30, top + 19, left + 53);
   DrawWindowFrame(top + 7, left + 30, top + 19, left + 53, colors.TextColor, "Inning Summary", "",
                   false, false, 0);
@@ -83,6 +86,10 @@ void InningSummary() {
   game.PendingPlayByPlay = 0;
   Sleep(static_cast<int>(1000 * game.PlayDelay));
   RestoreScreenRect(saved, top + 7, left + 30, top + 19, left + 53);
+  if (screen.GraphicsOn) {
+    CloseTextHole(5);
+    GfxRefreshWindow();
+  }
 }
 
 void BatterDisplay() {
@@ -252,6 +259,7 @@ std::vector<std::string> AnthemFiles(const std::string& visitorLabel,
 
 void StartGame() {
   GameState& g = game;
+  if (frame.GameDisplayOn && screen.GraphicsOn) CloseAllTextHoles();
   driver.StatsSavedThisGame = false;
   driver.CeremonyHeld = false;
   driver.ErrorsInARow = 0;
@@ -302,6 +310,11 @@ void StartGame() {
     DrawMenuBar(0);
   }
   if (settings.GamesToPlay != 0) ShowGameCounter();
+  // The photograph comes into view behind the game screen.
+  if (frame.GameDisplayOn && screen.GraphicsOn) {
+    GfxWindowCmd5();
+    GfxRefreshWindow();
+  }
 
   g.LastBattingSlot.Clear();
   g.Inning = 1;
@@ -394,6 +407,7 @@ void PitcherSlotCheck() {
   std::string answer = "N";
   std::string saved;
   if (!g.ComputerManages[t]) {
+    if (screen.GraphicsOn) OpenTextHole(32, top + 10, left + 2, top + 15, left + 78);
     saved = SaveScreenRect(top + 10, left + 2, top + 15, left + 78);
     DrawWindowFrame(top + 10, left + 2, top + 15, left + 78, colors.TextColor, "", "", false, false,
                     0);
@@ -476,6 +490,7 @@ void PitcherSlotCheck() {
       }
     }
     RestoreScreenRect(saved, top + 10, left + 2, top + 15, left + 78);
+    if (screen.GraphicsOn) CloseTextHole(32);
   }
   long k = 0;
   if (g.RelieverNeeded) {
@@ -518,6 +533,7 @@ void FirstPitchCeremony() {
   if (g.PlayDelay > 0 && sound) {
     const int row = screen.ConsoleRows - 2, from = screen.ScreenLeft + 24,
               to = screen.ScreenLeft + 59;
+    if (screen.GraphicsOn) OpenTextHole(30, row, from, row, to);
     const std::string strip = SaveScreenRect(row, from, row, to);
     PrintAt(row, from, "Click or hit any key to continue...", colors.MessageBoxColor);
     const std::string home = startup.HomeFolder.empty() ? "." : startup.HomeFolder;
@@ -527,6 +543,10 @@ void FirstPitchCeremony() {
       platform::StopSound();
     }
     RestoreScreenRect(strip, row, from, row, to);
+    if (screen.GraphicsOn) {
+      CloseTextHole(30);
+      GfxRefreshWindow();
+    }
     Sleep(1000);
     PlaySound(FirstPitchCrowdSound);
     Sleep(1000);
@@ -608,6 +628,10 @@ void AfterPitch() {
     PushScreen();
     HomeRunBanner();
     PopScreen();
+    if (screen.GraphicsOn) {
+      CloseTextHole(30);
+      GfxRefreshWindow();
+    }
   }
   g.NewPitcherIn = false;
 }

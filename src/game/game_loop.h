@@ -39,7 +39,6 @@ struct GameDriverState {
   long RememberedColorScheme = 0;
   bool StatsSavedThisGame = false;
   bool PreviousGameManaged = false;  // the previous game had a user-managed team
-  bool PhotoFileMissing = false;
   std::string PreviousPhoto;  // the photograph of the previous game
   bool CeremonyHeld = false;  // the first-pitch ceremony of this game is over
   Table<bool, 0, 2> TeamUserManaged;

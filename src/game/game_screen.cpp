@@ -236,7 +236,8 @@ void RedrawGameScreen() {
   GameState& g = game;
   SetCurrentColor(colors.FieldFore, colors.FieldBack);
   ClearPage();
-  if (screen.GraphicsOn) GfxWindowCmd0();
+  // The photograph back in view behind the screen.
+  if (screen.GraphicsOn) GfxWindowCmd5();
   DrawLineScore(true, true);
   if (g.PlayDelay > 0)
     PlayByPlayMessage(MSG_BATTER_STILL_UP, "0", "0", "00", g.BattingSlot, g.TeamAtBat, 0, 0);

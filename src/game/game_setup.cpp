@@ -117,6 +117,17 @@ void ManualManageOptions(long t) {
   LineupWithPositioning(t);
 }
 
+// The game's photograph, when it changed since the last game (or a person
+// manages a team): looked up and drawn behind the game screen.
+void ShowGamePhoto() {
+  if (!(screen.GraphicsOn || photos.PhotoMissing) || !frame.GameDisplayOn) return;
+  if (photos.CurrentPhoto == driver.PreviousPhoto && !frame.UserManagedGame) return;
+  SetCurrentColor(colors.FieldFore, colors.FieldBack);
+  ClearPage();
+  if (photos.CurrentPhoto > "!") FindStadiumLine();
+  ShowStadiumPhoto();
+}
+
 }  // namespace
 
 void LineupWithPositioning(long team) {
@@ -229,7 +240,6 @@ NextStep NextGameSetup() {
   photos.CurrentPhoto = settings.FieldPhoto;
   if (!IsSet(settings.VisitorTeamFile) || !IsSet(settings.HomeTeamFile)) return InteractiveSetup();
   if (!PrepareKnownTeams()) return NextStep::SaveStatsBeforeMenu;
-  // Photographs are not shown in this version (GraphicsOn stays FALSE), so
-  // the photograph step has nothing to draw.
+  ShowGamePhoto();
   return PlayGames();
 }

@@ -420,6 +420,13 @@ NextStep PregameSetup() {
     CopyPage(BackgroundPage, 1);
     ManagerOptionsForm(fields, form);
     screen.GraphicsOn = false;
+    if (screen.ConsoleRows != 25 && screen.ConsoleCols != 80 && photos.CurrentPhoto > "!" &&
+        photos.CurrentPhoto != "--NONE--") {
+      if (!game.ComputerManages[1] || !game.ComputerManages[2])
+        PrintAt(screen.ScreenTop + 17, screen.ScreenLeft + 20,
+                " One moment please, stretching photograph... ", colors.TextColor);
+      FindStadiumLine();
+    }
   }
 
   // 10. Every single game.

@@ -90,7 +90,7 @@ void ToggleStandingsMode() {
   }
   frame.GameDisplayOn = !frame.GameDisplayOn;
   if (!frame.GameDisplayOn) {
-    if (driver.PhotoFileMissing) screen.GraphicsOn = true;
+    if (photos.PhotoMissing) screen.GraphicsOn = true;
     if (screen.GraphicsOn) GfxWindowCmd0();
     SetCurrentColor(colors.TextFore, colors.TextBack);
     ClearPage();

@@ -23,6 +23,12 @@ int Done(const char* call, int result = 0) {
   return result;
 }
 
+// The cell (from 0) nearest a position in graphics units, `units` of which
+// span `cells` cells.
+int UnitsToCells(int position, int cells, int units) {
+  return static_cast<int>((int64_t{position} * cells + units / 2) / units);
+}
+
 int AreaCols() {
   return graphicsKit.AreaRight - graphicsKit.AreaLeft + 1;
 }
@@ -92,10 +98,10 @@ int Stretch(const std::string& file, int width, int height) {
   DecodedPicture& p = Picture(file);
   if (!p.ok) return 2;
   const int cols = AreaCols(), rows = AreaRows();
-  const int c0 = std::clamp(static_cast<int>(int64_t{k.DrawX} * cols / 1024), 0, cols - 1);
-  const int r0 = std::clamp(static_cast<int>(int64_t{k.DrawY} * rows / 512), 0, rows - 1);
-  const int c1 = std::clamp(static_cast<int>(int64_t{k.DrawX + width} * cols / 1024), c0 + 1, cols);
-  const int r1 = std::clamp(static_cast<int>(int64_t{k.DrawY + height} * rows / 512), r0 + 1, rows);
+  const int c0 = std::clamp(UnitsToCells(k.DrawX, cols, 1024), 0, cols - 1);
+  const int r0 = std::clamp(UnitsToCells(k.DrawY, rows, 512), 0, rows - 1);
+  const int c1 = std::clamp(UnitsToCells(k.DrawX + width, cols, 1024), c0 + 1, cols);
+  const int r1 = std::clamp(UnitsToCells(k.DrawY + height, rows, 512), r0 + 1, rows);
   const std::pair<int, int> size{c1 - c0, r1 - r0};
   auto it = p.cells.find(size);
   if (it == p.cells.end()) {
@@ -195,8 +201,8 @@ int DrawTextRow(const std::string& text, int) {
   GraphicsKitState& k = graphicsKit;
   if (!k.AreaOpen) return Done("DrawTextRow", 1);
   const int cols = AreaCols(), rows = AreaRows();
-  const int row = std::clamp(static_cast<int>(int64_t{k.DrawY} * rows / 512), 0, rows - 1);
-  const int col = std::clamp(static_cast<int>(int64_t{k.DrawX} * cols / 1024), 0, cols - 1);
+  const int row = std::clamp(UnitsToCells(k.DrawY, rows, 512), 0, rows - 1);
+  const int col = std::clamp(UnitsToCells(k.DrawX, cols, 1024), 0, cols - 1);
   for (size_t i = 0; i < text.size() && col + static_cast<int>(i) < cols; ++i) {
     platform::PictureCell& cell = k.AreaCells[static_cast<size_t>(row) * cols + col + i];
     cell = {platform::Cp437ToUnicode(static_cast<uint8_t>(text[i])), kCaptionFore, kCaptionBack,

@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "game/game_steps.h"
 #include "game/play_by_play.h"
+#include "media/photos.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -160,6 +161,8 @@ void HomeRunBanner() {
   }
   const int top = screen.ScreenTop, left = screen.ScreenLeft;
   SetCurrentColor(12, 0);
+  // The caller closes the hole after putting the screen back.
+  if (screen.GraphicsOn) OpenTextHole(30, top + 6, left + 16, top + 22, left + 66);
   DrawWindowFrame(top + 6, left + 16, top + 22, left + 66, colors.BoxColor, "", "", false, false,
                   0);
   static const char* const kLines[15] = {

@@ -15,6 +15,8 @@
 #include "game/game_state.h"
 #include "game/interactive_setup.h"
 #include "game/player_panels.h"
+#include "media/graphics_kit.h"
+#include "media/photos.h"
 #include "platform/files.h"
 #include "season/managed_teams.h"
 #include "season/run_setup.h"
@@ -319,11 +321,14 @@ std::string MainMenu() {
   const int right = screen.ConsoleCols - left;
   const int top = (screen.ConsoleRows - 21) / 2 - 1;
   const int bottom = screen.ConsoleRows - top;
+  // The menu readable over the field photograph.
+  if (screen.GraphicsOn) OpenTextHole(32, top, left, bottom, right);
   DrawWindowFrame(top, left, bottom, right, colors.TextColor, "VLM Main Menu",
                   "Make Selection or [Q]uit", false, false, 1);
   std::vector<std::string> lines(kMenuLineCount + 1, std::string(kListLineWidth, ' '));
   for (int i = 1; i <= kMenuLineCount; ++i)
     lines[static_cast<size_t>(i)] = ListLine(kMenuLines[i - 1].text);
+  if (screen.GraphicsOn) GfxRefresh(0);
 
   const int savedDisabled = colors.DisabledItemColor;
   colors.DisabledItemColor = colors.MutedColor;
@@ -353,10 +358,18 @@ std::string MainMenu() {
 }
 
 NextStep MainMenuLoop() {
-  // 1-3. A clean screen.
+  // 1-3. A clean screen: the field photograph behind the menu while the
+  // photographs are on (the title screen has just drawn it), else the
+  // background page.
   SetCurrentColor(15, 3);
   ClearPage();
-  CopyPage(BackgroundPage, 1);
+  if (!screen.GraphicsOn) {
+    CopyPage(BackgroundPage, 1);
+  } else if (!frame.FromTitleScreen) {
+    CloseAllTextHoles();
+    ShowFieldPhoto();
+    GfxWindowCmd5();
+  }
 
   // 4-5. What the last activity must not leave behind.
   game.ComputerManages.Clear();
@@ -368,6 +381,14 @@ NextStep MainMenuLoop() {
   // 6-8. The menu.
   frame.ModeLetter = MainMenu();
   frame.FromTitleScreen = false;
+  // 7. The game's photograph, hidden until the game screen shows it.
+  if (screen.GraphicsOn) {
+    SetCurrentColor(15, 3);
+    ClearPage();
+    CloseTextHole(32);
+    ShowStadiumPhoto();
+    GfxWindowCmd0();
+  }
   LocateCursor(1, 1);
   ShowCursor(false);
 

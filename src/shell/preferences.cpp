@@ -12,6 +12,7 @@
 #include "console/windows.h"
 #include "game/game_state.h"
 #include "manager/rotation.h"
+#include "media/photos.h"
 #include "platform/console_kit.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -523,17 +524,26 @@ NextStep ReadPreferences() {
   ClearPage();
   SetOutputPage(1);
 
-  // 13. No photographs behind the text.
+  // 13. The field photograph, looked up and shown; the photograph steps
+  // decide whether the photographs come on.
   screen.GraphicsOn = false;
+  photos.CurrentPhoto = settings.FieldPhoto;
+  if (photos.CurrentPhoto > "!") FindStadiumLine();
+  ShowStadiumPhoto();
 
   // 14. A run named on the command line.
   NextStep next = NextStep::MainMenuLoop;
   if (StartCommandLineRun(next)) return next;
 
-  // 15. The title screen; "Q" ends the program there.
-  CopyPage(BackgroundPage, 1);
+  // 15. The title screen over the field photograph, or the background page;
+  // "Q" ends the program there.
+  if (screen.GraphicsOn)
+    ShowFieldPhoto();
+  else
+    CopyPage(BackgroundPage, 1);
   std::string key;
   TitleScreen(key);
+  if (screen.GraphicsOn) CloseTextHole(32);
   frame.FromTitleScreen = true;
   if (key == "Q") ExitProgram();
   return NextStep::MainMenuLoop;

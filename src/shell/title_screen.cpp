@@ -5,6 +5,8 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "game/game_state.h"
+#include "media/graphics_kit.h"
+#include "media/photos.h"
 #include "shell/main_menu.h"
 #include "text/format.h"
 
@@ -103,8 +105,9 @@ std::vector<std::string> TitleLogoRows() {
 }
 
 void TitleScreen(std::string& key) {
-  // 1, 2. The window. (Photographs are not drawn behind the title screen.)
+  // 1, 2. The window, readable over the field photograph.
   const TitleWindow w = TitleWindowPlace();
+  if (screen.GraphicsOn) OpenTextHole(32, w.top, w.left, w.bottom, w.right);
   DrawWindowFrame(w.top, w.left, w.bottom, w.right, colors.TextColor, "", "", false, false, 0);
   const int r0 = w.top + 2, c0 = w.left + 2;
 
@@ -124,6 +127,10 @@ void TitleScreen(std::string& key) {
   if (batch) EndScreenBatch();
   LocateCursor(1, 1);
   ShowCursor(false);
+  if (screen.GraphicsOn) {
+    GfxWindowCmd5();
+    GfxRefresh(0);
+  }
 
   // 6. One fresh key or click.
   ClearKeyboard();

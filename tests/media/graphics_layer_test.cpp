@@ -158,10 +158,11 @@ TEST_F(GraphicsLayerTest, CaptionIsWrittenOnThePicture) {
   FlushScreen();
   std::filesystem::current_path(saved);
   ASSERT_TRUE(screen.GraphicsOn);
-  // y = RowToPixel(38, 38) - 1 of the 38 rows under the top five: row 42;
-  // x = ColToPixel(2, 102): the first column.
-  EXPECT_EQ(device.ShownRow(42).substr(0, 14), "Photo credit: ");
-  EXPECT_NE(device.ShownRow(42).find("LAKEPORT HARBOR FIELD - OUR OWN CAMERA:  EVENING GAME"),
+  // y = RowToPixel(38, 38) - 1 of the 38 rows under the top five: the
+  // last of them, row 43; x = ColToPixel(2, 102): column 2.
+  EXPECT_EQ(device.ShownRow(43).substr(1, 14), "Photo credit: ");
+  EXPECT_TRUE(PictureAt(43, 2));
+  EXPECT_NE(device.ShownRow(43).find("LAKEPORT HARBOR FIELD - OUR OWN CAMERA:  EVENING GAME"),
             std::string::npos);
 }
 
