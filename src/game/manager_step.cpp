@@ -16,6 +16,7 @@
 #include "manager/computer_defense.h"
 #include "manager/double_switch.h"
 #include "manager/pinch.h"
+#include "media/photos.h"
 #include "platform/random.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
@@ -165,6 +166,7 @@ void Substitution() {
 void LineupView() {
   const long t = game.ViewHomeLineupOn ? 2 : 1;
   const int top = screen.ScreenTop, left = screen.ScreenLeft;
+  if (screen.GraphicsOn) OpenTextHole(30, top + 1, left + 2, top + 24, left + 79);
   PushScreen();
   std::string title = teams.TeamName[t];
   while (!title.empty() && title.back() == ' ') title.pop_back();
@@ -187,6 +189,10 @@ void LineupView() {
   } while (key != KEY_ESC);
   ClearRosterView();
   PopScreen();
+  if (screen.GraphicsOn) {
+    CloseTextHole(30);
+    GfxRefreshWindow();
+  }
 }
 
 void SwapPositions() {

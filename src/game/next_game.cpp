@@ -14,6 +14,7 @@
 #include "manager/auto_lineup.h"
 #include "manager/batting_order.h"
 #include "manager/rotation.h"
+#include "media/photos.h"
 #include "platform/random.h"
 #include "season/restart_files.h"
 #include "season/schedule.h"
@@ -118,6 +119,8 @@ EndScreenResult EndScreen(NextStep& leave) {
   const bool waiting = frame.PausePending || frame.UserManagedGame;
   const int bottom = waiting ? r + 4 : r + 3;
   const long w = game.WinningTeam >= 1 && game.WinningTeam <= 2 ? game.WinningTeam : 1;
+  CloseTextHole(32);
+  if (screen.GraphicsOn) OpenTextHole(32, r - 1, c - 5, bottom, c + 44);
   DrawWindowFrame(r - 1, c - 5, bottom, c + 44, colors.TextColor, "", "", false, false, 0);
   PrintAt(r, c + 10, "That's the ballgame!", colors.MutedColor);
   PrintAt(r + 1, c + 10, "WINNER: '" + LeftJustify(teams.TeamName[w], 12), colors.TextColor);
@@ -204,6 +207,8 @@ NextStep EndOfRun() {
   const int t = screen.ScreenTop, l = screen.ScreenLeft;
   if (frame.GameDisplayOn) {
     SetCurrentColor(colors.TextFore, colors.TextBack);
+    CloseTextHole(32);
+    if (screen.GraphicsOn) OpenTextHole(32, t + 11, l + 16, t + 14, l + 65);
     DrawWindowFrame(t + 11, l + 16, t + 14, l + 65, colors.TextColor, "", "", true, false, 0);
     PrintAt(t + 12, l + 21, complete, colors.MessageBoxColor);
     PrintAt(t + 13, l + 21, "Select an Option from the list below.", colors.MessageBoxColor);

@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "game/game_steps.h"
 #include "manager/rotation.h"
+#include "media/photos.h"
 #include "platform/random.h"
 #include "plays/plays.h"
 #include "shell/settings.h"
@@ -182,6 +183,10 @@ long WindowChoice(long team, bool warmupView) {
   long count = 0;
   BuildBullpenList(team, bullpen.BullpenList, count, warmupView);
   PushScreen();
+  if (screen.GraphicsOn) {
+    const int b = std::min<int>(screen.ConsoleRows - 1, top + 7 + static_cast<int>(count));
+    OpenTextHole(30, top + 5, left + 5, b + 1, left + 77);
+  }
   long result = 0;
   while (true) {
     // 2. The window and its column header.
@@ -253,6 +258,7 @@ long WindowChoice(long team, bool warmupView) {
     Player(g.PitcherOfTeam[team], team).PlayerUsed = true;
     BringIn(team, result);
   }
+  if (screen.GraphicsOn) CloseTextHole(30);
   PopScreen();
   return result;
 }

@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "game/score_card.h"
 #include "manager/bullpen.h"
+#include "media/photos.h"
 #include "plays/plays.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
@@ -39,6 +40,8 @@ long PickFromBench(int T, const std::vector<SlotListEntry>& list, long n, int& b
   const int top = screen.ScreenTop + T, left = screen.ScreenLeft;
   const int B = std::min(top + 2 + static_cast<int>(n), screen.ConsoleRows - 2);
   bottom = B;
+  // Readable over the photograph: hole 30 for a pinch hitter, 32 for a runner.
+  if (screen.GraphicsOn) OpenTextHole(T == 5 ? 30 : 32, top, left + 2, B + 1, left + 80);
   DrawWindowFrame(top, left + 2, B, left + 78, colors.TextColor,
                   "'" + TrimRight(teams.TeamName[team]) + " Bench",
                   "Dbl-click (or Enter) selection or ESC", true, false, 2);
@@ -75,6 +78,7 @@ long AskRunner() {
   GameState& g = game;
   const long team = g.TeamAtBat;
   const int top = screen.ScreenTop, left = screen.ScreenLeft;
+  if (screen.GraphicsOn) OpenTextHole(30, top + 2, left + 8, top + 9, left + 74);
   DrawWindowFrame(top + 2, left + 8, top + 8, left + 72, colors.TextColor, "", "", true, false, 1);
   PrintAt(top + 3, left + 27, "The Baserunners are:", colors.TextColor);
   if (g.RunnerOnFirst != 0)
@@ -225,7 +229,13 @@ void PinchH(long& slot) {
       if (slot != 0) AddSlotHistory(b, team, Player(b, team).PlayerStatId);
     }
     // 8.
-    if (pushed) PopScreen();
+    if (pushed) {
+      PopScreen();
+      if (screen.GraphicsOn) {
+        CloseTextHole(30);
+        GfxRefreshWindow();
+      }
+    }
   } catch (const std::exception& e) {
     PrintAt(10, 30, "ERROR: PinchH " + std::to_string(TrapNumber(e)), colors.TextColor);
     WaitForKey();
@@ -288,7 +298,14 @@ void PinchR(long& slot, long& runner) {
       slot = 0;  // no runner to replace
     }
     // 8.
-    if (pushed) PopScreen();
+    if (pushed) {
+      PopScreen();
+      if (screen.GraphicsOn) {
+        CloseTextHole(30);
+        CloseTextHole(32);
+        GfxRefreshWindow();
+      }
+    }
   } catch (const std::exception& e) {
     PrintAt(10, 30, "ERROR: PinchR " + std::to_string(TrapNumber(e)), colors.TextColor);
     WaitForKey();

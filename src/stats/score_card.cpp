@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "game/game_state.h"
+#include "media/photos.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "teams/team_model.h"
@@ -70,6 +71,7 @@ void ShowScoreCard() {
   BuildScoreCard(frame.ListLines, count);
   const int top = 6, bottom = screen.ConsoleRows - 2;
   const int left = (screen.ConsoleCols - 78) / 2, right = screen.ConsoleCols - left;
+  if (screen.GraphicsOn) OpenTextHole(30, top, left, bottom, right);
   DrawWindowFrame(top, left, bottom, right, colors.TextColor, "Score Card",
                   "ESC PgUp PgDown [P]rint [F]ile", false, false, 0);
   const int mid = screen.ScreenCenterRow - 1;
@@ -89,4 +91,5 @@ void ShowScoreCard() {
     if (key == KEY_ESC) break;
     key = KEY_VIEW_ONLY;
   } while (true);
+  if (screen.GraphicsOn) CloseTextHole(30);
 }
