@@ -10,6 +10,8 @@
 
 #include "game/game_state.h"
 #include "media/graphics_kit.h"
+#include "media/picture.h"
+#include "platform/files.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
@@ -117,16 +119,27 @@ TEST_F(PhotosTest, WithoutAListTheDefaultCamera) {
   EXPECT_EQ(photos.PhotoCredit, "");
 }
 
-TEST_F(PhotosTest, ShippedListIsValidAndNamesNoPhotograph) {
+TEST_F(PhotosTest, ShippedListNamesTheShippedPhotographs) {
   startup.HomeFolder = VELLAMORE_HOME_DATA;
-  photos.CurrentPhoto = "fieldpic1.jpg";
-  FindStadiumLine();
-  EXPECT_EQ(Camera(), CameraWithoutLine);
   std::vector<std::string> list;
   long count = 0;
   LoadStadiumList(list, count);
-  EXPECT_EQ(count, 1);
+  ASSERT_EQ(count, 6);
   EXPECT_EQ(list[1].substr(0, 9), "--NONE-- ");
+  EXPECT_EQ(list[2].substr(0, 20) + list[2].substr(20, 35),
+            LeftJustify("HARBOR.PNG", 20) + LeftJustify("HARBOR FIELD, LAKEPORT, VELLAMORE DRAWINGS", 35));
+  // Each photograph of the list has its camera and caption, and is a picture.
+  for (long i = 2; i <= count; ++i) {
+    photos.CurrentPhoto = TrimRight(list[static_cast<size_t>(i)].substr(0, 20));
+    SCOPED_TRACE(photos.CurrentPhoto);
+    FindStadiumLine();
+    EXPECT_NE(photos.PhotoCredit.find("VELLAMORE DRAWINGS"), std::string::npos);
+    PicturePixels pixels;
+    std::string reason;
+    EXPECT_TRUE(DecodePicture(platform::JoinPath(VELLAMORE_HOME_DATA, photos.CurrentPhoto),
+                              pixels, reason))
+        << reason;
+  }
 }
 
 TEST(CameraFieldTest, NumbersOfAPhotographLine) {
