@@ -300,8 +300,13 @@ std::vector<std::string> Tmux::Capture(bool withHistory) {
   return CaptureLines(withHistory, false);
 }
 
-std::vector<std::string> Tmux::CaptureLines(bool withHistory, bool joinWrapped) {
+std::vector<std::string> Tmux::CaptureStyled() {
+  return CaptureLines(false, false, true);
+}
+
+std::vector<std::string> Tmux::CaptureLines(bool withHistory, bool joinWrapped, bool styled) {
   std::vector<std::string> args = {"capture-pane", "-p", "-t", Target()};
+  if (styled) args.push_back("-e");
   if (withHistory) args.insert(args.end(), {"-S", "-"});
   if (joinWrapped) args.push_back("-J");
   Result r = Run(args);

@@ -49,6 +49,9 @@ class Tmux {
   // "Pane is dead" notice: the top line is then in the history.
   std::vector<std::string> Capture(bool withHistory = false);
   std::string CaptureText(bool withHistory = false);
+  // The screen with its colours and attributes as SGR escape sequences
+  // (capture-pane -e), one string per line.
+  std::vector<std::string> CaptureStyled();
   // A tmux format of the pane ("#{alternate_on}", "#{cursor_x}", ...).
   std::string Query(const std::string& format);
 
@@ -71,7 +74,7 @@ class Tmux {
     int status = -1;  // exit status of tmux; -1 when it could not run or hung
     std::string out;
   };
-  std::vector<std::string> CaptureLines(bool withHistory, bool joinWrapped);
+  std::vector<std::string> CaptureLines(bool withHistory, bool joinWrapped, bool styled = false);
   Result Run(const std::vector<std::string>& args, int timeoutMs = 5000);
   std::string Target() const { return session_ + ":"; }
   std::string StatusFile() const { return folder_ + "/status"; }
