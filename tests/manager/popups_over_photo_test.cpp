@@ -1,0 +1,133 @@
+// Every pop-up window over the game's photograph opens a text hole of its
+// own: a person sees its text while it waits for a key (on the memory
+// console, which records the screen with the picture composed over the
+// text), and the picture covers the place again once it is closed. A window
+// that forgot its hole would be hidden under the picture.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "console/windows.h"
+#include "manager/bullpen.h"
+#include "manager/pinch.h"
+#include "manager_fixture.h"
+#include "media/graphics_kit.h"
+#include "media/photos.h"
+#include "shell/main_menu.h"
+#include "shell/preferences.h"
+#include "stats/score_card.h"
+#include "support/picture_files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+struct PopupCase {
+  const char* name;
+  std::function<void(platform::MemoryDevice&)> script;  // the keys a person presses
+  std::function<void()> open;                           // the road that opens it
+  const char* text;                                      // a line of the window
+  int row, col;                                          // a cell of the window
+};
+
+class PopupsOverPhotoTest : public ManagerFixture {
+ public:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    Reset(44, 102);
+    ComputeLayoutOrigin();
+    photos = PhotoState{};
+    graphicsKit = GraphicsKitState{};
+    game.ComputerManages[1] = game.ComputerManages[2] = false;
+    folder_.Write("PARK.PNG", testing_support::Png(32, 24, [](int, int y) {
+                    return testing_support::Rgb{40, static_cast<uint8_t>(100 + 4 * y), 50};
+                  }));
+    photos.CurrentPhoto = folder_.Path("PARK.PNG");
+    FindStadiumLine();
+    ShowStadiumPhoto();
+    GfxWindowCmd5();
+  }
+  void TearDown() override {
+    screen.GraphicsOn = false;
+    graphicsKit = GraphicsKitState{};
+    ManagerFixture::TearDown();
+  }
+  testing_support::TempFolder folder_;
+};
+
+TEST_F(PopupsOverPhotoTest, EveryPopupIsReadableOverThePicture) {
+  const int t = 10, l = 11;  // the layout origin at 44 x 102
+  const PopupCase cases[] = {
+      {"bullpen", [](auto& d) { d.Key(KEY_ESC); },
+       [] {
+         long pitcher = 0;
+         Bullpen(pitcher, 2, 0, false);
+       },
+       "Name              L/R   W  L  S  G  St   Inn  Hits   BB  SO  ERA", t + 8, l + 20},
+      {"pinch hitter", [](auto& d) { d.Key(KEY_ESC); },
+       [] {
+         long slot = 0;
+         PinchH(slot);
+       },
+       "Name              P  AB HIT  2B 3B  HR RBI", t + 7, l + 20},
+      {"pinch runner: the bases", [](auto& d) { d.Key(KEY_ESC); },
+       [] {
+         game.RunnerOnFirst = 3;
+         game.RunnerOnThird = 5;
+         long slot = 0, runner = 0;
+         PinchR(slot, runner);
+       },
+       "The Baserunners are:", t + 4, l + 30},
+      {"pinch runner: the bench", [](auto& d) { d.Type("1\r"); d.Key(KEY_ESC); },
+       [] {
+         game.RunnerOnFirst = 3;
+         game.RunnerOnThird = 5;
+         long slot = 0, runner = 0;
+         PinchR(slot, runner);
+       },
+       "Name              P  AB HIT  2B 3B  HR RBI", t + 12, l + 20},
+      {"message window", [](auto& d) { d.Key(KEY_ENTER); },
+       [] { ShowMessageWindow("The bullpen phone is ringing."); }, "The bullpen phone is ringing.",
+       t + 11, l + 12},
+      {"message box", [](auto& d) { d.Key(KEY_ENTER); },
+       [] {
+         int key = 0;
+         PopupMessage(t + 18, l + 12, " He's not quite warm yet! ", colors.MessageBoxColor, 0, key);
+       },
+       " He's not quite warm yet! ", t + 18, l + 14},
+      {"score card", [](auto& d) { d.Key(KEY_ESC); }, [] { ShowScoreCard(); }, "Score Card", 20,
+       30},
+  };
+  for (const PopupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.RunnerOnFirst = game.RunnerOnThird = 0;
+    c.script(device);
+    const size_t waitsBefore = device.WaitCount();
+    c.open();
+    ASSERT_GT(device.WaitCount(), waitsBefore);
+    // The screen a person looked at when pressing the last key.
+    const size_t wait = device.WaitCount() - 1;
+    bool seen = false;
+    for (int r = 1; r <= 44 && !seen; ++r)
+      seen = device.WaitRow(wait, r).find(c.text) != std::string::npos;
+    EXPECT_TRUE(seen) << "\"" << c.text << "\" is under the picture";
+    // Closed: the picture is back over the window's place.
+    FlushScreen();
+    EXPECT_TRUE(device.ShownPicture(c.row, c.col).shown);
+    for (long h = 1; h <= TextHoleCount; ++h) EXPECT_EQ(photos.TextHoleState[h], 0) << h;
+  }
+}
+
+TEST_F(PopupsOverPhotoTest, MainMenuOverTheFieldPhotograph) {
+  settings.FieldPhoto = photos.CurrentPhoto;
+  frame.FromTitleScreen = false;
+  device.Key(KEY_ESC);
+  frame.ModeLetter = MainMenu();
+  EXPECT_EQ(frame.ModeLetter, "Q");
+  bool seen = false;
+  for (int r = 1; r <= 44 && !seen; ++r)
+    seen = device.WaitRow(0, r).find("Manual [Single Game] Mode") != std::string::npos;
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace
