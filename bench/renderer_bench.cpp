@@ -13,6 +13,8 @@
 #include <string>
 
 #include "console/screen.h"
+#include "media/graphics_kit.h"
+#include "media/photos.h"
 #include "platform/terminal_device.h"
 
 namespace {
@@ -170,8 +172,63 @@ void BM_PresentAfterPitch(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
+// A pitch over a ballpark photograph (third argument 1) or the plain field
+// (0). The text the pitch writes stands in holes of the picture (the panels,
+// the play-by-play lines). With a fourth argument of 1 a runner's label also
+// moves between two bases every other pitch: over the picture its hole is
+// closed and opened again at the new place; on the plain field the old place
+// is blanked. The picture is the shipped photograph of a park.
+void BM_PresentAfterPitchWithPhotograph(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0)), cols = static_cast<int>(state.range(1));
+  const bool photograph = state.range(2) != 0, runner = state.range(3) != 0;
+  BenchTerminal term(rows, cols);
+  if (!term.ok()) {
+    state.SkipWithError(term.error().c_str());
+    return;
+  }
+  // The shipped photograph of a park.
+  const std::string name = std::string(VELLAMORE_HOME_DATA) + "/HARBOR.PNG";
+  DrawGameScreen(rows, cols);
+  if (photograph) {
+    screen.GraphicsOn = true;
+    ConsoleGfx(1, 6, cols, rows - 1);
+    StretchImage(name, 1024, 512);
+    OpenTextHole(3, 8, 68, 14, cols);
+    OpenTextHole(4, rows - 5, 2, rows - 3, 52);
+  }
+  FlushScreen();
+  term.TakeBytes();
+  int64_t bytes = 0;
+  int pitch = 0;
+  for (auto _ : state) {
+    DrawPitch(++pitch, rows);
+    if (runner) {
+      const int labelRow = pitch % 4 < 2 ? 30 : 24, oldRow = pitch % 4 < 2 ? 24 : 30;
+      if (photograph) {
+        CloseTextHole(14);
+        OpenTextHole(14, labelRow, 70, labelRow, 80);
+      } else {
+        PrintAt(oldRow, 70, "           ", 15 + 16 * 3);
+      }
+      PrintAt(labelRow, 70, "Stancombe/8", 15 + 16 * 1);
+    }
+    FlushScreen();
+    bytes += term.TakeBytes();
+  }
+  state.counters["bytes_per_present"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  state.counters["conversions"] = graphicsKit.Conversions;
+  CloseAllTextHoles();
+  screen.GraphicsOn = false;
+  graphicsKit = GraphicsKitState{};
+}
+
 BENCHMARK(BM_FullRepaint)->Args({25, 80})->Args({44, 102});
 BENCHMARK(BM_PresentUnchanged)->Args({25, 80})->Args({44, 102});
 BENCHMARK(BM_PresentAfterPitch)->Args({25, 80})->Args({44, 102});
+BENCHMARK(BM_PresentAfterPitchWithPhotograph)
+    ->Args({44, 102, 1, 0})
+    ->Args({44, 102, 0, 1})
+    ->Args({44, 102, 1, 1});
 
 }  // namespace
