@@ -16,6 +16,7 @@
 #include "manager/computer_defense.h"
 #include "manager/double_switch.h"
 #include "manager/pinch.h"
+#include "media/graphics_kit.h"
 #include "media/photos.h"
 #include "platform/random.h"
 #include "shell/main_menu.h"
@@ -26,10 +27,12 @@
 #include "teams/team_model.h"
 #include "text/narration.h"
 
-// The photographs are not shown in this build (GraphicsOn stays FALSE), so
-// the refreshes of the picture that the actions make with it are left out.
-
 namespace {
+
+// The actions' steps "with the photograph": photographs and the game screen on.
+bool WithPhoto() {
+  return screen.GraphicsOn && frame.GameDisplayOn;
+}
 
 // Shows the queued narration of an action and pauses on it.
 void ShowActionNarration() {
@@ -249,9 +252,12 @@ bool ManagerStep() {
     ShowActionNarration();
   }
   // 7. The first action requested.
+  // The views that take the whole screen hide the photograph meanwhile.
   if (g.DocsViewOn) {
     PushScreen();
+    if (WithPhoto()) GfxWindowCmd0();
     OpenDocumentation();
+    if (WithPhoto()) GfxWindowCmd5();
     PopScreen();
     return true;
   }
@@ -259,13 +265,16 @@ bool ManagerStep() {
     PushScreen();
     ShowScoreCard();
     PopScreen();
+    if (WithPhoto()) GfxRefreshWindow();
     return true;
   }
   if (g.BoxScoreViewOn) {
     BoxScore();
+    if (WithPhoto()) GfxWindowCmd0();
     PushScreen();
     ViewTextFile(settings.WritePath + "~BOX.PRN");
     PopScreen();
+    if (WithPhoto()) GfxWindowCmd5();
     return true;
   }
   if (g.CallBullpenOn) {
@@ -273,6 +282,7 @@ bool ManagerStep() {
     ClearKeyboard();
     long ignored = 0;
     Bullpen(ignored, g.TeamAtBat, 0, true);
+    if (WithPhoto()) GfxRefreshWindow();
     return true;
   }
   if (g.VisitMoundOn) {

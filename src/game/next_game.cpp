@@ -14,6 +14,7 @@
 #include "manager/auto_lineup.h"
 #include "manager/batting_order.h"
 #include "manager/rotation.h"
+#include "media/graphics_kit.h"
 #include "media/photos.h"
 #include "platform/random.h"
 #include "season/restart_files.h"
@@ -51,9 +52,21 @@ void CountGameAndKeepPlace() {
   }
 }
 
+bool ShowViewOf(int key);
+
 // The views the end screen and the closing screen share. TRUE when the key
 // was one of them.
 bool ShowView(int key) {
+  // The views that take the whole screen hide the photograph meanwhile.
+  const bool fullScreen = key == 'B' || key == 'R' || key == 'S' || key == 'D';
+  const bool hide = fullScreen && screen.GraphicsOn && frame.GameDisplayOn;
+  if (hide) GfxWindowCmd0();
+  const bool shown = ShowViewOf(key);
+  if (hide) GfxWindowCmd5();
+  return shown;
+}
+
+bool ShowViewOf(int key) {
   switch (key) {
     case 'B':
       PushScreen();
