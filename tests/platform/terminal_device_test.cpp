@@ -441,6 +441,59 @@ TEST_F(TerminalDeviceOnPty, PlainLocaleUsesLineDrawingAndAscii) {
   for (unsigned char c : out) EXPECT_LT(c, 128) << "no byte of another character set";
 }
 
+// The picture plane over a page: its cells are drawn in 256 colours where it
+// covers the text, the text shows elsewhere, and a present sends only the
+// cells whose picture or text changed.
+TEST_F(TerminalDeviceOnPty, PicturePlaneIsComposedOverTheText) {
+  PtyTerminal pty(25, 80);
+  ASSERT_NE(pty.device(), nullptr) << pty.error();
+  ASSERT_TRUE(pty.device()->ShowsPictures());
+  Page page(25, 80);
+  page.Put(12, 10, "Under the picture");
+  page.Put(3, 10, "Beside the picture");
+  std::vector<PictureCell> picture(25 * 80);
+  for (int r = 6; r <= 24; ++r)
+    for (int c = 1; c <= 80; ++c)
+      picture[static_cast<size_t>(r - 1) * 80 + c - 1] = {U'▀', static_cast<uint8_t>(17 + r),
+                                                          static_cast<uint8_t>(34 + c % 7), true};
+  PageView view = page.View();
+  view.picture = picture.data();
+  pty.device()->Present(view, {}, false);
+  std::string out = pty.Take();
+  EXPECT_NE(out.find("Beside the picture"), std::string::npos);
+  EXPECT_EQ(out.find("Under the picture"), std::string::npos);
+  EXPECT_NE(out.find("\xE2\x96\x80"), std::string::npos);  // the upper half block
+  EXPECT_NE(out.find("48;5;"), std::string::npos) << testing::PrintToString(out);
+  // A hole over the text: only its cells are sent, and the text shows.
+  for (int c = 10; c <= 26; ++c) picture[static_cast<size_t>(11) * 80 + c - 1].shown = false;
+  pty.device()->Present(view, {}, false);
+  out = pty.Take();
+  EXPECT_NE(out.find("Under the picture"), std::string::npos);
+  EXPECT_LT(out.size(), 80u) << testing::PrintToString(out);
+  // Nothing changed: nothing sent.
+  pty.device()->Present(view, {}, false);
+  EXPECT_EQ(pty.Take().size(), 0u);
+  // The picture gone: the page's blanks take its place.
+  view.picture = nullptr;
+  pty.device()->Present(view, {}, false);
+  out = pty.Take();
+  EXPECT_FALSE(out.empty());
+  EXPECT_EQ(out.find("\xE2\x96\x80"), std::string::npos);
+  EXPECT_EQ(out.find("48;5;"), std::string::npos) << testing::PrintToString(out);
+}
+
+TEST_F(TerminalDeviceOnPty, PicturesNeedTwoHundredFiftySixColoursAndUtf8) {
+  {
+    PtyTerminal pty(25, 80, "xterm");
+    ASSERT_NE(pty.device(), nullptr) << pty.error();
+    EXPECT_FALSE(pty.device()->ShowsPictures());
+  }
+  LocaleScope plain("C");
+  PtyTerminal pty(25, 80);
+  ASSERT_NE(pty.device(), nullptr) << pty.error();
+  EXPECT_FALSE(pty.device()->ShowsPictures());
+}
+
 TEST_F(TerminalDeviceOnPty, LargerPageIsClipped) {
   PtyTerminal pty(25, 80);
   ASSERT_NE(pty.device(), nullptr) << pty.error();
