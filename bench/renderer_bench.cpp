@@ -151,36 +151,15 @@ void BM_PresentUnchanged(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
-void BM_PresentAfterPitch(benchmark::State& state) {
-  BenchTerminal term(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  if (!term.ok()) {
-    state.SkipWithError(term.error().c_str());
-    return;
-  }
-  int rows = static_cast<int>(state.range(0));
-  DrawGameScreen(rows, static_cast<int>(state.range(1)));
-  FlushScreen();
-  term.TakeBytes();
-  int64_t bytes = 0;
-  int pitch = 0;
-  for (auto _ : state) {
-    DrawPitch(++pitch, rows);
-    FlushScreen();
-    bytes += term.TakeBytes();
-  }
-  state.counters["bytes_per_present"] =
-      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-}
-
-// A pitch over a ballpark photograph (third argument 1) or the plain field
-// (0). The text the pitch writes stands in holes of the picture (the panels,
-// the play-by-play lines). With a fourth argument of 1 a runner's label also
-// moves between two bases every other pitch: over the picture its hole is
-// closed and opened again at the new place; on the plain field the old place
-// is blanked. The picture is the shipped photograph of a park.
-void BM_PresentAfterPitchWithPhotograph(benchmark::State& state) {
+// The bytes of a pitch's present (the line score, a few panel lines, three
+// play-by-play lines), over the plain field or over a ballpark photograph
+// (the shipped photograph of a park; the text the pitch writes stands in
+// holes of the picture, as the panels and the play-by-play do). With
+// `runner` a runner's label also moves between two bases every other pitch:
+// over the picture its hole is closed and opened again at the new place; on
+// the plain field the old place is blanked.
+void PitchPresents(benchmark::State& state, bool photograph, bool runner) {
   const int rows = static_cast<int>(state.range(0)), cols = static_cast<int>(state.range(1));
-  const bool photograph = state.range(2) != 0, runner = state.range(3) != 0;
   BenchTerminal term(rows, cols);
   if (!term.ok()) {
     state.SkipWithError(term.error().c_str());
@@ -217,10 +196,18 @@ void BM_PresentAfterPitchWithPhotograph(benchmark::State& state) {
   }
   state.counters["bytes_per_present"] =
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-  state.counters["conversions"] = graphicsKit.Conversions;
+  if (photograph) state.counters["conversions"] = graphicsKit.Conversions;
   CloseAllTextHoles();
   screen.GraphicsOn = false;
   graphicsKit = GraphicsKitState{};
+}
+
+void BM_PresentAfterPitch(benchmark::State& state) {
+  PitchPresents(state, false, false);
+}
+
+void BM_PresentAfterPitchWithPhotograph(benchmark::State& state) {
+  PitchPresents(state, state.range(2) != 0, state.range(3) != 0);
 }
 
 BENCHMARK(BM_FullRepaint)->Args({25, 80})->Args({44, 102});

@@ -83,13 +83,7 @@ TEST(PhotographsInTmux, GameScreenStandsOverTheBallpark) {
     if (e.is_regular_file())
       std::filesystem::copy_file(e.path(), home.Path(e.path().filename().string()));
   testsupport::Tmux tmux;
-  ASSERT_TRUE(tmux.Start("photo", 44, 102, home.path(),
-                         {VELLAMORE_BINARY, "/V:CINDER", "/H:LAKEPORT", "/VAM", "/HAM", "/DEL:1"},
-                         {{"TERM", "xterm-256color"}}));
-  ASSERT_TRUE(tmux.WaitForText("Click or hit any key to continue...", 10000));
-  ASSERT_TRUE(tmux.SendKeys({"x"}));
-  ASSERT_TRUE(tmux.SendKeys({"x"}));
-  ASSERT_TRUE(tmux.WaitForText("G Inn Hit  BB  SO  W  L  S   ERA", 10000));
+  ASSERT_TRUE(tmux.StartCommandLineGame("photo", 44, 102, home.path()));
   ASSERT_TRUE(tmux.WaitForText("Photo credit: HARBOR FIELD, LAKEPORT", 10000));
   const std::vector<std::string> lines = tmux.CaptureStyled();
   ASSERT_GE(lines.size(), 44u);

@@ -307,14 +307,7 @@ TEST(GameScreenInTmux, CommandLineGameShowsLineScoreAndPanels) {
   testing_support::CopyShippedFiles(
       home, {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "CINDER.DAT", "LAKEPORT.DAT"});
   testsupport::Tmux tmux;
-  ASSERT_TRUE(tmux.Start("screen", 35, 102, home.path(),
-                         {VELLAMORE_BINARY, "/V:CINDER", "/H:LAKEPORT", "/VAM", "/HAM", "/DEL:1"},
-                         {{"TERM", "xterm-256color"}}));
-  // The first-pitch ceremony waits for a key after each anthem.
-  ASSERT_TRUE(tmux.WaitForText("Click or hit any key to continue...", 10000));
-  ASSERT_TRUE(tmux.SendKeys({"x"}));
-  ASSERT_TRUE(tmux.SendKeys({"x"}));
-  ASSERT_TRUE(tmux.WaitForText("G Inn Hit  BB  SO  W  L  S   ERA", 10000));
+  ASSERT_TRUE(tmux.StartCommandLineGame("screen", 35, 102, home.path()));
   const std::vector<std::string> rows = tmux.Capture();
   ASSERT_GE(rows.size(), 34u) << tmux.CaptureText();
   const std::string bar = "\xE2\x94\x82";  // the frame's vertical line

@@ -14,6 +14,7 @@
 #include "shell/globals.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/photo_fixture.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
@@ -26,22 +27,8 @@ Rgb SkyAndGrass(int, int y) {
   return y < 8 ? Rgb{90, 150, 230} : Rgb{30, 140, 40};
 }
 
-class GraphicsLayerTest : public ConsoleFixture {
+class GraphicsLayerTest : public PhotoFixture {
  protected:
-  void SetUp() override {
-    ConsoleFixture::SetUp();
-    photos = PhotoState{};
-    settings = Settings{};
-    graphicsKit = GraphicsKitState{};
-    savedHome_ = startup.HomeFolder;
-    startup.HomeFolder = home_.path();
-  }
-  void TearDown() override {
-    startup.HomeFolder = savedHome_;
-    screen.GraphicsOn = false;
-    graphicsKit = GraphicsKitState{};
-    ConsoleFixture::TearDown();
-  }
   // The game's photograph at 44 x 102, found in the photograph list.
   void ShowPark(const std::string& name, const std::string& bytes) {
     Reset(44, 102);
@@ -53,9 +40,6 @@ class GraphicsLayerTest : public ConsoleFixture {
     GfxWindowCmd5();
   }
   bool PictureAt(int row, int col) const { return device.ShownPicture(row, col).shown; }
-
-  testing_support::TempFolder home_;
-  std::string savedHome_;
 };
 
 struct FormatCase {

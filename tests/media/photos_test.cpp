@@ -15,6 +15,7 @@
 #include "shell/globals.h"
 #include "shell/settings.h"
 #include "support/console_fixture.h"
+#include "support/photo_fixture.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 #include "teams/team_model.h"
@@ -34,33 +35,9 @@ std::string PhotoLine(const std::string& name, const std::string& camera,
   return line;
 }
 
-class PhotosTest : public ConsoleFixture {
+class PhotosTest : public PhotoFixture {
  protected:
-  void SetUp() override {
-    ConsoleFixture::SetUp();
-    photos = PhotoState{};
-    settings = Settings{};
-    graphicsKit = GraphicsKitState{};
-    game = GameState{};
-    teams = TeamModel{};
-    savedHome_ = startup.HomeFolder;
-    startup.HomeFolder = home_.path();
-  }
-  void TearDown() override {
-    startup.HomeFolder = savedHome_;
-    screen.GraphicsOn = false;
-    graphicsKit = GraphicsKitState{};
-    ConsoleFixture::TearDown();
-  }
-  void WriteList(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\r\n";
-    home_.Write("stadium.txt", text);
-  }
   static CameraValues Camera() { return photos.Camera(); }
-
-  testing_support::TempFolder home_;
-  std::string savedHome_;
 };
 
 TEST_F(PhotosTest, KeyedLineIgnoresCaseTrailingBlanksAndComments) {

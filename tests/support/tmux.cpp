@@ -300,6 +300,21 @@ std::vector<std::string> Tmux::Capture(bool withHistory) {
   return CaptureLines(withHistory, false);
 }
 
+testing::AssertionResult Tmux::StartCommandLineGame(const std::string& name, int rows, int cols,
+                                                    const std::string& folder) {
+  testing::AssertionResult started =
+      Start(name, rows, cols, folder,
+            {VELLAMORE_BINARY, "/V:CINDER", "/H:LAKEPORT", "/VAM", "/HAM", "/DEL:1"},
+            {{"TERM", "xterm-256color"}});
+  if (!started) return started;
+  // The first-pitch ceremony waits for a key after each anthem.
+  testing::AssertionResult ceremony = WaitForText("Click or hit any key to continue...", 10000);
+  if (!ceremony) return ceremony;
+  if (testing::AssertionResult keys = SendKeys({"x"}); !keys) return keys;
+  if (testing::AssertionResult keys = SendKeys({"x"}); !keys) return keys;
+  return WaitForText("G Inn Hit  BB  SO  W  L  S   ERA", 10000);
+}
+
 std::vector<std::string> Tmux::CaptureStyled() {
   return CaptureLines(false, false, true);
 }

@@ -69,6 +69,13 @@ class Tmux {
 
   const std::string& Socket() const { return socket_; }
 
+  // Starts the game in `folder` on a command-line game between the shipped
+  // teams CINDER (visitors) and LAKEPORT, both managed by the computer, one
+  // second between pitches, and waits through the first-pitch ceremony until
+  // the game screen shows its player panels.
+  testing::AssertionResult StartCommandLineGame(const std::string& name, int rows, int cols,
+                                                const std::string& folder);
+
  private:
   struct Result {
     int status = -1;  // exit status of tmux; -1 when it could not run or hung
