@@ -78,6 +78,17 @@ class GameFixture : public ConsoleFixture {
     frame.GameDisplayOn = true;
   }
 
+  // The prepared game at its first pitch: the visitors batting in the first
+  // inning, the home team's starter pitching.
+  void StartFirstInning() {
+    game.Inning = 1;
+    game.TeamAtBat = 1;
+    game.TeamInField = 2;
+    game.ScoreboardColumn = 1;
+    game.CurrentPitcher = game.PitcherOfTeam[2];
+    game.BattingSlot = 1;
+  }
+
   // Plays the prepared game to the last out and names the winner (the end
   // of the game, with its statistics and screens, is left out).
   void PlayPreparedGame() {

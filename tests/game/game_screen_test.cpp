@@ -30,12 +30,7 @@ class GameScreenTest : public GameFixture, public ::testing::WithParamInterface<
     fieldDiagram = FieldDiagramState{};
     playerPanels = PlayerPanelState{};
     photos = PhotoState{};
-    game.Inning = 1;
-    game.TeamAtBat = 1;
-    game.TeamInField = 2;
-    game.ScoreboardColumn = 1;
-    game.CurrentPitcher = game.PitcherOfTeam[2];
-    game.BattingSlot = 1;
+    StartFirstInning();
   }
   static int Attr(int row, int col) { return AttrAt(row, col); }
 };
