@@ -226,7 +226,7 @@ void FlushScreen();
 // Sleeps ms milliseconds on the platform clock, after showing the screen.
 void Sleep(int ms);
 // Shows the screen and waits for the next input event (timeoutMs -1: no
-// limit). A stop request (SIGINT, SIGTERM, SIGHUP, Ctrl+C) takes the quit
+// limit). A stop request (SIGINT, SIGTERM, SIGHUP, SIGQUIT, Ctrl+C) takes the quit
 // road set by SetStopHandler before anything is returned.
 platform::InputEvent ReadEvent(int timeoutMs = -1);
 // The next pending event without waiting (Kind::None when none).

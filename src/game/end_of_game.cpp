@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "game/sim_counters.h"
 #include "platform/process.h"
+#include "season/game_commit.h"
 #include "season/managed_teams.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
@@ -205,15 +206,16 @@ void EndOfGame() {
   FindGameHighlights();
   // 7. Stop on the end screen after this game?
   DecidePause();
-  // 8. Statistics: recorded, and saved after every game so that a run
-  // stopped later loses no game already booked in ".STS". The notice shows
-  // where the game stops anyway.
+  // 8. Statistics: recorded, and saved where the game stops (the notice);
+  // the game's commit after the standings writes them.
   if (StatRunSet()) {
     RecordGameStats();
     const bool stopping = frame.ModeLetter == "M" || frame.UserManagedGame || frame.QuitRequested ||
                           frame.PausePending;
-    (void)WriteStatFiles(stopping);
-    driver.StatsSavedThisGame = true;
+    if (stopping && StatRunSet()) {
+      ShowSavingNotice();
+      driver.StatsSavedThisGame = true;
+    }
   }
   // 9. The line-score file.
   if (IsSet(settings.LineScoreFile)) {
@@ -246,6 +248,8 @@ void EndOfGame() {
   }
   // 13. The standings.
   BookGameInStandings();
+  // Everything a later run reads of this game, as one commit.
+  (void)CommitGame();
   // 14. Shutouts.
   if (g.TeamRuns[1] == 0 || g.TeamRuns[2] == 0) simCounters.ShutoutCount += 1;
   // 15. Standings mode shows the standings at its points.

@@ -247,6 +247,14 @@ NextStep EndOfRun() {
   }
 }
 
+// A game's commit failed (the message has been shown): the run stops where
+// its last commit left the files, to the main menu, or with "/X" to the end.
+NextStep StopAfterFailedSave() {
+  if (settings.ExitAfterRunSwitch == "Y") ExitProgram();
+  ResetRun();
+  return NextStep::MainMenuLoop;
+}
+
 // The field of the "Play again" dialog.
 constexpr FormFieldDescription kPlayAgainFields[] = {
     {"20", "24", "Play again with same teams? [y/N] ", "20", "58", "1", "X "},
@@ -326,12 +334,14 @@ AfterGame NextGameDecision() {
 }
 
 NextStep NextGameStep() {
+  if (statFiles.SaveFailed) return StopAfterFailedSave();
   AfterGame next = WaitsForUser() ? AfterGame::EndScreen : NextGameDecision();
   for (;;) {
     switch (next) {
       case AfterGame::QuickGame:
         QuickGameReset();
         if (!PlayGameThrough()) return NextStep::MainMenuLoop;
+        if (statFiles.SaveFailed) return StopAfterFailedSave();
         next = WaitsForUser() ? AfterGame::EndScreen : NextGameDecision();
         break;
       case AfterGame::FullSetup:

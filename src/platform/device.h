@@ -126,7 +126,7 @@ ConsoleDevice& Device();
 void SetDevice(ConsoleDevice* device);
 bool HasDevice();
 
-// A stop request from SIGINT, SIGTERM or SIGHUP: the handler only sets this
+// A stop request from SIGINT, SIGTERM, SIGHUP or SIGQUIT: the handler only sets this
 // flag; the console's waits notice it and take the program's quit road.
 bool StopRequested();
 void RequestStop();

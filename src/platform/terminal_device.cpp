@@ -227,11 +227,12 @@ void OnStopSignal(int) {
 }
 
 // Async-signal-safe: put the terminal modes back, send a fixed reset
-// sequence (mouse off, plain attributes, cursor on, main screen), then die
+// sequence (mouse off, plain attributes, cursor on, keypad off, main screen), then die
 // the way the signal would have killed us.
 void OnFatalSignal(int sig) {
   if (haveSavedTermios) tcsetattr(ttyInFd, TCSANOW, &savedTermios);
-  static const char kReset[] = "\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1049l";
+  static const char kReset[] =
+      "\033[?1006l\033[?1002l\033[?1000l\033[0m\033[?25h\033[?1l\033>\033[?1049l";
   if (ttyOutFd >= 0) {
     ssize_t ignored = write(ttyOutFd, kReset, sizeof kReset - 1);
     (void)ignored;
@@ -256,7 +257,7 @@ void InstallHooks() {
   struct sigaction stop {};
   stop.sa_handler = OnStopSignal;
   sigemptyset(&stop.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &stop, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &stop, nullptr);
   struct sigaction fatal {};
   fatal.sa_handler = OnFatalSignal;
   sigemptyset(&fatal.sa_mask);

@@ -10,7 +10,7 @@
 // foreground is bold and a bright background the plain one).
 //
 // The terminal is put back as it was found on every way out: Restore (also
-// from the destructor), exit(), an uncaught exception, SIGINT/SIGTERM/SIGHUP
+// from the destructor), exit(), an uncaught exception, SIGINT/SIGTERM/SIGHUP/SIGQUIT
 // (which only ask the game to stop; the game then ends normally) and the fatal
 // signals (a fixed reset sequence, then the default action).
 #pragma once

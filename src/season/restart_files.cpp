@@ -14,16 +14,6 @@
 #include "stats/stat_files.h"
 #include "text/format.h"
 
-namespace {
-
-bool Report(const platform::Status& st) {
-  if (st.ok()) return true;
-  ShowMessageWindow("The restart file could not be written:|" + st.message());
-  return false;
-}
-
-}  // namespace
-
 std::string EncodeRestartRecord(const RestartRecord& r) {
   std::string b(RestartRecordLength, ' ');
   platform::PutText(b, 0, 12, r.ScheduleFile);
@@ -47,42 +37,69 @@ RestartRecord DecodeRestartRecord(const std::string& b) {
   return r;
 }
 
-bool SaveRestartFiles() {
-  // The files hold a schedule's place: no other run writes them.
-  if (!StatRunSet() || !settings.ScheduleModeOn) return true;
+void AddRestartChanges(std::vector<platform::JournalChange>& changes, bool gameJustPlayed) {
+  using Change = platform::JournalChange;
   const std::string res = StatFilePath(".RES"), rot = StatFilePath(".ROT"),
                     std = StatFilePath(".STD");
   if (schedule.ScheduleFinished) {
     for (const std::string& path : {res, rot, std})
-      if (platform::FileExists(path)) platform::DeleteFile(path);
-    return true;
+      if (platform::FileExists(path))
+        changes.push_back({Change::Kind::Delete, platform::ResolvePath(path).value_or(path), 0, "", -1});
+    return;
   }
+  const long counted = gameJustPlayed ? 1 : 0;
   RestartRecord r;
   r.ScheduleFile = settings.ScheduleFile;
   r.ScheduleDate = settings.ScheduleDate;
   r.ScheduleSlot = static_cast<int16_t>(schedule.ScheduleSlot);
-  r.SeriesGamesPlayed = static_cast<int16_t>(frame.SeriesGamesPlayed);
+  r.SeriesGamesPlayed = static_cast<int16_t>(frame.SeriesGamesPlayed + counted);
   r.GamesToPlay = static_cast<int16_t>(settings.GamesToPlay);
-  r.GamesPlayed = static_cast<int32_t>(frame.GamesPlayed);
-  bool ok = Report(platform::AtomicReplaceFile(res, EncodeRestartRecord(r)));
-  if (ok && rotation.RotationCount > 0) {
+  r.GamesPlayed = static_cast<int32_t>(frame.GamesPlayed + counted);
+  auto whole = [&changes](const std::string& path, std::string bytes) {
+    const int64_t length = static_cast<int64_t>(bytes.size());
+    changes.push_back({Change::Kind::Write, platform::PathForWrite(path), 0, std::move(bytes), length});
+  };
+  whole(res, EncodeRestartRecord(r));
+  if (rotation.RotationCount > 0) {
     std::string bytes;
     for (long i = 1; i <= rotation.RotationCount; ++i)
       bytes += EncodeRotationRecord(rotation.RotationTable[i]);
-    ok = Report(platform::AtomicReplaceFile(rot, bytes));
+    whole(rot, std::move(bytes));
   }
-  if (ok && standings.StandingsCount > 0) {
+  if (standings.StandingsCount > 0) {
     std::string bytes;
     for (long i = 1; i <= standings.StandingsCount; ++i)
       bytes += EncodeStandingsRecord(standings.StandingsTable[i]);
-    ok = Report(platform::AtomicReplaceFile(std, bytes));
+    whole(std, std::move(bytes));
   }
-  return ok;
+}
+
+bool SaveRestartFiles() {
+  // The files hold a schedule's place: no other run writes them.
+  if (!StatRunSet() || !settings.ScheduleModeOn) return true;
+  std::vector<platform::JournalChange> changes;
+  AddRestartChanges(changes, false);
+  if (StatJournalOpen() || statFiles.SaveFailed) return CommitStatChanges(changes, "The restart files");
+  // No set open (its files were never loaded): each file replaced on its own.
+  for (const platform::JournalChange& c : changes) {
+    if (c.kind == platform::JournalChange::Kind::Delete) {
+      platform::DeleteFile(c.path);
+      continue;
+    }
+    const platform::Status st = platform::AtomicReplaceFile(c.path, c.bytes);
+    if (!st) {
+      ShowMessageWindow("The restart file could not be written:|" + st.message());
+      return false;
+    }
+  }
+  return true;
 }
 
 bool ReadRestartFiles(ResumePoint& point) {
   point = ResumePoint{};
   if (!StatRunSet()) return true;
+  // A killed run's last commit is finished before its place is read.
+  if (!RecoverStatSet()) return false;
   std::string bytes;
   const std::string res = StatFilePath(".RES");
   if (platform::FileExists(res)) {

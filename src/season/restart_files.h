@@ -9,12 +9,17 @@
 //     26 i32      games completed in the run
 //   ".ROT" the rotation table, 29-byte records (manager/rotation.h)
 //   ".STD" the standings table, 26-byte records (stats/standings.h)
-// Integers little-endian. Each file is replaced atomically; a failed write is
-// reported and the old file kept.
+// Integers little-endian. In a schedule run the three files are written with
+// every game's commit (stats/stat_files.h), so that a run killed or stopped
+// by a signal resumes after the last game committed; a failed write is
+// reported, keeps the last commit's files and stops the run.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/journal.h"
 
 constexpr size_t RestartRecordLength = 30;
 
@@ -35,6 +40,10 @@ RestartRecord DecodeRestartRecord(const std::string& bytes);
 // to its end, deletes them). Nothing outside a schedule run or without a
 // statistics file. False after a message when a file could not be written.
 bool SaveRestartFiles();
+// The changes of the three files for the run's place (their removal once the
+// schedule has been played to its end); with `gameJustPlayed` the game that
+// just ended counts as played (a game's commit comes before the count).
+void AddRestartChanges(std::vector<platform::JournalChange>& changes, bool gameJustPlayed);
 
 // Where an earlier run of the schedule stopped.
 struct ResumePoint {

@@ -16,6 +16,7 @@
 #include "season/restart_files.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
+#include "stats/stat_files.h"
 #include "text/format.h"
 
 ScheduleState schedule;
@@ -275,8 +276,16 @@ void ReadScheduleStatList() {
 
 namespace {
 
-// Rewrites the header of the schedule file through the atomic replace.
-bool WriteScheduleHeader(const std::string& bytes) {
+// Rewrites the header of the schedule file: through the statistics journal
+// while a run's set is open (in place, as one commit), else through the
+// atomic replace of the whole file.
+bool WriteScheduleHeader(const std::string& bytes, size_t headerLength) {
+  if (StatJournalOpen()) {
+    const platform::JournalChange change{platform::JournalChange::Kind::Write,
+                                         platform::PathForWrite(SchedulePath()), 0,
+                                         bytes.substr(0, headerLength), -1};
+    return CommitStatChanges({change}, "The schedule header");
+  }
   const platform::Status st = platform::AtomicReplaceFile(SchedulePath(), bytes);
   if (!st.ok()) {
     ShowMessageWindow("The schedule header could not be written:|" + st.message());
@@ -285,15 +294,42 @@ bool WriteScheduleHeader(const std::string& bytes) {
   return true;
 }
 
+enum class ListUpdate { Unchanged, Changed, Full };
+
+// The header with StatFileBase added to its list (any mode but "DEL") or
+// taken off it ("DEL"); `col` gets the column of the entry.
+ListUpdate UpdatedStatList(const std::string& mode, std::string& header, size_t& col) {
+  const std::string base = Upper(TrimRightBlanksNuls(settings.StatFileBase));
+  for (col = 19; col <= 163; col += 16) {
+    const std::string entry = Cols(header, col, 16);
+    if (Blank(entry) || Upper(TrimRightBlanksNuls(entry)) == base) break;
+  }
+  if (col > 163) return ListUpdate::Full;
+  if (mode == "DEL") {
+    if (base.empty() || Upper(TrimRightBlanksNuls(Cols(header, col, 16))) != base)
+      return ListUpdate::Unchanged;
+    for (size_t c = col; c < 163; c += 16) header.replace(c - 1, 16, Cols(header, c + 16, 16));
+    header.replace(162, 16, std::string(16, ' '));
+    return ListUpdate::Changed;
+  }
+  if (TrimRightBlanksNuls(settings.StatFileBase).empty()) return ListUpdate::Unchanged;
+  std::string name = settings.StatFileBase.substr(0, 16);
+  name.resize(16, ' ');
+  if (Cols(header, col, 16) == name) return ListUpdate::Unchanged;
+  header.replace(col - 1, 16, name);
+  return ListUpdate::Changed;
+}
+
 }  // namespace
 
 bool ClearScheduleStatList() {
   schedule.ScheduleStatFiles.Clear();
   schedule.ScheduleStatFileCount = 0;
+  schedule.ListedSet.clear();
   std::string bytes;
   if (!platform::ReadFileBytes(SchedulePath(), bytes).ok() || bytes.size() < 178) return false;
   for (size_t i = 18; i < 178; ++i) bytes[i] = ' ';
-  return WriteScheduleHeader(bytes);
+  return WriteScheduleHeader(bytes, 178);
 }
 
 bool UpdateScheduleStatList(const std::string& mode) {
@@ -304,30 +340,35 @@ bool UpdateScheduleStatList(const std::string& mode) {
   const size_t length = ScheduleRecordLength(bytes);
   if (length == 0) return false;
   std::string header = bytes.substr(0, length);
-  const std::string base = Upper(TrimRightBlanksNuls(settings.StatFileBase));
-  size_t col = 19;
-  for (; col <= 163; col += 16) {
-    const std::string entry = Cols(header, col, 16);
-    if (Blank(entry) || Upper(TrimRightBlanksNuls(entry)) == base) break;
-  }
-  if (col > 163) {
+  size_t col = 0;
+  const ListUpdate update = UpdatedStatList(mode, header, col);
+  if (update == ListUpdate::Full) {
     PrintAt(22, 50, "i>163  " + std::to_string(col), colors.TextColor);
     WaitForKey();
     return true;
   }
-  if (mode == "DEL") {
-    if (base.empty() || Upper(TrimRightBlanksNuls(Cols(header, col, 16))) != base) return true;
-    for (size_t c = col; c < 163; c += 16) header.replace(c - 1, 16, Cols(header, c + 16, 16));
-    header.replace(162, 16, std::string(16, ' '));
-  } else {
-    if (TrimRightBlanksNuls(settings.StatFileBase).empty()) return true;
-    std::string name = settings.StatFileBase.substr(0, 16);
-    name.resize(16, ' ');
-    header.replace(col - 1, 16, name);
-  }
+  schedule.ListedSet.clear();
+  if (update == ListUpdate::Unchanged) return true;
   schedule.ScheduleRecord = header;
   bytes.replace(0, length, header);
-  return WriteScheduleHeader(bytes);
+  return WriteScheduleHeader(bytes, length);
+}
+
+void AddScheduleListChange(std::vector<platform::JournalChange>& changes) {
+  if (settings.ProtectSchedule || !settings.ScheduleModeOn) return;
+  const std::string set = settings.WritePath + settings.StatFileBase;
+  if (schedule.ListedSet == set) return;
+  std::string bytes;
+  if (!platform::ReadFileBytes(SchedulePath(), bytes).ok()) return;
+  const size_t length = ScheduleRecordLength(bytes);
+  if (length == 0) return;
+  std::string header = bytes.substr(0, length);
+  size_t col = 0;
+  // A full list is shown when the run stops or is left (UpdateScheduleStatList).
+  if (UpdatedStatList(" ", header, col) == ListUpdate::Changed)
+    changes.push_back({platform::JournalChange::Kind::Write,
+                       platform::PathForWrite(SchedulePath()), 0, header, -1});
+  schedule.ListedSet = set;
 }
 
 bool OpenScheduleFile() {
@@ -354,6 +395,7 @@ bool OpenScheduleFile() {
 }
 
 void CloseScheduleFile() {
+  schedule.ListedSet.clear();
   schedule.ScheduleFileOpen = false;
   schedule.FileBytes.clear();
 }

@@ -25,8 +25,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/forms.h"
+#include "platform/journal.h"
 #include "shell/globals.h"
 #include "shell/table.h"
 
@@ -57,6 +59,9 @@ struct ScheduleState {
   // No further date record is left: the schedule has been played to its end
   // (set by the next-game step, read by the restart files).
   bool ScheduleFinished = false;
+  // The statistics set (WritePath + StatFileBase) the header's list was last
+  // seen to hold in this run: a game's commit then leaves the header alone.
+  std::string ListedSet;
 };
 extern ScheduleState schedule;
 
@@ -89,11 +94,16 @@ void ScheduleFilter(int& exitKey, int& fieldCount, FormArrays& form);
 // The header's statistics-file list: read into ScheduleStatFiles, blanked on
 // disk, or updated with StatFileBase ("DEL" removes it, anything else adds
 // it). Update does nothing outside a schedule run or with PROTECT-SCH on.
-// Rewrites go through the atomic replace; a failed write is reported and
-// false returned.
+// While a statistics run is open the header is written in place through the
+// set's journal, else through the atomic replace; a failed write is reported
+// and false returned.
 void ReadScheduleStatList();
 bool ClearScheduleStatList();
 bool UpdateScheduleStatList(const std::string& mode);
+// For a game's commit: the header with StatFileBase added to the list, as a
+// change of the schedule file, when the list does not hold it yet (nothing
+// outside a schedule run, with PROTECT-SCH on, or when the list is full).
+void AddScheduleListChange(std::vector<platform::JournalChange>& changes);
 
 // The run's schedule file: reads DataPath + ScheduleFile whole and puts the
 // cursor on the header. False (after a message) when it cannot be read.

@@ -8,6 +8,7 @@
 #include "shell/globals.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
+#include "stats/stat_files.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void SetupConsoleWindow() {
 }
 
 void ExitProgram() {
+  CloseStatJournal();  // the statistics run's last commits, into their files
   if (!screen.GraphicsOn) SetCurrentColor(7, 0);
   FlushScreen();
   throw ProgramExit{0};

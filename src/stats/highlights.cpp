@@ -1,7 +1,5 @@
 #include "stats/highlights.h"
 
-#include "console/windows.h"
-#include "platform/files.h"
 #include "shell/globals.h"
 #include "shell/main_menu.h"
 #include "stats/stat_files.h"
@@ -28,18 +26,9 @@ void RecordHighlight() {
     h.HighlightCount += 1;
     h.HighlightLog[h.HighlightCount] = {game, LeftJustify(h.HighlightText, HighlightTextWidth)};
   }
-  // 2. The statistics run's highlights file.
-  if (StatRunSet()) {
-    platform::TextWriter out;
-    platform::Status st = out.Open(StatFilePath(".STH"), platform::WriteMode::Append);
-    if (st) st = out.WriteLine(HighlightFileLine(game, h.HighlightText));
-    const platform::Status closed = out.Close();
-    if (st) st = closed;
-    if (!st) {
-      ErrorBeep();
-      ShowMessageWindow(" The highlight was not saved: | " + st.message() + " ");
-    }
-  }
+  // 2. The statistics run's highlights file: the line goes to ".STH" with
+  // the game's commit.
+  if (StatRunSet()) statFiles.PendingHighlights += HighlightFileLine(game, h.HighlightText) + "\r\n";
   // 3. The game's own list.
   if (h.GameHighlightCount < GameHighlightLimit) {
     h.GameHighlightCount += 1;

@@ -1,7 +1,10 @@
 #include "stats/stat_files.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include "console/screen.h"
 #include "console/windows.h"
@@ -15,6 +18,20 @@
 StatFileState statFiles;
 
 namespace {
+
+// The journal of the open set (one per program: one set is open at a time).
+platform::Journal& Journal() {
+  static platform::Journal journal;
+  return journal;
+}
+
+// The file of a totals record, by its length.
+const char* FileOfRecord(size_t length) {
+  if (length == StatBatterRecordLength) return ".STB";
+  if (length == StatPitcherRecordLength) return ".STP";
+  if (length == StatFielderRecordLength) return ".STF";
+  return "";
+}
 
 const std::string kSentinelKey(StatKeyLength, 'Z');
 
@@ -95,7 +112,16 @@ void SetStatField(std::string& record, size_t offset, long value) {
   platform::PutI32(record, offset, static_cast<int32_t>(value));
 }
 void AddStatField(std::string& record, size_t offset, long value) {
-  SetStatField(record, offset, StatField(record, offset) + value);
+  const long long sum = static_cast<long long>(StatField(record, offset)) + value;
+  if (sum > INT32_MAX || sum < INT32_MIN) {
+    if (statFiles.OverflowNote.empty())
+      statFiles.OverflowNote = "a total of " + TrimRight(record.substr(13, 16)) + " (" +
+                               TrimRight(record.substr(1, 12)) + ") in " +
+                               StatFilePath(FileOfRecord(record.size())) +
+                               " would pass 2147483647";
+    return;
+  }
+  SetStatField(record, offset, static_cast<long>(sum));
 }
 
 std::string EncodeStatGameRecord(const StatGameRecord& r) {
@@ -140,6 +166,7 @@ StatGameRecord DecodeStatGameRecord(const std::string& b) {
 }
 
 void NewStatTable(StatTable& table) {
+  table.SavedBytes.clear();
   table.Capacity = table.Step;
   table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
                         std::string(table.RecordLength, '\0'));
@@ -151,10 +178,16 @@ void ResetStatTables() {
   for (StatTable* t : {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats}) {
     t->Capacity = 1;
     t->Elements.assign(2, std::string(t->RecordLength, '\0'));
+    t->SavedBytes.clear();
   }
   statFiles.CreditedNames.Clear();
   statFiles.CreditedCount = 0;
   statFiles.LoadedBase.clear();
+  CloseStatJournal();
+  statFiles.PendingResult.clear();
+  statFiles.PendingHighlights.clear();
+  statFiles.OverflowNote.clear();
+  statFiles.SaveFailed = false;
 }
 
 bool StatTablesLoaded() {
@@ -278,6 +311,7 @@ bool LoadStatTable(StatTable& table, const std::string& path, std::string& error
       return false;
     }
   }
+  table.SavedBytes = std::move(bytes);
   return true;
 }
 
@@ -320,9 +354,10 @@ bool OpenResultsFileForRun() {
 }  // namespace
 
 bool OpenStatFiles() {
-  // 1. Nobody credited yet.
+  // 1. Nobody credited yet; a killed run's last commit finished first.
   statFiles.CreditedNames.Clear();
   statFiles.CreditedCount = 0;
+  if (!RecoverStatSet()) return false;
   // 2-3. The record lengths of ".STP" and ".STB".
   bool ok = true;
   for (const auto& [ext, length] : {std::pair<const char*, size_t>{".STP", StatPitcherRecordLength},
@@ -350,6 +385,11 @@ bool OpenStatFiles() {
     }
   }
   statFiles.LoadedBase = StatFilePath("");
+  statFiles.PendingResult.clear();
+  statFiles.PendingHighlights.clear();
+  statFiles.OverflowNote.clear();
+  statFiles.SaveFailed = false;
+  Journal().Attach(StatJournalPath());
   return true;
 }
 
@@ -357,43 +397,198 @@ bool WriteGameResult() {
   if (!startup.ResultsFileOpen || !driver.ResultsFile.IsOpen()) {
     if (!OpenResultsFileForRun()) return false;
   }
-  const platform::Status st =
-      driver.ResultsFile.Write(driver.ResultsNextRecord, statFiles.StatGameBuffer);
+  statFiles.PendingResult = statFiles.StatGameBuffer;
+  statFiles.PendingResultRecord = driver.ResultsNextRecord;
+  return true;
+}
+
+std::string StatJournalPath() {
+  return platform::PathForWrite(settings.WritePath + "." + settings.StatFileBase + ".STJ");
+}
+
+bool StatJournalOpen() {
+  return Journal().Attached() && StatTablesLoaded() && Journal().Path() == StatJournalPath();
+}
+
+void CloseStatJournal() {
+  if (!Journal().Attached()) return;
+  const platform::Status st = Journal().Close();
+  Journal().Attach("");
   if (!st) {
     ErrorBeep();
-    ShowMessageWindow(" The game result was not saved: | " + st.message() + " ");
+    ShowMessageWindow(" The statistics journal could not be emptied: | " + st.message() +
+                      " | It is written into the files the next time they are opened. ");
+  }
+}
+
+namespace {
+
+// A temporary file of the atomic replace, ".NAME.EXT.tmp<pid>-<n>", whose
+// writer is no longer running.
+bool LeftoverTempFile(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || Upper(name.substr(0, prefix.size())) != Upper(prefix))
+    return false;
+  static const char* kExtensions[] = {"STS", "STB", "STP", "STF", "STH", "RES", "ROT", "STD"};
+  const std::string rest = name.substr(prefix.size());
+  for (const char* ext : kExtensions) {
+    const std::string head = std::string(ext) + ".tmp";
+    if (rest.size() <= head.size() || Upper(rest.substr(0, 3)) != ext ||
+        rest.compare(3, 4, ".tmp") != 0)
+      continue;
+    const std::string tail = rest.substr(head.size());
+    const size_t dash = tail.find('-');
+    if (dash == 0 || dash == std::string::npos) return false;
+    for (size_t i = 0; i < tail.size(); ++i)
+      if (i != dash && !std::isdigit(static_cast<unsigned char>(tail[i]))) return false;
+    const long pid = std::stol(tail.substr(0, dash));
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool RecoverStatSet() {
+  if (!StatRunSet()) return true;
+  // This program's own journal of the set is emptied first.
+  if (Journal().Attached() && Journal().Path() == StatJournalPath()) CloseStatJournal();
+  const std::string prefix = "." + settings.StatFileBase + ".";
+  for (const std::string& name : platform::ListFolder(settings.WritePath, prefix + "*"))
+    if (LeftoverTempFile(name, prefix)) platform::DeleteFile(platform::JoinPath(settings.WritePath, name));
+  int replayed = 0;
+  const platform::Status st = platform::Journal::Recover(StatJournalPath(), replayed);
+  if (!st) {
+    RefuseStatFiles(" The statistics files could not be brought up to date: | " + st.message() +
+                    " | Returning to the main menu.");
     return false;
   }
-  driver.ResultsNextRecord += 1;
   return true;
+}
+
+namespace {
+
+// A change of the table's file, and the same change of its SavedBytes once
+// committed.
+struct TableChange {
+  StatTable* table;
+  size_t offset;
+  std::string bytes;
+  size_t length;
+};
+std::vector<TableChange> pendingTableChanges;
+
+// The runs of records that differ from the file's bytes.
+void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& changes) {
+  const std::string path = platform::PathForWrite(StatFilePath(t.Extension));
+  const long s = std::clamp(t.Sentinel(), 0L, t.Capacity);
+  const size_t n = static_cast<size_t>(s + 1), len = t.RecordLength;
+  const std::string& saved = t.SavedBytes;
+  size_t k = 0;
+  bool any = false;
+  while (k < n) {
+    auto same = [&](size_t i) {
+      return (i + 1) * len <= saved.size() && saved.compare(i * len, len, t.Elements[i]) == 0;
+    };
+    if (same(k)) {
+      ++k;
+      continue;
+    }
+    size_t end = k + 1;
+    while (end < n && !same(end)) ++end;
+    std::string bytes;
+    bytes.reserve((end - k) * len);
+    for (size_t i = k; i < end; ++i) bytes += t.Elements[i];
+    changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
+                       bytes, static_cast<int64_t>(n * len)});
+    pendingTableChanges.push_back({&t, k * len, std::move(bytes), n * len});
+    any = true;
+    k = end;
+  }
+  if (!any && saved.size() != n * len) {
+    changes.push_back({platform::JournalChange::Kind::Write, path, 0, "",
+                       static_cast<int64_t>(n * len)});
+    pendingTableChanges.push_back({&t, 0, "", n * len});
+  }
+}
+
+}  // namespace
+
+bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long gamesPlayed) {
+  pendingTableChanges.clear();
+  if (!statFiles.OverflowNote.empty()) {
+    statFiles.SaveFailed = true;
+    ErrorBeep();
+    ShowMessageWindow(" The statistics of this game were not saved: | " + statFiles.OverflowNote +
+                      ". | The run stops here. ");
+    return false;
+  }
+  // 1. The game result.
+  if (!statFiles.PendingResult.empty()) {
+    const int64_t at = (statFiles.PendingResultRecord - 1) * StatGameRecordLength;
+    changes.push_back({platform::JournalChange::Kind::Write,
+                       platform::PathForWrite(StatFilePath(".STS")), at, statFiles.PendingResult,
+                       at + static_cast<int64_t>(StatGameRecordLength)});
+  }
+  // 2. The highlights, after the file's last line.
+  if (!statFiles.PendingHighlights.empty()) {
+    const std::string path = platform::PathForWrite(StatFilePath(".STH"));
+    const int64_t at = platform::FileSize(path).value_or(0);
+    changes.push_back({platform::JournalChange::Kind::Write, path, at, statFiles.PendingHighlights,
+                       at + static_cast<int64_t>(statFiles.PendingHighlights.size())});
+  }
+  // 3. The totals records that changed.
+  SetStatField(statFiles.BatterStats[0], StatHeaderGamesPlayed, gamesPlayed);
+  for (StatTable* t : {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats})
+    CollectTableChanges(*t, changes);
+  return true;
+}
+
+bool CommitStatChanges(const std::vector<platform::JournalChange>& changes,
+                       const std::string& what) {
+  if (statFiles.SaveFailed) return false;
+  if (changes.empty()) return true;
+  if (!Journal().Attached() || Journal().Path() != StatJournalPath())
+    Journal().Attach(StatJournalPath());
+  const platform::JournalResult r = Journal().Commit(changes);
+  if (r.stored) {
+    for (TableChange& c : pendingTableChanges) {
+      std::string& saved = c.table->SavedBytes;
+      if (saved.size() < c.offset + c.bytes.size()) saved.resize(c.offset + c.bytes.size());
+      saved.replace(c.offset, c.bytes.size(), c.bytes);
+      saved.resize(c.length);
+    }
+    if (!statFiles.PendingResult.empty()) driver.ResultsNextRecord += 1;
+    statFiles.PendingResult.clear();
+    statFiles.PendingHighlights.clear();
+  }
+  pendingTableChanges.clear();
+  if (r.status) return true;
+  statFiles.SaveFailed = true;
+  ErrorBeep();
+  if (r.stored)
+    ShowMessageWindow(" " + what + " could not be written: | " + r.status.message() +
+                      " | They are written the next time these statistics are opened. | " +
+                      "The run stops here. ");
+  else
+    ShowMessageWindow(" " + what + " were not saved: | " + r.status.message() +
+                      " | The run stops here. ");
+  return false;
+}
+
+void ShowSavingNotice() {
+  if (driver.StatsSavedThisGame) return;
+  int key = 0;
+  PopupMessage(screen.ScreenTop + 17, screen.ScreenLeft + 29, "Saving stats to disk...",
+               colors.TextColor, 1, key);
 }
 
 bool WriteStatFiles(bool notice) {
   // Only tables loaded from this base go back to it.
-  if (!StatTablesLoaded()) return true;
-  if (notice && !driver.StatsSavedThisGame) {
-    int key = 0;
-    PopupMessage(screen.ScreenTop + 17, screen.ScreenLeft + 29, "Saving stats to disk...",
-                 colors.TextColor, 1, key);
-  }
-  SetStatField(statFiles.BatterStats[0], StatHeaderGamesPlayed, frame.GamesPlayed);
-  // All three temporary files are written before any is renamed, so that a
-  // full disk leaves the whole old set in place.
-  StatTable* tables[] = {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats};
-  platform::AtomicFileWriter writers[3];
-  platform::Status st;
-  for (int i = 0; i < 3 && st; ++i) {
-    st = writers[i].Open(StatFilePath(tables[i]->Extension));
-    if (st) st = writers[i].Write(StatTableBytes(*tables[i]));
-  }
-  for (int i = 0; i < 3 && st; ++i) st = writers[i].Commit();
-  if (!st) {
-    for (auto& w : writers) w.Discard();
-    ErrorBeep();
-    ShowMessageWindow(" The statistics were not saved: | " + st.message() + " ");
-    return false;
-  }
-  return true;
+  if (!StatTablesLoaded() || statFiles.SaveFailed) return !statFiles.SaveFailed;
+  if (notice) ShowSavingNotice();
+  std::vector<platform::JournalChange> changes;
+  if (!CollectStatChanges(changes, frame.GamesPlayed)) return false;
+  return CommitStatChanges(changes, "The statistics");
 }
 
 void SaveStats() {

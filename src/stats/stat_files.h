@@ -30,13 +30,22 @@
 //     34 + 4(p-1) games at position p = 1..12; 82 + 4(p-1) errors, 122 +
 //     4(p-1) putouts, 162 + 4(p-1) assists at p = 1..10.
 //
-// What a crash can lose: the totals are rewritten through an atomic replace
-// (a temporary file renamed over the old one), so each totals file is always
-// either the old or the new one, never torn. The end of a game saves them
-// after every game of a statistics run; a crash loses at most the game in
-// progress. ".STS" gets one record per game, written in place after the last
-// whole record, so a torn last record left by a crash is written over by the
-// next game.
+// One commit per game: everything a later run reads of the game just played
+// (its ".STS" record, the changed records of the three totals files, its
+// highlights in ".STH", and in a schedule run the restart files and the
+// schedule header's list, season/game_commit.h) goes to disk as one commit
+// through a write-ahead journal (platform/journal.h), WritePath + "." +
+// StatFileBase + ".STJ". The commit point is the flush of the journal
+// record; its changes are then written into the files in place, each file
+// keeping the byte layout above. A run killed at any instant leaves a set
+// that the next open (RecoverStatSet) completes or leaves as it was: it holds
+// the games whose commit was reached, never a mix. The totals are diffed
+// against the bytes last written (`SavedBytes`), so that a commit writes only
+// the records a game changed. A commit that fails before its record is safe
+// leaves the set as the last commit left it; it is reported once, and the run
+// stops (`SaveFailed`). A total that would pass 2147483647 is refused the
+// same way, never wrapped. The next open also removes the temporary files a
+// killed run of an earlier version left.
 //
 // Damaged files are refused with a message naming the file: a totals file
 // whose length is not a whole number of records, whose header does not name
@@ -48,6 +57,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/journal.h"
 #include "shell/globals.h"
 #include "shell/table.h"
 
@@ -109,6 +119,8 @@ struct StatTable {
   long Step = 0;
   long Capacity = 1;
   std::vector<std::string> Elements;
+  // The file's bytes as the last load or commit left them.
+  std::string SavedBytes;
 
   std::string& operator[](long k);
   const std::string& operator[](long k) const;
@@ -128,9 +140,9 @@ struct StatGameRecord {
 };
 
 struct StatFileState {
-  StatTable BatterStats{".STB", StatBatterRecordLength, BatterStatsStep, 1, {}};
-  StatTable PitcherStats{".STP", StatPitcherRecordLength, PitcherStatsStep, 1, {}};
-  StatTable FielderStats{".STF", StatFielderRecordLength, FielderStatsStep, 1, {}};
+  StatTable BatterStats{".STB", StatBatterRecordLength, BatterStatsStep, 1, {}, {}};
+  StatTable PitcherStats{".STP", StatPitcherRecordLength, PitcherStatsStep, 1, {}, {}};
+  StatTable FielderStats{".STF", StatFielderRecordLength, FielderStatsStep, 1, {}, {}};
   std::string StatGameBuffer;  // the ".STS" record of the game just finished
   // Names already credited with a game in the current pass (1..count).
   Table<std::string, 0, RosterSlots> CreditedNames;
@@ -139,6 +151,17 @@ struct StatFileState {
   // while no statistics run is open. The tables are written back only to
   // these files, so that tables never loaded cannot empty a set on disk.
   std::string LoadedBase;
+  // What the next commit writes besides the changed totals records: the
+  // game result (at record PendingResultRecord of ".STS") and the ".STH"
+  // lines of the game.
+  std::string PendingResult;
+  int64_t PendingResultRecord = 0;
+  std::string PendingHighlights;
+  // The first total that would have passed 2147483647 ("" when none).
+  std::string OverflowNote;
+  // A commit failed: nothing more is written until the set is opened again,
+  // and the run stops.
+  bool SaveFailed = false;
 };
 extern StatFileState statFiles;
 
@@ -160,7 +183,9 @@ std::string UpperHandLetter(const std::string& hand);
 std::string EncodeStatGameRecord(const StatGameRecord& r);
 StatGameRecord DecodeStatGameRecord(const std::string& bytes);
 
-// Reads a number field of a record / adds to it / sets it.
+// Reads a number field of a record / adds to it / sets it. A sum that would
+// pass the 32-bit range leaves the field as it was and is noted in
+// OverflowNote, which refuses the next commit.
 long StatField(const std::string& record, size_t offset);
 void SetStatField(std::string& record, size_t offset, long value);
 void AddStatField(std::string& record, size_t offset, long value);
@@ -210,15 +235,44 @@ bool OpenStatFiles();
 void CloseResultsFile();
 // TRUE when the tables hold the files of the current StatFileBase.
 bool StatTablesLoaded();
-// Appends the game result in StatGameBuffer to ".STS" (opened when needed);
-// FALSE (after a message) when it could not be written.
+// Makes the game result in StatGameBuffer the next record of ".STS" (opened
+// when needed): it is written by the game's commit. FALSE (after a message)
+// when ".STS" could not be opened.
 bool WriteGameResult();
 
-// Writes the three tables whole to their files, atomically, with the pop-up
-// "Saving stats to disk..." when this game's statistics were not saved yet.
-// A file that cannot be written is reported in a message naming the file and
-// the reason, and keeps its previous content. Nothing without a statistics run.
+// Brings the set of the current StatFileBase up to date after a run that was
+// killed: its journal is written into the files again and removed, and the
+// temporary files an earlier version left are deleted. FALSE after a message
+// (StatFileBase cleared) when the files cannot be written. Called before the
+// set is read (OpenStatFiles, the restart files).
+bool RecoverStatSet();
+// The journal of the current set: "." + StatFileBase + ".STJ" in WritePath.
+std::string StatJournalPath();
+// TRUE while a statistics run's journal takes its writes.
+bool StatJournalOpen();
+// Empties the journal into the files and removes it (at the end of a run and
+// of the program).
+void CloseStatJournal();
+
+// Adds to `changes` what the set has that its files do not yet: the pending
+// game result and highlights and every totals record that changed, with
+// `gamesPlayed` in the ".STB" header. FALSE, after the message, when a total
+// would have passed 2147483647 (the run stops).
+bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long gamesPlayed);
+// Commits the changes as one: TRUE when they hold. On a failure the message
+// names `what`, the file and the reason, and the run stops (SaveFailed).
+bool CommitStatChanges(const std::vector<platform::JournalChange>& changes,
+                       const std::string& what);
+
+// Shows the pop-up "Saving stats to disk..." (one second) unless this game's
+// statistics were saved already.
+void ShowSavingNotice();
+// Writes what changed in the three tables (and a pending game result and
+// highlights) as one commit, with the pop-up rule above. A failure is
+// reported in a message naming the file and the reason, leaves the files as
+// the last commit left them and stops the run. Nothing without a statistics
+// run, or once a commit has failed.
 void SaveStats();
-// The writing itself: with `notice` the pop-up rule above. FALSE when a file
-// could not be written (after the message).
+// The writing itself: with `notice` the pop-up rule above. FALSE when the
+// commit failed (after the message).
 bool WriteStatFiles(bool notice);

@@ -125,8 +125,10 @@ TEST_F(EndOfGameTest, StatisticsSavedAndStandingsBooked) {
   game.WinningPitcherTeam = 1, game.WinningPitcher = 10;
   game.LosingPitcherTeam = 2, game.LosingPitcher = 10;
   EndOfGame();
-  EXPECT_TRUE(driver.StatsSavedThisGame);
-  EXPECT_TRUE(folder.Exists("RUN.STP"));  // saved after the game, quietly
+  // Committed after the game, quietly: the save that ends the run still
+  // shows its notice.
+  EXPECT_FALSE(driver.StatsSavedThisGame);
+  EXPECT_TRUE(folder.Exists("RUN.STP"));
   EXPECT_EQ(folder.Read("RUN.STS").size(), StatGameRecordLength);
   ASSERT_EQ(standings.StandingsCount, 2);
   EXPECT_EQ(standings.StandingsTable[1].Wins, 1);

@@ -145,6 +145,7 @@ TEST_F(GameStatsTest, HittingStreakEndsWithAHighlight) {
   EXPECT_EQ(StatField(Batting(1, 3), BatHitStreak), 25);
   ASSERT_EQ(highlights.HighlightCount, 1);
   EXPECT_EQ(highlights.GameHighlights[1], "Al Hawk2, 25-game streak ends");
+  ASSERT_TRUE(WriteStatFiles(false));  // the game's commit writes the line
   EXPECT_EQ(folder.Read("RUN.STH"), "1     Al Hawk2, 25-game streak ends\r\n");
 }
 

@@ -97,6 +97,7 @@ TEST_F(StandingsTest, HighlightLogGameListAndFile) {
   EXPECT_EQ(highlights.HighlightLog[1].GameNumber, 12);
   EXPECT_EQ(highlights.GameHighlightCount, 5);
   EXPECT_EQ(highlights.GameHighlights[1], longText);
+  ASSERT_TRUE(WriteStatFiles(false));  // the game's commit writes the lines
   const std::vector<std::string> lines = platform::SplitTextLines(folder.Read("RUN.STH"));
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], "12    " + longText);
@@ -106,6 +107,7 @@ TEST_F(StandingsTest, HighlightLogGameListAndFile) {
   RecordHighlight();
   EXPECT_EQ(highlights.HighlightCount, HighlightLogLimit);
   EXPECT_FALSE(highlights.StarBoxGame);
+  ASSERT_TRUE(WriteStatFiles(false));
   EXPECT_EQ(platform::SplitTextLines(folder.Read("RUN.STH")).size(), 7u);
 }
 

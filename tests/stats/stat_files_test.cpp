@@ -247,6 +247,7 @@ TEST_F(StatFilesTest, GameResultsGoAfterTheLastWholeRecord) {
   EXPECT_EQ(driver.ResultsNextRecord, 6);
   FillSmallGame();
   RecordGameStats();
+  ASSERT_TRUE(WriteStatFiles(false));
   const std::string sts = folder.Read("RUN.STS");
   ASSERT_EQ(sts.size(), 6 * StatGameRecordLength);
   EXPECT_EQ(sts.substr(0, 5 * StatGameRecordLength), five);
@@ -261,12 +262,17 @@ TEST_F(StatFilesTest, AFullDiskIsReportedAndKeepsTheOldFiles) {
   const std::string before = folder.Read("RUN.STB");
   game.GameAtBats(1, 1) = 5;
   RecordGameStats();
-  platform::InjectWriteFault(1);
+  platform::InjectJournalFault(1, platform::JournalFault::Fail);  // the journal's write
   device.Key('x');
   EXPECT_FALSE(WriteStatFiles(false));
-  platform::ClearWriteFault();
+  platform::ClearJournalFault();
   EXPECT_EQ(folder.Read("RUN.STB"), before);
   EXPECT_EQ(device.BellCount() > 0, true);
+  EXPECT_NE(LastWaitScreen().find("No space left on device"), std::string::npos) << LastWaitScreen();
+  // Nothing more is written once a save has failed: the run stops.
+  EXPECT_TRUE(statFiles.SaveFailed);
+  EXPECT_FALSE(WriteStatFiles(false));
+  EXPECT_EQ(folder.Read("RUN.STB"), before);
 }
 
 TEST_F(StatFilesTest, SaveNoticeShowsOncePerGame) {

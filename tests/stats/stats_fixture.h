@@ -28,6 +28,7 @@ class StatsFixture : public ConsoleFixture {
   void SetUp() override {
     ConsoleFixture::SetUp();
     platform::ClearWriteFault();
+    platform::ClearJournalFault();
     CloseResultsFile();
     driver.StatsSavedThisGame = false;
     driver.ResultsNextRecord = 0;
@@ -49,6 +50,8 @@ class StatsFixture : public ConsoleFixture {
   }
   void TearDown() override {
     platform::ClearWriteFault();
+    platform::ClearJournalFault();
+    CloseStatJournal();  // before the write folder goes
     CloseResultsFile();
     ConsoleFixture::TearDown();
   }

@@ -1,0 +1,354 @@
+#include "platform/journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+// --- The failure points ----------------------------------------------------------
+
+struct FaultState {
+  int steps = 0;
+  int nth = 0;  // 0: no fault
+  JournalFault kind = JournalFault::Fail;
+  int error = ENOSPC;
+};
+FaultState fault;
+
+// Counts one step; TRUE (errno set) when it is to fail.
+bool StepFails() {
+  ++fault.steps;
+  if (fault.nth <= 0) return false;
+  const bool hit = fault.steps == fault.nth ||
+                   (fault.kind == JournalFault::Crash && fault.steps > fault.nth);
+  if (hit) errno = fault.error;
+  return hit;
+}
+
+// --- System calls as steps ---------------------------------------------------------
+
+Status WriteAt(int fd, const std::string& path, const std::string& bytes, int64_t offset) {
+  if (StepFails()) return Status::FromErrno(path, errno);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Status::FromErrno(path, errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  return Status::Ok();
+}
+
+Status SetLength(int fd, const std::string& path, int64_t length) {
+  if (StepFails() || ::ftruncate(fd, static_cast<off_t>(length)) != 0)
+    return Status::FromErrno(path, errno);
+  return Status::Ok();
+}
+
+Status Flush(int fd, const std::string& path) {
+  if (StepFails() || ::fdatasync(fd) != 0) return Status::FromErrno(path, errno);
+  return Status::Ok();
+}
+
+Status Remove(const std::string& path) {
+  if (StepFails()) return Status::FromErrno(path, errno);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Status::FromErrno(path, errno);
+  return Status::Ok();
+}
+
+// Makes the names in a folder (files created or removed) durable.
+void FlushFolder(const std::string& file) {
+  const std::string folder = SplitFolder(file).first;
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+int OpenFile(const std::string& path, int flags) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// --- The record format ---------------------------------------------------------------
+
+constexpr char kMagic[4] = {'V', 'L', 'J', '1'};
+constexpr size_t kRecordHead = 12;
+
+std::array<uint32_t, 256> MakeCrcTable() {
+  std::array<uint32_t, 256> t{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    t[i] = c;
+  }
+  return t;
+}
+
+uint32_t Crc32(const char* data, size_t n) {
+  static const std::array<uint32_t, 256> table = MakeCrcTable();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i)
+    c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void PutU(std::string& out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// Reads `bytes` little-endian bytes at `at`; FALSE past the end.
+bool GetU(const std::string& in, size_t& at, int bytes, uint64_t& v) {
+  if (at + static_cast<size_t>(bytes) > in.size()) return false;
+  v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+  at += static_cast<size_t>(bytes);
+  return true;
+}
+
+// The changes of the record whose payload is `p`; FALSE when it does not parse.
+bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
+  size_t at = 0;
+  uint64_t count = 0;
+  if (!GetU(p, at, 4, count)) return false;
+  changes.clear();
+  for (uint64_t i = 0; i < count; ++i) {
+    JournalChange c;
+    uint64_t kind = 0, pathLength = 0, offset = 0, length = 0, size = 0;
+    if (!GetU(p, at, 1, kind) || !GetU(p, at, 2, pathLength) || at + pathLength > p.size())
+      return false;
+    if (kind != 'W' && kind != 'D') return false;
+    c.kind = static_cast<JournalChange::Kind>(kind);
+    c.path = p.substr(at, pathLength);
+    at += pathLength;
+    if (!GetU(p, at, 8, offset) || !GetU(p, at, 8, length) || !GetU(p, at, 4, size) ||
+        at + size > p.size())
+      return false;
+    c.offset = static_cast<int64_t>(offset);
+    c.length = static_cast<int64_t>(length);
+    c.bytes = p.substr(at, size);
+    at += size;
+    changes.push_back(std::move(c));
+  }
+  return at == p.size();
+}
+
+// Writes the changes into their files (created when missing); the paths
+// written are added to `touched`.
+Status ApplyChanges(const std::vector<JournalChange>& changes, std::set<std::string>& touched,
+                    std::set<std::string>& renamed) {
+  for (const JournalChange& c : changes) {
+    if (c.kind == JournalChange::Kind::Delete) {
+      if (Status st = Remove(c.path); !st) return st;
+      touched.erase(c.path);
+      renamed.insert(c.path);
+      continue;
+    }
+    struct stat info;
+    if (::stat(c.path.c_str(), &info) != 0) renamed.insert(c.path);
+    const int fd = OpenFile(c.path, O_RDWR | O_CREAT);
+    if (fd < 0) return Status::FromErrno(c.path, errno);
+    Status st = WriteAt(fd, c.path, c.bytes, c.offset);
+    if (st && c.length >= 0) st = SetLength(fd, c.path, c.length);
+    ::close(fd);
+    if (!st) return st;
+    touched.insert(c.path);
+  }
+  return Status::Ok();
+}
+
+// Flushes the files and the folders whose names changed.
+Status FlushFiles(const std::set<std::string>& touched, const std::set<std::string>& renamed) {
+  for (const std::string& path : touched) {
+    const int fd = OpenFile(path, O_RDWR);
+    if (fd < 0) continue;  // removed since: nothing to flush
+    const Status st = Flush(fd, path);
+    ::close(fd);
+    if (!st) return st;
+  }
+  for (const std::string& path : renamed) FlushFolder(path);
+  return Status::Ok();
+}
+
+}  // namespace
+
+std::string EncodeJournalRecord(const std::vector<JournalChange>& changes) {
+  std::string payload;
+  size_t size = 4;
+  for (const JournalChange& c : changes) size += 23 + c.path.size() + c.bytes.size();
+  payload.reserve(size);
+  PutU(payload, changes.size(), 4);
+  for (const JournalChange& c : changes) {
+    PutU(payload, static_cast<uint8_t>(c.kind), 1);
+    PutU(payload, c.path.size(), 2);
+    payload += c.path;
+    PutU(payload, static_cast<uint64_t>(c.offset), 8);
+    PutU(payload, static_cast<uint64_t>(c.length), 8);
+    PutU(payload, c.bytes.size(), 4);
+    payload += c.bytes;
+  }
+  std::string record(kMagic, 4);
+  PutU(record, payload.size(), 4);
+  PutU(record, Crc32(payload.data(), payload.size()), 4);
+  return record + payload;
+}
+
+Journal::~Journal() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void Journal::Attach(const std::string& journalPath) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  end_ = 0;
+  files_.clear();
+  path_ = journalPath;
+}
+
+Status Journal::OpenTarget(const std::string& path, bool create, int& fd) {
+  fd = OpenFile(path, O_RDWR | (create ? O_CREAT : 0));
+  if (fd >= 0) return Status::Ok();
+  const int error = errno;
+  if (error == ENOENT && !create) {
+    // A new file: its folder must take it.
+    const std::string folder = SplitFolder(path).first;
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return Status::Ok();
+    return Status::FromErrno(path, errno);
+  }
+  return Status::FromErrno(path, error);
+}
+
+JournalResult Journal::Commit(const std::vector<JournalChange>& changes) {
+  JournalResult result;
+  if (path_.empty()) {
+    result.status = Status::Error("", "no journal is open");
+    return result;
+  }
+  if (changes.empty()) return result;
+  // 1. Every file must take its changes.
+  for (const JournalChange& c : changes) {
+    if (c.kind != JournalChange::Kind::Write) continue;
+    int fd = -1;
+    result.status = OpenTarget(c.path, false, fd);
+    if (fd >= 0) ::close(fd);
+    if (!result.status) return result;
+  }
+  // 2. The record, appended to the journal and flushed: the commit point.
+  if (fd_ < 0) {
+    fd_ = OpenFile(path_, O_RDWR | O_CREAT);
+    if (fd_ < 0) {
+      result.status = Status::FromErrno(path_, errno);
+      return result;
+    }
+    struct stat info;
+    end_ = ::fstat(fd_, &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+  }
+  const std::string record = EncodeJournalRecord(changes);
+  result.status = WriteAt(fd_, path_, record, end_);
+  if (result.status) result.status = Flush(fd_, path_);
+  if (!result.status) {
+    // Nothing of this commit may stay behind for a later replay.
+    (void)SetLength(fd_, path_, end_);
+    return result;
+  }
+  end_ += static_cast<int64_t>(record.size());
+  result.stored = true;
+  // 3. The changes, into the files.
+  result.status = Apply(changes);
+  if (!result.status) return result;
+  // 4. A long journal is emptied.
+  if (end_ >= kCheckpointBytes) result.status = Checkpoint();
+  return result;
+}
+
+Status Journal::Apply(const std::vector<JournalChange>& changes) {
+  std::set<std::string> touched, renamed;
+  const Status st = ApplyChanges(changes, touched, renamed);
+  for (const std::string& p : touched) files_[p] = 1;
+  for (const std::string& p : renamed) files_[p] |= 2;
+  return st;
+}
+
+Status Journal::Checkpoint() {
+  if (fd_ < 0) return Status::Ok();
+  std::set<std::string> touched, renamed;
+  for (const auto& [p, how] : files_) {
+    if (how & 1) touched.insert(p);
+    if (how & 2) renamed.insert(p);
+  }
+  if (Status st = FlushFiles(touched, renamed); !st) return st;
+  if (Status st = SetLength(fd_, path_, 0); !st) return st;
+  if (Status st = Flush(fd_, path_); !st) return st;
+  end_ = 0;
+  files_.clear();
+  return Status::Ok();
+}
+
+Status Journal::Close() {
+  Status st;
+  if (fd_ >= 0) {
+    st = Checkpoint();
+    ::close(fd_);
+    fd_ = -1;
+    if (st) st = Remove(path_);
+  }
+  files_.clear();
+  end_ = 0;
+  return st;
+}
+
+Status Journal::Recover(const std::string& journalPath, int& replayed) {
+  replayed = 0;
+  std::string bytes;
+  const Status read = ReadFileBytes(journalPath, bytes);
+  if (!read) return read.notFound() ? Status::Ok() : read;
+  std::set<std::string> touched, renamed;
+  size_t at = 0;
+  std::vector<JournalChange> changes;
+  while (at + kRecordHead <= bytes.size() && bytes.compare(at, 4, kMagic, 4) == 0) {
+    size_t p = at + 4;
+    uint64_t size = 0, crc = 0;
+    GetU(bytes, p, 4, size);
+    GetU(bytes, p, 4, crc);
+    if (p + size > bytes.size()) break;  // cut short by the end of a killed run
+    const std::string payload = bytes.substr(p, size);
+    if (Crc32(payload.data(), payload.size()) != crc || !DecodePayload(payload, changes)) break;
+    if (Status st = ApplyChanges(changes, touched, renamed); !st) return st;
+    ++replayed;
+    at = p + size;
+  }
+  if (Status st = FlushFiles(touched, renamed); !st) return st;
+  const std::string path = ResolvePath(journalPath).value_or(journalPath);
+  if (Status st = Remove(path); !st) return st;
+  FlushFolder(path);
+  return Status::Ok();
+}
+
+void InjectJournalFault(int nth, JournalFault kind, int error) {
+  fault = FaultState{};
+  fault.nth = nth;
+  fault.kind = kind;
+  fault.error = error;
+}
+
+void ClearJournalFault() {
+  fault = FaultState{};
+}
+
+int JournalStepsTaken() {
+  return fault.steps;
+}
+
+}  // namespace platform

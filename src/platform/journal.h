@@ -1,0 +1,113 @@
+// A write-ahead journal that changes several files as one: the changes of a
+// commit are first appended to the journal as one record and flushed to disk
+// (the commit point, one fsync), then written into the files in place. A
+// process killed at any instant leaves either the files as they were before
+// the commit with the commit's record missing or torn in the journal, or a
+// whole record whose changes may be partly in the files; the next Recover
+// writes every whole record into the files again (each change names its
+// bytes, its offset and the file's length after it, so writing it twice does
+// no harm) and drops a torn one.
+//
+// Journal file (little-endian; any number of records, one per commit):
+//   record:  "VLJ1" | u32 payload length | u32 CRC-32 of the payload | payload
+//   payload: u32 number of changes, then per change:
+//     u8 kind ('W' write, 'D' delete) | u16 path length | path |
+//     i64 offset | i64 length after the write (-1: the length stays) |
+//     u32 byte count | bytes
+// A record that is cut short or whose CRC does not match ends the journal.
+//
+// The files are not flushed at every commit: the journal's flush keeps the
+// commit. When the journal has grown past its limit, and when it is closed,
+// the files are flushed and the journal is emptied (a checkpoint); Recover
+// ends with one and removes the journal.
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace platform {
+
+struct JournalChange {
+  enum class Kind : uint8_t { Write = 'W', Delete = 'D' };
+  Kind kind = Kind::Write;
+  std::string path;  // the file as it is written (PathForWrite)
+  int64_t offset = 0;
+  std::string bytes;
+  int64_t length = -1;  // the file's length after the write; -1 keeps it
+};
+
+// The outcome of a commit: Stored is TRUE once the record is safe in the
+// journal (the commit holds, and a later Recover finishes it even when
+// writing into the files failed).
+struct JournalResult {
+  Status status;
+  bool stored = false;
+};
+
+class Journal {
+ public:
+  Journal() = default;
+  ~Journal();
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+
+  // The journal's file; nothing is created before the first commit.
+  void Attach(const std::string& journalPath);
+  const std::string& Path() const { return path_; }
+  bool Attached() const { return !path_.empty(); }
+
+  // Checks that every file the changes write can be written (an existing file
+  // opened for writing, a new one's folder writable), appends the record,
+  // flushes it, then writes the changes into the files. A failure before the
+  // record is stored leaves every file and the journal as they were.
+  JournalResult Commit(const std::vector<JournalChange>& changes);
+
+  // Flushes the files written since the last checkpoint and empties the
+  // journal.
+  Status Checkpoint();
+  // A checkpoint, then the journal file removed and every file closed.
+  Status Close();
+
+  // Writes the whole records of the journal at `journalPath` into their files
+  // again, flushes them and removes the journal. A missing journal is no
+  // error. `replayed` gets the number of records written.
+  static Status Recover(const std::string& journalPath, int& replayed);
+
+  // The journal is emptied by a checkpoint once it holds this many bytes.
+  static constexpr int64_t kCheckpointBytes = 8 << 20;
+
+ private:
+  static Status OpenTarget(const std::string& path, bool create, int& fd);
+  Status Apply(const std::vector<JournalChange>& changes);
+
+  std::string path_;
+  int fd_ = -1;
+  int64_t end_ = 0;                  // the journal's length after the last whole record
+  // Files written (1) or created / removed (2) since the last checkpoint.
+  std::map<std::string, int> files_;
+};
+
+// The bytes of one journal record holding the changes.
+std::string EncodeJournalRecord(const std::vector<JournalChange>& changes);
+
+// --- Test seam -------------------------------------------------------------------
+
+// The failure points of the journal: every step that changes something on
+// disk counts as one (a write into the journal, its flush, a write, a length
+// change or a removal of a file, the flushes and the emptying of a
+// checkpoint). With Fail, step `nth` (1 = the next) fails with `error` and
+// later steps work; with Crash, step `nth` and every later one fail, as if
+// the process had died before it: nothing more reaches the disk until
+// ClearJournalFault.
+enum class JournalFault { Fail, Crash };
+void InjectJournalFault(int nth, JournalFault kind, int error = ENOSPC);
+void ClearJournalFault();
+// The steps counted since the last InjectJournalFault or ClearJournalFault.
+int JournalStepsTaken();
+
+}  // namespace platform

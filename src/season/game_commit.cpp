@@ -1,0 +1,23 @@
+#include "season/game_commit.h"
+
+#include <vector>
+
+#include "platform/journal.h"
+#include "season/restart_files.h"
+#include "season/schedule.h"
+#include "shell/main_menu.h"
+#include "shell/settings.h"
+#include "stats/stat_files.h"
+
+bool CommitGame() {
+  if (!StatRunSet() || !StatTablesLoaded()) return true;
+  if (statFiles.SaveFailed) return false;
+  // The game just played is counted in every file of the commit.
+  std::vector<platform::JournalChange> changes;
+  if (!CollectStatChanges(changes, frame.GamesPlayed + 1)) return false;
+  if (settings.ScheduleModeOn) {
+    AddRestartChanges(changes, true);
+    AddScheduleListChange(changes);
+  }
+  return CommitStatChanges(changes, "The statistics of this game");
+}
