@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <set>
 
 namespace platform {
@@ -72,6 +73,27 @@ void FlushFolder(const std::string& file) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// The folder of a path, absolute and with its links resolved ("" when it
+// does not exist).
+std::string RealFolder(const std::string& path) {
+  const std::string folder = SplitFolder(path).first;
+  char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+  if (!real) return "";
+  std::string out = real;
+  ::free(real);
+  return out;
+}
+
+// A path as the journal stores it: the bare name for a file in the
+// journal's own folder (so that a set read from another current folder, or
+// moved, still finds its files), else the absolute path.
+std::string StoredPath(const std::string& path, const std::string& journalFolder) {
+  const std::string folder = RealFolder(path);
+  const std::string name = SplitFolder(path).second;
+  if (!folder.empty() && folder == journalFolder) return name;
+  return folder.empty() ? path : folder + "/" + name;
 }
 
 int OpenFile(const std::string& path, int flags) {
@@ -215,6 +237,7 @@ void Journal::Attach(const std::string& journalPath) {
   end_ = 0;
   files_.clear();
   path_ = journalPath;
+  folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
 }
 
 Status Journal::OpenTarget(const std::string& path, bool create, int& fd) {
@@ -255,7 +278,9 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes) {
     struct stat info;
     end_ = ::fstat(fd_, &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
   }
-  const std::string record = EncodeJournalRecord(changes);
+  std::vector<JournalChange> stored = changes;
+  for (JournalChange& c : stored) c.path = StoredPath(c.path, folder_);
+  const std::string record = EncodeJournalRecord(stored);
   result.status = WriteAt(fd_, path_, record, end_);
   if (result.status) result.status = Flush(fd_, path_);
   if (!result.status) {
@@ -315,6 +340,7 @@ Status Journal::Recover(const std::string& journalPath, int& replayed) {
   const Status read = ReadFileBytes(journalPath, bytes);
   if (!read) return read.notFound() ? Status::Ok() : read;
   std::set<std::string> touched, renamed;
+  const std::string folder = SplitFolder(journalPath).first;
   size_t at = 0;
   std::vector<JournalChange> changes;
   while (at + kRecordHead <= bytes.size() && bytes.compare(at, 4, kMagic, 4) == 0) {
@@ -325,6 +351,8 @@ Status Journal::Recover(const std::string& journalPath, int& replayed) {
     if (p + size > bytes.size()) break;  // cut short by the end of a killed run
     const std::string payload = bytes.substr(p, size);
     if (Crc32(payload.data(), payload.size()) != crc || !DecodePayload(payload, changes)) break;
+    for (JournalChange& c : changes)
+      if (c.path.find('/') == std::string::npos) c.path = JoinPath(folder, c.path);
     if (Status st = ApplyChanges(changes, touched, renamed); !st) return st;
     ++replayed;
     at = p + size;

@@ -11,7 +11,8 @@
 // Journal file (little-endian; any number of records, one per commit):
 //   record:  "VLJ1" | u32 payload length | u32 CRC-32 of the payload | payload
 //   payload: u32 number of changes, then per change:
-//     u8 kind ('W' write, 'D' delete) | u16 path length | path |
+//     u8 kind ('W' write, 'D' delete) | u16 path length | path (a bare name
+//     for a file in the journal's folder, else absolute) |
 //     i64 offset | i64 length after the write (-1: the length stays) |
 //     u32 byte count | bytes
 // A record that is cut short or whose CRC does not match ends the journal.
@@ -86,6 +87,7 @@ class Journal {
   Status Apply(const std::vector<JournalChange>& changes);
 
   std::string path_;
+  std::string folder_;  // the journal's folder, absolute
   int fd_ = -1;
   int64_t end_ = 0;                  // the journal's length after the last whole record
   // Files written (1) or created / removed (2) since the last checkpoint.

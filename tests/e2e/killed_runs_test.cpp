@@ -1,0 +1,214 @@
+// The real program killed, signalled or out of disk in the middle of a
+// statistics run: the set it leaves holds whole games only (every total adds
+// up to ".STS"), the next run finishes what was committed and removes the
+// journal, and a schedule resumes after the last game committed so that a
+// rerun books every game exactly once. The runs go side by side, one folder
+// each, with copies of the shipped message, stadium and team files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <thread>
+
+#include "season/restart_files.h"
+#include "season/schedule.h"
+#include "season/schedule_records.h"
+#include "shell/settings.h"
+#include "stats/stat_files.h"
+#include "support/child_run.h"
+#include "support/console_fixture.h"
+#include "support/shipped_data.h"
+#include "support/stat_set.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing_support::ChildRun;
+using testing_support::TempFolder;
+
+long StsRecords(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size / StatGameRecordLength) : 0;
+}
+
+class KilledRunsTest : public ConsoleFixture {
+ protected:
+  void SetUp() override {
+    ConsoleFixture::SetUp();
+    const std::vector<std::string> files = testing_support::ShippedTeamFiles();
+    ASSERT_GE(files.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      teamFiles[i] = files[i];
+      stems[i] = files[i].substr(0, files[i].rfind('.'));
+    }
+    seed = std::random_device{}();
+    rng.seed(seed);
+  }
+
+  // Brings the set in `folder` up to date as the next open does, and reads
+  // its books.
+  testing_support::StatSetBooks Recovered(const std::string& folder, const std::string& base) {
+    settings = Settings{};
+    settings.WritePath = folder + "/";
+    settings.StatFileBase = base;
+    EXPECT_TRUE(RecoverStatSet());
+    return testing_support::ReadStatSetBooks(settings.WritePath, base);
+  }
+
+  // Starts every child, then signals each once its ".STS" holds `target`
+  // games, a moment (0-3 ms) later.
+  void SignalAtTargets(std::vector<ChildRun>& children, const std::vector<TempFolder>& folders,
+                       const std::string& base, const std::vector<int>& signals) {
+    std::uniform_int_distribution<long> target(2, 30), pause(0, 3000);
+    std::vector<long> targets, pauses;
+    for (size_t i = 0; i < children.size(); ++i) {
+      targets.push_back(target(rng));
+      pauses.push_back(pause(rng));
+    }
+    std::vector<bool> sent(children.size(), false);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (size_t done = 0; done < children.size() && std::chrono::steady_clock::now() < end;) {
+      for (size_t i = 0; i < children.size(); ++i) {
+        children[i].Drain();
+        if (sent[i] || StsRecords(folders[i].Path(base + ".STS")) < targets[i]) continue;
+        std::this_thread::sleep_for(std::chrono::microseconds(pauses[i]));
+        children[i].Signal(signals[i]);
+        sent[i] = true;
+        ++done;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    for (size_t i = 0; i < children.size(); ++i) EXPECT_TRUE(sent[i]) << "run " << i << " never reached its target";
+  }
+
+  std::string teamFiles[2], stems[2];
+  unsigned seed = 0;
+  std::mt19937 rng;
+};
+
+TEST_F(KilledRunsTest, SeriesKilledAtRandomMomentsKeepsWholeGames) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  constexpr size_t kRuns = 3;
+  std::vector<TempFolder> folders(kRuns);
+  std::vector<ChildRun> children(kRuns);
+  const std::vector<std::string> series = {"/V:" + stems[0], "/H:" + stems[1], "/N:300", "/VAM",
+                                           "/HAM", "/DEL:0", "/ST:K", "/X"};
+  for (size_t i = 0; i < kRuns; ++i) {
+    testing_support::CopyHomeFiles(folders[i].path(), {teamFiles[0], teamFiles[1]});
+    ASSERT_TRUE(children[i].Start(folders[i].path(), series));
+  }
+  SignalAtTargets(children, folders, "K", std::vector<int>(kRuns, SIGKILL));
+  std::vector<long> kept(kRuns);
+  for (size_t i = 0; i < kRuns; ++i) {
+    SCOPED_TRACE("run " + std::to_string(i));
+    EXPECT_EQ(children[i].Wait(3000), 128 + SIGKILL);
+    const testing_support::StatSetBooks books = Recovered(folders[i].path(), "K");
+    EXPECT_EQ(books.problem, "");
+    EXPECT_GE(books.games, 2);
+    EXPECT_EQ(books.headerGames, books.games);  // counted with the game it saved
+    EXPECT_EQ(testing_support::LeftoverFiles(folders[i].path()), std::vector<std::string>{});
+    kept[i] = books.games;
+  }
+  // A second run adds its games to what the killed one kept.
+  std::vector<ChildRun> reruns(kRuns);
+  for (size_t i = 0; i < kRuns; ++i)
+    ASSERT_TRUE(reruns[i].Start(folders[i].path(), {"/V:" + stems[0], "/H:" + stems[1], "/N:2",
+                                                    "/VAM", "/HAM", "/DEL:0", "/ST:K", "/X"}));
+  for (size_t i = 0; i < kRuns; ++i) {
+    SCOPED_TRACE("rerun " + std::to_string(i));
+    EXPECT_EQ(reruns[i].Wait(10000), 0);
+    const testing_support::StatSetBooks books =
+        testing_support::ReadStatSetBooks(folders[i].path() + "/", "K");
+    EXPECT_EQ(books.problem, "");
+    EXPECT_EQ(books.games, kept[i] + 2);
+    EXPECT_EQ(testing_support::LeftoverFiles(folders[i].path()), std::vector<std::string>{});
+  }
+}
+
+TEST_F(KilledRunsTest, ScheduleStoppedBySignalsResumesAndBooksEachGameOnce) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  // 30 dates of two games: 60 games.
+  std::string sch = NewScheduleHeader(ScheduleLongRecord);
+  for (int d = 1; d <= 30; ++d) {
+    char date[9];
+    std::snprintf(date, sizeof date, "05/%02d/98", d);
+    sch += DateRecord(ScheduleLongRecord, date,
+                      {{stems[0], stems[1], ""}, {stems[1], stems[0], ""}});
+  }
+  constexpr long kGames = 60;
+  // A kill, and the signals that take the quit road.
+  const std::vector<int> signals = {SIGKILL, SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+  std::vector<TempFolder> folders(signals.size());
+  std::vector<ChildRun> children(signals.size());
+  const std::vector<std::string> run = {"/SCH:TEST.SCH", "/DEL:0", "/ST:S", "/X"};
+  for (size_t i = 0; i < signals.size(); ++i) {
+    testing_support::CopyHomeFiles(folders[i].path(), {teamFiles[0], teamFiles[1]});
+    folders[i].Write("TEST.SCH", sch);
+    ASSERT_TRUE(children[i].Start(folders[i].path(), run));
+  }
+  SignalAtTargets(children, folders, "S", signals);
+  for (size_t i = 0; i < signals.size(); ++i) {
+    SCOPED_TRACE("signal " + std::to_string(signals[i]));
+    if (signals[i] == SIGKILL) {
+      EXPECT_EQ(children[i].Wait(3000), 128 + SIGKILL);
+    } else {
+      // The quit road: within a second, a normal end, the journal emptied
+      // into the files, and the place kept with the last game counted.
+      EXPECT_EQ(children[i].Wait(1000), 0);
+      EXPECT_EQ(testing_support::LeftoverFiles(folders[i].path()), std::vector<std::string>{});
+    }
+    const testing_support::StatSetBooks books = Recovered(folders[i].path(), "S");
+    EXPECT_EQ(books.problem, "");
+    EXPECT_EQ(books.headerGames, books.games);
+    const RestartRecord place = DecodeRestartRecord(folders[i].Read("S.RES"));
+    EXPECT_EQ(place.GamesPlayed, books.games);
+    EXPECT_LT(books.games, kGames);
+  }
+  // The reruns resume where each stopped: every game of the schedule once.
+  std::vector<ChildRun> reruns(signals.size());
+  for (size_t i = 0; i < signals.size(); ++i) ASSERT_TRUE(reruns[i].Start(folders[i].path(), run));
+  for (size_t i = 0; i < signals.size(); ++i) {
+    SCOPED_TRACE("rerun after signal " + std::to_string(signals[i]));
+    EXPECT_EQ(reruns[i].Wait(15000), 0);
+    const testing_support::StatSetBooks books =
+        testing_support::ReadStatSetBooks(folders[i].path() + "/", "S");
+    EXPECT_EQ(books.problem, "");
+    EXPECT_EQ(books.games, kGames);
+    EXPECT_EQ(books.headerGames, kGames);
+    for (const char* ext : {"S.RES", "S.ROT", "S.STD"}) EXPECT_FALSE(folders[i].Exists(ext)) << ext;
+    EXPECT_EQ(testing_support::LeftoverFiles(folders[i].path()), std::vector<std::string>{});
+  }
+}
+
+TEST_F(KilledRunsTest, AFullDiskStopsTheRunWithTheGamesCommitted) {
+  // No file may grow past 40 KiB: after a few games the journal cannot take
+  // the next commit. The message names the file, a key ends the "/X" run,
+  // and the set holds the games before it.
+  TempFolder folder;
+  testing_support::CopyHomeFiles(folder.path(), {teamFiles[0], teamFiles[1]});
+  ChildRun child;
+  ASSERT_TRUE(child.Start(folder.path(),
+                          {"/V:" + stems[0], "/H:" + stems[1], "/N:100", "/VAM", "/HAM", "/DEL:0",
+                           "/ST:K", "/X"},
+                          40 << 10));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (child.Output().find("were not saved") == std::string::npos && child.Running() &&
+         std::chrono::steady_clock::now() < end) {
+    child.Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_NE(child.Output().find("were not saved"), std::string::npos);
+  EXPECT_NE(child.Output().find(".K.STJ: File too large"), std::string::npos);
+  child.Send("\r");
+  EXPECT_EQ(child.Wait(5000), 0);
+  const testing_support::StatSetBooks books = Recovered(folder.path(), "K");
+  EXPECT_EQ(books.problem, "");
+  EXPECT_GE(books.games, 1);
+  EXPECT_LT(books.games, 100);
+  EXPECT_EQ(books.headerGames, books.games);
+}
+
+}  // namespace
