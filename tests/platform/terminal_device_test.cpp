@@ -817,6 +817,9 @@ int ChildMain() {
       case 't':
         raise(SIGTERM);
         break;
+      case 'u':
+        raise(SIGQUIT);
+        break;
       case 'r':
         device->Restore();
         std::printf("restored\n");
@@ -855,11 +858,12 @@ class TerminalInTmux : public ::testing::Test {
     return tmux.Start("child", rows, cols, "/tmp", {SelfPath()}, env);
   }
   // What a person sees once the program ended: the main screen, no mouse
-  // reports. (tmux hides the cursor of a dead pane, so the cursor is checked
+  // reports, the keypad in its normal mode. (tmux hides the cursor of a dead pane, so the cursor is checked
   // while the program still runs, below.)
   void ExpectRestored() {
     EXPECT_EQ(tmux.Query("#{alternate_on}"), "0");
     EXPECT_EQ(tmux.Query("#{mouse_any_flag}"), "0");
+    EXPECT_EQ(tmux.Query("#{keypad_cursor_flag} #{keypad_flag}"), "0 0");
     EXPECT_EQ(tmux.CaptureText().find("Vellamore terminal check"), std::string::npos);
   }
   testsupport::Tmux tmux;
@@ -974,6 +978,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, TerminalExits,
                          ::testing::Values(ExitCase{"Quit", {"q"}, 0},
                                            ExitCase{"CtrlC", {"C-c"}, 3},
                                            ExitCase{"SigTerm", {"t"}, 3},
+                                           ExitCase{"SigQuit", {"u"}, 3},
                                            ExitCase{"Exit", {"e"}, 5},
                                            ExitCase{"UncaughtException", {"x"}, 128 + SIGABRT},
                                            ExitCase{"Crash", {"k"}, 128 + SIGSEGV}),
