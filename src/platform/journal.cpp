@@ -238,6 +238,7 @@ void Journal::Attach(const std::string& journalPath) {
   files_.clear();
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
+  unapplied_ = false;
 }
 
 Status Journal::OpenTarget(const std::string& path, bool create, int& fd) {
@@ -260,6 +261,10 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes) {
     return result;
   }
   if (changes.empty()) return result;
+  if (unapplied_) {
+    result.status = Status::Error(path_, "an earlier commit is not yet in its files");
+    return result;
+  }
   // 1. Every file must take its changes.
   for (const JournalChange& c : changes) {
     if (c.kind != JournalChange::Kind::Write) continue;
@@ -290,9 +295,13 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes) {
   }
   end_ += static_cast<int64_t>(record.size());
   result.stored = true;
-  // 3. The changes, into the files.
+  // 3. The changes, into the files. When that fails the journal keeps the
+  // commit for the next Recover.
   result.status = Apply(changes);
-  if (!result.status) return result;
+  if (!result.status) {
+    unapplied_ = true;
+    return result;
+  }
   // 4. A long journal is emptied.
   if (end_ >= kCheckpointBytes) result.status = Checkpoint();
   return result;
@@ -308,6 +317,7 @@ Status Journal::Apply(const std::vector<JournalChange>& changes) {
 
 Status Journal::Checkpoint() {
   if (fd_ < 0) return Status::Ok();
+  if (unapplied_) return Status::Error(path_, "a commit is not yet in its files");
   std::set<std::string> touched, renamed;
   for (const auto& [p, how] : files_) {
     if (how & 1) touched.insert(p);
@@ -323,7 +333,11 @@ Status Journal::Checkpoint() {
 
 Status Journal::Close() {
   Status st;
-  if (fd_ >= 0) {
+  if (unapplied_) {
+    // Left for the next Recover, which writes the commit into its files.
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  } else if (fd_ >= 0) {
     st = Checkpoint();
     ::close(fd_);
     fd_ = -1;
@@ -331,6 +345,7 @@ Status Journal::Close() {
   }
   files_.clear();
   end_ = 0;
+  unapplied_ = false;
   return st;
 }
 

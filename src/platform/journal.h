@@ -71,7 +71,9 @@ class Journal {
   // Flushes the files written since the last checkpoint and empties the
   // journal.
   Status Checkpoint();
-  // A checkpoint, then the journal file removed and every file closed.
+  // A checkpoint, then the journal file removed and every file closed. A
+  // journal whose last commit could not be written into its files is only
+  // closed: the next Recover finishes it.
   Status Close();
 
   // Writes the whole records of the journal at `journalPath` into their files
@@ -89,6 +91,7 @@ class Journal {
   std::string path_;
   std::string folder_;  // the journal's folder, absolute
   int fd_ = -1;
+  bool unapplied_ = false;  // a stored commit could not be written into its files
   int64_t end_ = 0;                  // the journal's length after the last whole record
   // Files written (1) or created / removed (2) since the last checkpoint.
   std::map<std::string, int> files_;
