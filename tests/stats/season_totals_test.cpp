@@ -10,29 +10,37 @@
 #include "platform/random.h"
 #include "shell/startup.h"
 #include "stats_fixture.h"
+#include "support/shipped_data.h"
+#include "support/stat_set.h"
 
 namespace {
 
 class SeasonTotalsTest : public StatsFixture {};
 
-TEST_F(SeasonTotalsTest, SeededSeriesAddsUpToTheGamesPlayed) {
-  constexpr long kGames = 8;
+// A two-team series of computer-managed games in standings mode on "RUN".
+void StartSeries(long games, bool exitAfterRun) {
   FillConstantTables();
   settings.DataPath = std::string(VELLAMORE_HOME_DATA) + "/";
-  settings.VisitorTeamFile = "CINDER";
-  settings.HomeTeamFile = "EASTMOOR";
-  settings.GamesToPlay = kGames;
+  const std::vector<std::string> files = testing_support::ShippedTeamFiles();
+  settings.VisitorTeamFile = files.at(0).substr(0, files[0].rfind('.'));
+  settings.HomeTeamFile = files.at(1).substr(0, files[1].rfind('.'));
+  settings.GamesToPlay = games;
   settings.RotationCode = "S5";
   settings.DHOption = "Y";
   rules.AutoRunnerOption = "N";
   settings.SoundEffectsOn = false;
-  settings.ExitAfterRunSwitch = "Y";  // the run ends the program after its last game
+  settings.ExitAfterRunSwitch = exitAfterRun ? "Y" : "N";
   frame.ModeLetter = "T";
   frame.GameDisplayOn = false;
-  frame.RunGameCount = kGames;
+  frame.RunGameCount = games;
   game.ComputerManages[1] = game.ComputerManages[2] = true;
   game.PlayDelay = 0;
   platform::SeedRandom(20261220);
+}
+
+TEST_F(SeasonTotalsTest, SeededSeriesAddsUpToTheGamesPlayed) {
+  constexpr long kGames = 8;
+  StartSeries(kGames, true);  // the run ends the program after its last game
   StartRun();
   try {
     NextGameSetup();
@@ -43,6 +51,8 @@ TEST_F(SeasonTotalsTest, SeededSeriesAddsUpToTheGamesPlayed) {
   } catch (const std::exception& e) {
     ADD_FAILURE() << e.what();
   }
+  // Every game was committed quietly; the save that ends the run says so, once.
+  EXPECT_EQ(device.Appearances("Saving stats to disk..."), 1);
 
   // The game results: one record per game.
   const std::string sts = folder.Read("RUN.STS");
@@ -121,6 +131,38 @@ TEST_F(SeasonTotalsTest, SeededSeriesAddsUpToTheGamesPlayed) {
     EXPECT_EQ(r.Losses, t.losses);
   }
   EXPECT_EQ(standings.StandingsTable[1].Wins + standings.StandingsTable[2].Wins, kGames);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeasonTotalsTest, AFailedCommitStopsTheRunAtItsLastGame) {
+  // The disk fills up during the series: the message comes once, the run
+  // goes back to the main menu instead of playing on, and the set holds the
+  // games committed before it, every total in step with ".STS".
+  StartSeries(8, false);
+  StartRun();
+  platform::InjectJournalFault(40, platform::JournalFault::Fail, ENOSPC);
+  device.Key('x');
+  NextStep next = NextStep::MainMenuLoop;
+  try {
+    next = NextGameSetup();
+  } catch (const platform::InputScriptExhausted&) {
+    ADD_FAILURE() << "the run waited for another key:\n" << LastWaitScreen();
+  }
+  platform::ClearJournalFault();
+  EXPECT_EQ(next, NextStep::MainMenuLoop);
+  EXPECT_EQ(device.Appearances("No space left on device"), 1);
+  EXPECT_EQ(settings.StatFileBase, "");  // the run is over
+  settings.StatFileBase = "RUN";
+  ASSERT_TRUE(RecoverStatSet());
+  const testing_support::StatSetBooks books =
+      testing_support::ReadStatSetBooks(folder.path() + "/", "RUN");
+  EXPECT_EQ(books.problem, "");
+  EXPECT_GE(books.games, 1);
+  EXPECT_LT(books.games, 8);
+  EXPECT_EQ(books.headerGames, books.games);
 }
 
 }  // namespace
