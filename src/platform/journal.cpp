@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 
@@ -55,8 +56,17 @@ Status SetLength(int fd, const std::string& path, int64_t length) {
   return Status::Ok();
 }
 
+JournalFlushTimes flushTimes;
+
 Status Flush(int fd, const std::string& path) {
-  if (StepFails() || ::fdatasync(fd) != 0) return Status::FromErrno(path, errno);
+  if (StepFails()) return Status::FromErrno(path, errno);
+  const auto start = std::chrono::steady_clock::now();
+  const int r = ::fdatasync(fd);
+  const int error = errno;
+  flushTimes.count += 1;
+  flushTimes.seconds +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (r != 0) return Status::FromErrno(path, error);
   return Status::Ok();
 }
 
@@ -206,16 +216,21 @@ Status FlushFiles(const std::set<std::string>& touched, const std::set<std::stri
 
 }  // namespace
 
-std::string EncodeJournalRecord(const std::vector<JournalChange>& changes) {
+namespace {
+
+// The record of the changes, each under the path given for it.
+std::string EncodeRecord(const std::vector<JournalChange>& changes,
+                         const std::vector<std::string>& paths) {
   std::string payload;
   size_t size = 4;
-  for (const JournalChange& c : changes) size += 23 + c.path.size() + c.bytes.size();
+  for (size_t i = 0; i < changes.size(); ++i) size += 23 + paths[i].size() + changes[i].bytes.size();
   payload.reserve(size);
   PutU(payload, changes.size(), 4);
-  for (const JournalChange& c : changes) {
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const JournalChange& c = changes[i];
     PutU(payload, static_cast<uint8_t>(c.kind), 1);
-    PutU(payload, c.path.size(), 2);
-    payload += c.path;
+    PutU(payload, paths[i].size(), 2);
+    payload += paths[i];
     PutU(payload, static_cast<uint64_t>(c.offset), 8);
     PutU(payload, static_cast<uint64_t>(c.length), 8);
     PutU(payload, c.bytes.size(), 4);
@@ -227,25 +242,44 @@ std::string EncodeJournalRecord(const std::vector<JournalChange>& changes) {
   return record + payload;
 }
 
+}  // namespace
+
+std::string EncodeJournalRecord(const std::vector<JournalChange>& changes) {
+  std::vector<std::string> paths;
+  for (const JournalChange& c : changes) paths.push_back(c.path);
+  return EncodeRecord(changes, paths);
+}
+
 Journal::~Journal() {
+  CloseTargets();
   if (fd_ >= 0) ::close(fd_);
+}
+
+void Journal::CloseTargets() {
+  for (auto& [path, target] : targets_)
+    if (target.fd >= 0) ::close(target.fd);
+  targets_.clear();
 }
 
 void Journal::Attach(const std::string& journalPath) {
+  CloseTargets();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   end_ = 0;
-  files_.clear();
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
+  pending_.clear();
   unapplied_ = false;
 }
 
-Status Journal::OpenTarget(const std::string& path, bool create, int& fd) {
-  fd = OpenFile(path, O_RDWR | (create ? O_CREAT : 0));
-  if (fd >= 0) return Status::Ok();
+Status Journal::CheckTarget(const std::string& path) {
+  Target& t = targets_[path];
+  if (t.stored.empty()) t.stored = StoredPath(path, folder_);
+  if (t.fd >= 0) return Status::Ok();
+  t.fd = OpenFile(path, O_RDWR);
+  if (t.fd >= 0) return Status::Ok();
   const int error = errno;
-  if (error == ENOENT && !create) {
+  if (error == ENOENT) {
     // A new file: its folder must take it.
     const std::string folder = SplitFolder(path).first;
     if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return Status::Ok();
@@ -254,7 +288,7 @@ Status Journal::OpenTarget(const std::string& path, bool create, int& fd) {
   return Status::FromErrno(path, error);
 }
 
-JournalResult Journal::Commit(const std::vector<JournalChange>& changes) {
+JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool applyNow) {
   JournalResult result;
   if (path_.empty()) {
     result.status = Status::Error("", "no journal is open");
@@ -265,13 +299,13 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes) {
     result.status = Status::Error(path_, "an earlier commit is not yet in its files");
     return result;
   }
-  // 1. Every file must take its changes.
+  // 1. Every file must take its changes (the files stay open for the run).
+  std::vector<std::string> stored;
+  stored.reserve(changes.size());
   for (const JournalChange& c : changes) {
-    if (c.kind != JournalChange::Kind::Write) continue;
-    int fd = -1;
-    result.status = OpenTarget(c.path, false, fd);
-    if (fd >= 0) ::close(fd);
+    result.status = CheckTarget(c.path);
     if (!result.status) return result;
+    stored.push_back(targets_[c.path].stored);
   }
   // 2. The record, appended to the journal and flushed: the commit point.
   if (fd_ < 0) {
@@ -283,9 +317,7 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes) {
     struct stat info;
     end_ = ::fstat(fd_, &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
   }
-  std::vector<JournalChange> stored = changes;
-  for (JournalChange& c : stored) c.path = StoredPath(c.path, folder_);
-  const std::string record = EncodeJournalRecord(stored);
+  const std::string record = EncodeRecord(changes, stored);
   result.status = WriteAt(fd_, path_, record, end_);
   if (result.status) result.status = Flush(fd_, path_);
   if (!result.status) {
@@ -295,39 +327,65 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes) {
   }
   end_ += static_cast<int64_t>(record.size());
   result.stored = true;
-  // 3. The changes, into the files. When that fails the journal keeps the
-  // commit for the next Recover.
-  result.status = Apply(changes);
-  if (!result.status) {
-    unapplied_ = true;
-    return result;
+  // 3. The changes, into the files (now, or with the next that are), in the
+  // order of their commits. When that fails the journal keeps the commits
+  // for the next Recover.
+  if (applyNow) {
+    result.status = ApplyPending();
+    if (result.status) result.status = Apply(changes);
+    if (!result.status) unapplied_ = true;
+  } else {
+    pending_.insert(pending_.end(), changes.begin(), changes.end());
   }
   // 4. A long journal is emptied.
-  if (end_ >= kCheckpointBytes) result.status = Checkpoint();
+  if (result.status && end_ >= kCheckpointBytes) result.status = Checkpoint();
   return result;
 }
 
-Status Journal::Apply(const std::vector<JournalChange>& changes) {
-  std::set<std::string> touched, renamed;
-  const Status st = ApplyChanges(changes, touched, renamed);
-  for (const std::string& p : touched) files_[p] = 1;
-  for (const std::string& p : renamed) files_[p] |= 2;
+Status Journal::ApplyPending() {
+  if (pending_.empty() || unapplied_) return unapplied_ ? Status::Error(path_, "a commit is not yet in its files") : Status::Ok();
+  const Status st = Apply(pending_);
+  pending_.clear();
+  if (!st) unapplied_ = true;
   return st;
+}
+
+Status Journal::Apply(const std::vector<JournalChange>& changes) {
+  for (const JournalChange& c : changes) {
+    Target& t = targets_[c.path];
+    if (c.kind == JournalChange::Kind::Delete) {
+      if (t.fd >= 0) ::close(t.fd);
+      t.fd = -1;
+      t.written = false;
+      t.named = true;
+      if (Status st = Remove(c.path); !st) return st;
+      continue;
+    }
+    if (t.fd < 0) {
+      t.fd = OpenFile(c.path, O_RDWR | O_CREAT);
+      if (t.fd < 0) return Status::FromErrno(c.path, errno);
+      t.named = true;
+    }
+    if (Status st = WriteAt(t.fd, c.path, c.bytes, c.offset); !st) return st;
+    if (c.length >= 0)
+      if (Status st = SetLength(t.fd, c.path, c.length); !st) return st;
+    t.written = true;
+  }
+  return Status::Ok();
 }
 
 Status Journal::Checkpoint() {
   if (fd_ < 0) return Status::Ok();
-  if (unapplied_) return Status::Error(path_, "a commit is not yet in its files");
-  std::set<std::string> touched, renamed;
-  for (const auto& [p, how] : files_) {
-    if (how & 1) touched.insert(p);
-    if (how & 2) renamed.insert(p);
+  if (Status st = ApplyPending(); !st) return st;
+  for (auto& [path, t] : targets_) {
+    if (t.written && t.fd >= 0)
+      if (Status st = Flush(t.fd, path); !st) return st;
+    if (t.named) FlushFolder(path);
+    t.written = t.named = false;
   }
-  if (Status st = FlushFiles(touched, renamed); !st) return st;
   if (Status st = SetLength(fd_, path_, 0); !st) return st;
   if (Status st = Flush(fd_, path_); !st) return st;
   end_ = 0;
-  files_.clear();
   return Status::Ok();
 }
 
@@ -343,7 +401,8 @@ Status Journal::Close() {
     fd_ = -1;
     if (st) st = Remove(path_);
   }
-  files_.clear();
+  CloseTargets();
+  pending_.clear();
   end_ = 0;
   unapplied_ = false;
   return st;
@@ -392,6 +451,10 @@ void ClearJournalFault() {
 
 int JournalStepsTaken() {
   return fault.steps;
+}
+
+JournalFlushTimes JournalFlushTotals() {
+  return flushTimes;
 }
 
 }  // namespace platform

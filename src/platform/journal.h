@@ -18,8 +18,10 @@
 // A record that is cut short or whose CRC does not match ends the journal.
 //
 // The files are not flushed at every commit: the journal's flush keeps the
-// commit. When the journal has grown past its limit, and when it is closed,
-// the files are flushed and the journal is emptied (a checkpoint); Recover
+// commit. A commit may also leave its changes for later (applyNow FALSE), so
+// that between two readers of the files only the journal is written. When the
+// journal has grown past its limit, and when it is closed, the changes are
+// written, the files flushed and the journal emptied (a checkpoint); Recover
 // ends with one and removes the journal.
 #pragma once
 
@@ -64,9 +66,14 @@ class Journal {
 
   // Checks that every file the changes write can be written (an existing file
   // opened for writing, a new one's folder writable), appends the record,
-  // flushes it, then writes the changes into the files. A failure before the
+  // flushes it, then writes the changes into the files: at once, or with
+  // `applyNow` FALSE at the next ApplyPending, commit or checkpoint (the
+  // files then stay as an earlier commit left them, and only the journal is
+  // written and flushed: the commit costs one flush). A failure before the
   // record is stored leaves every file and the journal as they were.
-  JournalResult Commit(const std::vector<JournalChange>& changes);
+  JournalResult Commit(const std::vector<JournalChange>& changes, bool applyNow = true);
+  // Writes the commits kept back into their files (no flush).
+  Status ApplyPending();
 
   // Flushes the files written since the last checkpoint and empties the
   // journal.
@@ -85,20 +92,37 @@ class Journal {
   static constexpr int64_t kCheckpointBytes = 8 << 20;
 
  private:
-  static Status OpenTarget(const std::string& path, bool create, int& fd);
+  // A file the journal writes: open for the run (until the next Attach or
+  // Close), with the path the records name it by.
+  struct Target {
+    int fd = -1;
+    std::string stored;
+    bool written = false;  // written since the last checkpoint
+    bool named = false;    // created or removed since the last checkpoint
+  };
+  Status CheckTarget(const std::string& path);
   Status Apply(const std::vector<JournalChange>& changes);
+  void CloseTargets();
 
   std::string path_;
   std::string folder_;  // the journal's folder, absolute
   int fd_ = -1;
   bool unapplied_ = false;  // a stored commit could not be written into its files
-  int64_t end_ = 0;                  // the journal's length after the last whole record
-  // Files written (1) or created / removed (2) since the last checkpoint.
-  std::map<std::string, int> files_;
+  int64_t end_ = 0;         // the journal's length after the last whole record
+  std::map<std::string, Target> targets_;
+  std::vector<JournalChange> pending_;  // committed, not yet in the files
 };
 
 // The bytes of one journal record holding the changes.
 std::string EncodeJournalRecord(const std::vector<JournalChange>& changes);
+
+// The flushes to disk of every journal and of its files so far, and the time
+// spent waiting for them (the speed of a statistics run is mostly the disk's).
+struct JournalFlushTimes {
+  long count = 0;
+  double seconds = 0;
+};
+JournalFlushTimes JournalFlushTotals();
 
 // --- Test seam -------------------------------------------------------------------
 

@@ -19,5 +19,7 @@ bool CommitGame() {
     AddRestartChanges(changes, true);
     AddScheduleListChange(changes);
   }
-  return CommitStatChanges(changes, "The statistics of this game");
+  // Only the journal is written now: the files get the game with the next
+  // reader (CloseResultsFile) or save.
+  return CommitStatChanges(changes, "The statistics of this game", false);
 }

@@ -39,12 +39,11 @@ RestartRecord DecodeRestartRecord(const std::string& b) {
 
 void AddRestartChanges(std::vector<platform::JournalChange>& changes, bool gameJustPlayed) {
   using Change = platform::JournalChange;
-  const std::string res = StatFilePath(".RES"), rot = StatFilePath(".ROT"),
-                    std = StatFilePath(".STD");
+  const std::string &res = StatWritePath(".RES"), &rot = StatWritePath(".ROT"),
+                    &std = StatWritePath(".STD");
   if (schedule.ScheduleFinished) {
     for (const std::string& path : {res, rot, std})
-      if (platform::FileExists(path))
-        changes.push_back({Change::Kind::Delete, platform::ResolvePath(path).value_or(path), 0, "", -1});
+      if (platform::FileExists(path)) changes.push_back({Change::Kind::Delete, path, 0, "", -1});
     return;
   }
   const long counted = gameJustPlayed ? 1 : 0;
@@ -57,7 +56,7 @@ void AddRestartChanges(std::vector<platform::JournalChange>& changes, bool gameJ
   r.GamesPlayed = static_cast<int32_t>(frame.GamesPlayed + counted);
   auto whole = [&changes](const std::string& path, std::string bytes) {
     const int64_t length = static_cast<int64_t>(bytes.size());
-    changes.push_back({Change::Kind::Write, platform::PathForWrite(path), 0, std::move(bytes), length});
+    changes.push_back({Change::Kind::Write, path, 0, std::move(bytes), length});
   };
   whole(res, EncodeRestartRecord(r));
   if (rotation.RotationCount > 0) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <map>
 
 #include "console/screen.h"
 #include "console/windows.h"
@@ -24,6 +25,9 @@ platform::Journal& Journal() {
   static platform::Journal journal;
   return journal;
 }
+
+// The files of the set as they are written, resolved once per open.
+std::map<std::string, std::string> writePaths;
 
 // The file of a totals record, by its length.
 const char* FileOfRecord(size_t length) {
@@ -330,6 +334,17 @@ std::string StatFilePath(const std::string& extension) {
 void CloseResultsFile() {
   if (driver.ResultsFile.IsOpen()) (void)driver.ResultsFile.Close();
   startup.ResultsFileOpen = false;
+  // Whoever reads the set next finds every game committed in its files.
+  if (Journal().Attached() && !statFiles.SaveFailed) {
+    const platform::Status st = Journal().ApplyPending();
+    if (!st) {
+      statFiles.SaveFailed = true;
+      ErrorBeep();
+      ShowMessageWindow(" The statistics could not be written: | " + st.message() +
+                        " | They are written the next time these statistics are opened. | " +
+                        "The run stops here. ");
+    }
+  }
 }
 
 namespace {
@@ -357,6 +372,7 @@ bool OpenStatFiles() {
   // 1. Nobody credited yet; a killed run's last commit finished first.
   statFiles.CreditedNames.Clear();
   statFiles.CreditedCount = 0;
+  writePaths.clear();
   if (!RecoverStatSet()) return false;
   // 2-3. The record lengths of ".STP" and ".STB".
   bool ok = true;
@@ -389,7 +405,9 @@ bool OpenStatFiles() {
   statFiles.PendingHighlights.clear();
   statFiles.OverflowNote.clear();
   statFiles.SaveFailed = false;
-  Journal().Attach(StatJournalPath());
+  statFiles.HighlightsLength = -1;
+  statFiles.JournalPath = StatJournalPath();
+  Journal().Attach(statFiles.JournalPath);
   return true;
 }
 
@@ -402,12 +420,19 @@ bool WriteGameResult() {
   return true;
 }
 
+const std::string& StatWritePath(const std::string& extension) {
+  const std::string path = StatFilePath(extension);
+  auto it = writePaths.find(path);
+  if (it == writePaths.end()) it = writePaths.emplace(path, platform::PathForWrite(path)).first;
+  return it->second;
+}
+
 std::string StatJournalPath() {
   return platform::PathForWrite(settings.WritePath + "." + settings.StatFileBase + ".STJ");
 }
 
 bool StatJournalOpen() {
-  return Journal().Attached() && StatTablesLoaded() && Journal().Path() == StatJournalPath();
+  return Journal().Attached() && StatTablesLoaded() && Journal().Path() == statFiles.JournalPath;
 }
 
 void CloseStatJournal() {
@@ -477,34 +502,43 @@ struct TableChange {
 };
 std::vector<TableChange> pendingTableChanges;
 
-// The runs of records that differ from the file's bytes.
+// The runs of records that differ from the file's bytes. Runs a few records
+// apart are written as one (the records between are written as they are),
+// and the file's length is set by the last.
 void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& changes) {
-  const std::string path = platform::PathForWrite(StatFilePath(t.Extension));
+  constexpr size_t kJoinGap = 8;
+  const std::string& path = StatWritePath(t.Extension);
   const long s = std::clamp(t.Sentinel(), 0L, t.Capacity);
   const size_t n = static_cast<size_t>(s + 1), len = t.RecordLength;
   const std::string& saved = t.SavedBytes;
+  auto same = [&](size_t i) {
+    return (i + 1) * len <= saved.size() && saved.compare(i * len, len, t.Elements[i]) == 0;
+  };
+  const size_t first = changes.size();
   size_t k = 0;
-  bool any = false;
   while (k < n) {
-    auto same = [&](size_t i) {
-      return (i + 1) * len <= saved.size() && saved.compare(i * len, len, t.Elements[i]) == 0;
-    };
     if (same(k)) {
       ++k;
       continue;
     }
-    size_t end = k + 1;
-    while (end < n && !same(end)) ++end;
+    // The run goes on while the next differing record is near.
+    size_t end = k + 1, lastDiffering = k;
+    while (end < n && end - lastDiffering <= kJoinGap) {
+      if (!same(end)) lastDiffering = end;
+      ++end;
+    }
+    end = lastDiffering + 1;
     std::string bytes;
     bytes.reserve((end - k) * len);
     for (size_t i = k; i < end; ++i) bytes += t.Elements[i];
     changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
-                       bytes, static_cast<int64_t>(n * len)});
+                       bytes, -1});
     pendingTableChanges.push_back({&t, k * len, std::move(bytes), n * len});
-    any = true;
     k = end;
   }
-  if (!any && saved.size() != n * len) {
+  if (changes.size() > first) {
+    changes.back().length = static_cast<int64_t>(n * len);
+  } else if (saved.size() != n * len) {
     changes.push_back({platform::JournalChange::Kind::Write, path, 0, "",
                        static_cast<int64_t>(n * len)});
     pendingTableChanges.push_back({&t, 0, "", n * len});
@@ -525,14 +559,16 @@ bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long game
   // 1. The game result.
   if (!statFiles.PendingResult.empty()) {
     const int64_t at = (statFiles.PendingResultRecord - 1) * StatGameRecordLength;
-    changes.push_back({platform::JournalChange::Kind::Write,
-                       platform::PathForWrite(StatFilePath(".STS")), at, statFiles.PendingResult,
+    changes.push_back({platform::JournalChange::Kind::Write, StatWritePath(".STS"), at,
+                       statFiles.PendingResult,
                        at + static_cast<int64_t>(StatGameRecordLength)});
   }
   // 2. The highlights, after the file's last line.
   if (!statFiles.PendingHighlights.empty()) {
-    const std::string path = platform::PathForWrite(StatFilePath(".STH"));
-    const int64_t at = platform::FileSize(path).value_or(0);
+    const std::string& path = StatWritePath(".STH");
+    if (statFiles.HighlightsLength < 0)
+      statFiles.HighlightsLength = platform::FileSize(path).value_or(0);
+    const int64_t at = statFiles.HighlightsLength;
     changes.push_back({platform::JournalChange::Kind::Write, path, at, statFiles.PendingHighlights,
                        at + static_cast<int64_t>(statFiles.PendingHighlights.size())});
   }
@@ -544,12 +580,14 @@ bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long game
 }
 
 bool CommitStatChanges(const std::vector<platform::JournalChange>& changes,
-                       const std::string& what) {
+                       const std::string& what, bool applyNow) {
   if (statFiles.SaveFailed) return false;
   if (changes.empty()) return true;
-  if (!Journal().Attached() || Journal().Path() != StatJournalPath())
-    Journal().Attach(StatJournalPath());
-  const platform::JournalResult r = Journal().Commit(changes);
+  if (!StatJournalOpen()) {
+    statFiles.JournalPath = StatJournalPath();
+    Journal().Attach(statFiles.JournalPath);
+  }
+  const platform::JournalResult r = Journal().Commit(changes, applyNow);
   if (r.stored) {
     for (TableChange& c : pendingTableChanges) {
       std::string& saved = c.table->SavedBytes;
@@ -558,6 +596,7 @@ bool CommitStatChanges(const std::vector<platform::JournalChange>& changes,
       saved.resize(c.length);
     }
     if (!statFiles.PendingResult.empty()) driver.ResultsNextRecord += 1;
+    statFiles.HighlightsLength += static_cast<int64_t>(statFiles.PendingHighlights.size());
     statFiles.PendingResult.clear();
     statFiles.PendingHighlights.clear();
   }

@@ -157,6 +157,8 @@ struct StatFileState {
   std::string PendingResult;
   int64_t PendingResultRecord = 0;
   std::string PendingHighlights;
+  int64_t HighlightsLength = -1;  // of ".STH" after the last commit; -1 not known
+  std::string JournalPath;        // the journal the open set writes through
   // The first total that would have passed 2147483647 ("" when none).
   std::string OverflowNote;
   // A commit failed: nothing more is written until the set is opened again,
@@ -231,7 +233,8 @@ std::string StatFilePath(const std::string& extension);
 // file is refused: the message has been shown, StatFileBase is cleared and
 // every statistics file closed; the caller goes back to the main menu.
 bool OpenStatFiles();
-// Closes ".STS" (StatGamesFileOpen FALSE).
+// Closes ".STS" (StatGamesFileOpen FALSE); the games committed since the
+// files were last written are written into them.
 void CloseResultsFile();
 // TRUE when the tables hold the files of the current StatFileBase.
 bool StatTablesLoaded();
@@ -246,6 +249,8 @@ bool WriteGameResult();
 // (StatFileBase cleared) when the files cannot be written. Called before the
 // set is read (OpenStatFiles, the restart files).
 bool RecoverStatSet();
+// A file of the current set as it is written (resolved once per open).
+const std::string& StatWritePath(const std::string& extension);
 // The journal of the current set: "." + StatFileBase + ".STJ" in WritePath.
 std::string StatJournalPath();
 // TRUE while a statistics run's journal takes its writes.
@@ -259,10 +264,13 @@ void CloseStatJournal();
 // `gamesPlayed` in the ".STB" header. FALSE, after the message, when a total
 // would have passed 2147483647 (the run stops).
 bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long gamesPlayed);
-// Commits the changes as one: TRUE when they hold. On a failure the message
-// names `what`, the file and the reason, and the run stops (SaveFailed).
+// Commits the changes as one: TRUE when they hold. With `applyNow` FALSE the
+// files get them when the results file is next closed (the end screens, the
+// end of the run: every reader of the set comes after that), at a save, or
+// when the journal is emptied. On a failure the message names `what`, the
+// file and the reason, and the run stops (SaveFailed).
 bool CommitStatChanges(const std::vector<platform::JournalChange>& changes,
-                       const std::string& what);
+                       const std::string& what, bool applyNow = true);
 
 // Shows the pop-up "Saving stats to disk..." (one second) unless this game's
 // statistics were saved already.

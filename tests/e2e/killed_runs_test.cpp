@@ -29,9 +29,9 @@ namespace {
 using testing_support::ChildRun;
 using testing_support::TempFolder;
 
-long StsRecords(const std::string& path) {
+long FileBytes(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size / StatGameRecordLength) : 0;
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
 class KilledRunsTest : public ConsoleFixture {
@@ -58,11 +58,11 @@ class KilledRunsTest : public ConsoleFixture {
     return testing_support::ReadStatSetBooks(settings.WritePath, base);
   }
 
-  // Starts every child, then signals each once its ".STS" holds `target`
-  // games, a moment (0-3 ms) later.
+  // Signals each child once the journal of its set has grown to a random
+  // length (a few games to some thirty), a moment (0-3 ms) later.
   void SignalAtTargets(std::vector<ChildRun>& children, const std::vector<TempFolder>& folders,
                        const std::string& base, const std::vector<int>& signals) {
-    std::uniform_int_distribution<long> target(2, 30), pause(0, 3000);
+    std::uniform_int_distribution<long> target(30 << 10, 350 << 10), pause(0, 3000);
     std::vector<long> targets, pauses;
     for (size_t i = 0; i < children.size(); ++i) {
       targets.push_back(target(rng));
@@ -73,7 +73,7 @@ class KilledRunsTest : public ConsoleFixture {
     for (size_t done = 0; done < children.size() && std::chrono::steady_clock::now() < end;) {
       for (size_t i = 0; i < children.size(); ++i) {
         children[i].Drain();
-        if (sent[i] || StsRecords(folders[i].Path(base + ".STS")) < targets[i]) continue;
+        if (sent[i] || FileBytes(folders[i].Path("." + base + ".STJ")) < targets[i]) continue;
         std::this_thread::sleep_for(std::chrono::microseconds(pauses[i]));
         children[i].Signal(signals[i]);
         sent[i] = true;
@@ -107,7 +107,7 @@ TEST_F(KilledRunsTest, SeriesKilledAtRandomMomentsKeepsWholeGames) {
     EXPECT_EQ(children[i].Wait(3000), 128 + SIGKILL);
     const testing_support::StatSetBooks books = Recovered(folders[i].path(), "K");
     EXPECT_EQ(books.problem, "");
-    EXPECT_GE(books.games, 2);
+    EXPECT_GE(books.games, 1);
     EXPECT_EQ(books.headerGames, books.games);  // counted with the game it saved
     EXPECT_EQ(testing_support::LeftoverFiles(folders[i].path()), std::vector<std::string>{});
     kept[i] = books.games;

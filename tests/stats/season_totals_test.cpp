@@ -143,7 +143,9 @@ TEST_F(SeasonTotalsTest, AFailedCommitStopsTheRunAtItsLastGame) {
   // games committed before it, every total in step with ".STS".
   StartSeries(8, false);
   StartRun();
-  platform::InjectJournalFault(40, platform::JournalFault::Fail, ENOSPC);
+  // A game's commit is the journal's write and flush: step 7 is the write of
+  // the fourth game's.
+  platform::InjectJournalFault(7, platform::JournalFault::Fail, ENOSPC);
   device.Key('x');
   NextStep next = NextStep::MainMenuLoop;
   try {
@@ -160,9 +162,8 @@ TEST_F(SeasonTotalsTest, AFailedCommitStopsTheRunAtItsLastGame) {
   const testing_support::StatSetBooks books =
       testing_support::ReadStatSetBooks(folder.path() + "/", "RUN");
   EXPECT_EQ(books.problem, "");
-  EXPECT_GE(books.games, 1);
-  EXPECT_LT(books.games, 8);
-  EXPECT_EQ(books.headerGames, books.games);
+  EXPECT_EQ(books.games, 3);
+  EXPECT_EQ(books.headerGames, 3);
 }
 
 }  // namespace
