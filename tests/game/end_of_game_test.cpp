@@ -128,6 +128,10 @@ TEST_F(EndOfGameTest, StatisticsSavedAndStandingsBooked) {
   // Committed after the game, quietly: the save that ends the run still
   // shows its notice.
   EXPECT_FALSE(driver.StatsSavedThisGame);
+  // In the journal; in the files for the next reader (the end screens close
+  // the results file first).
+  EXPECT_NE(folder.Read(".RUN.STJ").find("AE98Hawks"), std::string::npos);
+  CloseResultsFile();
   EXPECT_TRUE(folder.Exists("RUN.STP"));
   EXPECT_EQ(folder.Read("RUN.STS").size(), StatGameRecordLength);
   ASSERT_EQ(standings.StandingsCount, 2);
