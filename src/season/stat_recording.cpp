@@ -229,8 +229,12 @@ void StatRecordingSetup(int& exitKey, int fieldCount, int startField, FormArrays
   const std::string stats = TrimRight(v[3]);
   if (IsSet(stats)) {
     settings.StatFileBase = StatBaseName(stats);
-    if (v[4] == "Y")
+    if (v[4] == "Y") {
       for (const char* ext : kStatSetExtensions) RemoveFileIfExists(settings.StatFileBase + ext);
+      // A killed run's journal goes with the set, or the next open would
+      // write its games into the new one.
+      RemoveFileIfExists("." + settings.StatFileBase + ".STJ");
+    }
   } else {
     settings.StatFileBase = "";
   }

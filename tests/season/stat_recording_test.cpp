@@ -112,6 +112,7 @@ TEST_F(StatRecordingTest, NamesAreStoredWithoutTrailingBlanks) {
 TEST_F(StatRecordingTest, ClearFlagErasesTheWholeStatisticsSetAndOnlyFlaggedOutputs) {
   for (const char* ext : {".STS", ".STB", ".STP", ".STF", ".STH", ".RES", ".ROT", ".STD"})
     out.Write(std::string("SEASON") + ext, "x");
+  out.Write(".SEASON.STJ", "a killed run's journal");
   out.Write("OTHER.STS", "keep");
   out.Write("LINES.TXT", "keep");
   out.Write("BOX.TXT", "erase");
