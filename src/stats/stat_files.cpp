@@ -335,16 +335,19 @@ void CloseResultsFile() {
   if (driver.ResultsFile.IsOpen()) (void)driver.ResultsFile.Close();
   startup.ResultsFileOpen = false;
   // Whoever reads the set next finds every game committed in its files.
-  if (Journal().Attached() && !statFiles.SaveFailed) {
-    const platform::Status st = Journal().ApplyPending();
-    if (!st) {
-      statFiles.SaveFailed = true;
-      ErrorBeep();
-      ShowMessageWindow(" The statistics could not be written: | " + st.message() +
-                        " | They are written the next time these statistics are opened. | " +
-                        "The run stops here. ");
-    }
-  }
+  (void)WriteCommittedGames();
+}
+
+bool WriteCommittedGames() {
+  if (!Journal().Attached() || statFiles.SaveFailed) return !statFiles.SaveFailed;
+  const platform::Status st = Journal().ApplyPending();
+  if (st) return true;
+  statFiles.SaveFailed = true;
+  ErrorBeep();
+  ShowMessageWindow(" The statistics could not be written: | " + st.message() +
+                    " | They are written the next time these statistics are opened. | " +
+                    "The run stops here. ");
+  return false;
 }
 
 namespace {
@@ -582,7 +585,7 @@ bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long game
 bool CommitStatChanges(const std::vector<platform::JournalChange>& changes,
                        const std::string& what, bool applyNow) {
   if (statFiles.SaveFailed) return false;
-  if (changes.empty()) return true;
+  if (changes.empty()) return !applyNow || WriteCommittedGames();
   if (!StatJournalOpen()) {
     statFiles.JournalPath = StatJournalPath();
     Journal().Attach(statFiles.JournalPath);

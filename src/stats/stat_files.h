@@ -236,6 +236,9 @@ bool OpenStatFiles();
 // Closes ".STS" (StatGamesFileOpen FALSE); the games committed since the
 // files were last written are written into them.
 void CloseResultsFile();
+// Writes the games committed since into the files (no flush): FALSE, after
+// the message, when that failed (the run stops; the journal keeps them).
+bool WriteCommittedGames();
 // TRUE when the tables hold the files of the current StatFileBase.
 bool StatTablesLoaded();
 // Makes the game result in StatGameBuffer the next record of ".STS" (opened
