@@ -5,7 +5,6 @@
 // and their ratio: the cost of the statistics run, every game of it
 // committed to disk.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -75,8 +74,8 @@ std::string ClubStem(int c) {
 
 // "Surname,First" of player k of club c, 18 columns.
 std::string PlayerName(int c, int k, std::mt19937& rng) {
-  static const char* heads[] = {"Ash", "Brook", "Carr", "Dun", "Ell", "Fen", "Gar", "Hol",
-                                "Ives", "Kel", "Lam", "Mor", "Nor", "Pen", "Rid", "Sta"};
+  static const char* heads[] = {"Ash",  "Brook", "Carr", "Dun", "Ell", "Fen", "Gar", "Hol",
+                                "Ives", "Kel",   "Lam",  "Mor", "Nor", "Pen", "Rid", "Sta"};
   static const char* tails[] = {"by", "well", "ton", "ford", "more", "ley", "wick", "son"};
   static const char* firsts[] = {"Al", "Bo", "Cy", "Di", "Ed", "Flo", "Gus", "Hal"};
   std::string n = std::string(heads[rng() % 16]) + tails[rng() % 8] + std::to_string(c) + "," +
@@ -169,8 +168,8 @@ double PlaySeason(const std::string& folder, bool withStatistics, std::string& p
   platform::SetDevice(nullptr);
   platform::SetClock(nullptr);
   if (withStatistics && problem.empty()) {
-    const long games = static_cast<long>(
-        platform::FileSize(folder + "/BENCH.STS").value_or(0) / StatGameRecordLength);
+    const long games = static_cast<long>(platform::FileSize(folder + "/BENCH.STS").value_or(0) /
+                                         StatGameRecordLength);
     if (games != kClubs * kDates / 2)
       problem = "the statistics hold " + std::to_string(games) + " games";
   }
@@ -214,10 +213,11 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
     std::printf("season of %d games: %.2f s without statistics, %.2f s with, ratio %.2f\n",
                 kClubs * kDates / 2, plain, withStats, withStats / plain);
     // One flush a game: on a busy disk its wait is most of the cost.
-    std::printf("  %ld flushes to disk, %.2f s waiting for them (%.2f ms each); "
-                "without the waits the ratio is %.2f\n",
-                flushes, flushSeconds, flushes ? 1000 * flushSeconds / flushes : 0.0,
-                (withStats - flushSeconds) / plain);
+    std::printf(
+        "  %ld flushes to disk, %.2f s waiting for them (%.2f ms each); "
+        "without the waits the ratio is %.2f\n",
+        flushes, flushSeconds, flushes ? 1000 * flushSeconds / flushes : 0.0,
+        (withStats - flushSeconds) / plain);
   }
   (void)platform::ChangeFolder(previous);
   for (const std::string& name : platform::ListFolder(folder, "*"))

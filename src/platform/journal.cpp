@@ -27,8 +27,8 @@ FaultState fault;
 bool StepFails() {
   ++fault.steps;
   if (fault.nth <= 0) return false;
-  const bool hit = fault.steps == fault.nth ||
-                   (fault.kind == JournalFault::Crash && fault.steps > fault.nth);
+  const bool hit =
+      fault.steps == fault.nth || (fault.kind == JournalFault::Crash && fault.steps > fault.nth);
   if (hit) errno = fault.error;
   return hit;
 }
@@ -145,7 +145,8 @@ void PutU(std::string& out, uint64_t v, int bytes) {
 bool GetU(const std::string& in, size_t& at, int bytes, uint64_t& v) {
   if (at + static_cast<size_t>(bytes) > in.size()) return false;
   v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+  for (int i = 0; i < bytes; ++i)
+    v |= static_cast<uint64_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
   at += static_cast<size_t>(bytes);
   return true;
 }
@@ -223,7 +224,8 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes,
                          const std::vector<std::string>& paths) {
   std::string payload;
   size_t size = 4;
-  for (size_t i = 0; i < changes.size(); ++i) size += 23 + paths[i].size() + changes[i].bytes.size();
+  for (size_t i = 0; i < changes.size(); ++i)
+    size += 23 + paths[i].size() + changes[i].bytes.size();
   payload.reserve(size);
   PutU(payload, changes.size(), 4);
   for (size_t i = 0; i < changes.size(); ++i) {
@@ -343,7 +345,8 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool ap
 }
 
 Status Journal::ApplyPending() {
-  if (pending_.empty() || unapplied_) return unapplied_ ? Status::Error(path_, "a commit is not yet in its files") : Status::Ok();
+  if (pending_.empty() || unapplied_)
+    return unapplied_ ? Status::Error(path_, "a commit is not yet in its files") : Status::Ok();
   const Status st = Apply(pending_);
   pending_.clear();
   if (!st) unapplied_ = true;

@@ -78,7 +78,8 @@ bool SaveRestartFiles() {
   if (!StatRunSet() || !settings.ScheduleModeOn) return true;
   std::vector<platform::JournalChange> changes;
   AddRestartChanges(changes, false);
-  if (StatJournalOpen() || statFiles.SaveFailed) return CommitStatChanges(changes, "The restart files");
+  if (StatJournalOpen() || statFiles.SaveFailed)
+    return CommitStatChanges(changes, "The restart files");
   // No set open (its files were never loaded): each file replaced on its own.
   for (const platform::JournalChange& c : changes) {
     if (c.kind == platform::JournalChange::Kind::Delete) {

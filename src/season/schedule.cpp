@@ -366,8 +366,8 @@ void AddScheduleListChange(std::vector<platform::JournalChange>& changes) {
   size_t col = 0;
   // A full list is shown when the run stops or is left (UpdateScheduleStatList).
   if (UpdatedStatList(" ", header, col) == ListUpdate::Changed)
-    changes.push_back({platform::JournalChange::Kind::Write,
-                       platform::PathForWrite(SchedulePath()), 0, header, -1});
+    changes.push_back({platform::JournalChange::Kind::Write, platform::PathForWrite(SchedulePath()),
+                       0, header, -1});
   schedule.ListedSet = set;
 }
 

@@ -14,7 +14,9 @@ namespace {
 
 constexpr const char* kProgramTitle = "Vellamore Baseball Simulator 4.9.4";
 
-void StopRoad() { ExitProgram(); }
+void StopRoad() {
+  ExitProgram();
+}
 
 }  // namespace
 

@@ -28,7 +28,8 @@ void RecordHighlight() {
   }
   // 2. The statistics run's highlights file: the line goes to ".STH" with
   // the game's commit.
-  if (StatRunSet()) statFiles.PendingHighlights += HighlightFileLine(game, h.HighlightText) + "\r\n";
+  if (StatRunSet())
+    statFiles.PendingHighlights += HighlightFileLine(game, h.HighlightText) + "\r\n";
   // 3. The game's own list.
   if (h.GameHighlightCount < GameHighlightLimit) {
     h.GameHighlightCount += 1;

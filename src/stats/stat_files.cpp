@@ -121,8 +121,7 @@ void AddStatField(std::string& record, size_t offset, long value) {
     if (statFiles.OverflowNote.empty())
       statFiles.OverflowNote = "a total of " + TrimRight(record.substr(13, 16)) + " (" +
                                TrimRight(record.substr(1, 12)) + ") in " +
-                               StatFilePath(FileOfRecord(record.size())) +
-                               " would pass 2147483647";
+                               StatFilePath(FileOfRecord(record.size())) + " would pass 2147483647";
     return;
   }
   SetStatField(record, offset, static_cast<long>(sum));
@@ -482,7 +481,8 @@ bool RecoverStatSet() {
   if (Journal().Attached() && Journal().Path() == StatJournalPath()) CloseStatJournal();
   const std::string prefix = "." + settings.StatFileBase + ".";
   for (const std::string& name : platform::ListFolder(settings.WritePath, prefix + "*"))
-    if (LeftoverTempFile(name, prefix)) platform::DeleteFile(platform::JoinPath(settings.WritePath, name));
+    if (LeftoverTempFile(name, prefix))
+      platform::DeleteFile(platform::JoinPath(settings.WritePath, name));
   int replayed = 0;
   const platform::Status st = platform::Journal::Recover(StatJournalPath(), replayed);
   if (!st) {
@@ -534,16 +534,16 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
     std::string bytes;
     bytes.reserve((end - k) * len);
     for (size_t i = k; i < end; ++i) bytes += t.Elements[i];
-    changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
-                       bytes, -1});
+    changes.push_back(
+        {platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len), bytes, -1});
     pendingTableChanges.push_back({&t, k * len, std::move(bytes), n * len});
     k = end;
   }
   if (changes.size() > first) {
     changes.back().length = static_cast<int64_t>(n * len);
   } else if (saved.size() != n * len) {
-    changes.push_back({platform::JournalChange::Kind::Write, path, 0, "",
-                       static_cast<int64_t>(n * len)});
+    changes.push_back(
+        {platform::JournalChange::Kind::Write, path, 0, "", static_cast<int64_t>(n * len)});
     pendingTableChanges.push_back({&t, 0, "", n * len});
   }
 }
@@ -563,8 +563,7 @@ bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long game
   if (!statFiles.PendingResult.empty()) {
     const int64_t at = (statFiles.PendingResultRecord - 1) * StatGameRecordLength;
     changes.push_back({platform::JournalChange::Kind::Write, StatWritePath(".STS"), at,
-                       statFiles.PendingResult,
-                       at + static_cast<int64_t>(StatGameRecordLength)});
+                       statFiles.PendingResult, at + static_cast<int64_t>(StatGameRecordLength)});
   }
   // 2. The highlights, after the file's last line.
   if (!statFiles.PendingHighlights.empty()) {
@@ -582,8 +581,8 @@ bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long game
   return true;
 }
 
-bool CommitStatChanges(const std::vector<platform::JournalChange>& changes,
-                       const std::string& what, bool applyNow) {
+bool CommitStatChanges(const std::vector<platform::JournalChange>& changes, const std::string& what,
+                       bool applyNow) {
   if (statFiles.SaveFailed) return false;
   if (changes.empty()) return !applyNow || WriteCommittedGames();
   if (!StatJournalOpen()) {

@@ -272,8 +272,8 @@ bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long game
 // end of the run: every reader of the set comes after that), at a save, or
 // when the journal is emptied. On a failure the message names `what`, the
 // file and the reason, and the run stops (SaveFailed).
-bool CommitStatChanges(const std::vector<platform::JournalChange>& changes,
-                       const std::string& what, bool applyNow = true);
+bool CommitStatChanges(const std::vector<platform::JournalChange>& changes, const std::string& what,
+                       bool applyNow = true);
 
 // Shows the pop-up "Saving stats to disk..." (one second) unless this game's
 // statistics were saved already.

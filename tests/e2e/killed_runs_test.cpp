@@ -5,7 +5,6 @@
 // rerun books every game exactly once. The runs go side by side, one folder
 // each, with copies of the shipped message, stadium and team files.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -48,6 +47,12 @@ class KilledRunsTest : public ConsoleFixture {
     rng.seed(seed);
   }
 
+  // The home folder of a run: the message and stadium files and the two teams.
+  void FillHome(const TempFolder& folder) const {
+    testing_support::CopyShippedFiles(
+        folder, {"BASEBALL.MSG", "STADIUM.TXT", teamFiles[0].c_str(), teamFiles[1].c_str()});
+  }
+
   // Brings the set in `folder` up to date as the next open does, and reads
   // its books.
   testing_support::StatSetBooks Recovered(const std::string& folder, const std::string& base) {
@@ -81,7 +86,8 @@ class KilledRunsTest : public ConsoleFixture {
       }
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    for (size_t i = 0; i < children.size(); ++i) EXPECT_TRUE(sent[i]) << "run " << i << " never reached its target";
+    for (size_t i = 0; i < children.size(); ++i)
+      EXPECT_TRUE(sent[i]) << "run " << i << " never reached its target";
   }
 
   std::string teamFiles[2], stems[2];
@@ -95,9 +101,9 @@ TEST_F(KilledRunsTest, SeriesKilledAtRandomMomentsKeepsWholeGames) {
   std::vector<TempFolder> folders(kRuns);
   std::vector<ChildRun> children(kRuns);
   const std::vector<std::string> series = {"/V:" + stems[0], "/H:" + stems[1], "/N:300", "/VAM",
-                                           "/HAM", "/DEL:0", "/ST:K", "/X"};
+                                           "/HAM",           "/DEL:0",         "/ST:K",  "/X"};
   for (size_t i = 0; i < kRuns; ++i) {
-    testing_support::CopyHomeFiles(folders[i].path(), {teamFiles[0], teamFiles[1]});
+    FillHome(folders[i]);
     ASSERT_TRUE(children[i].Start(folders[i].path(), series));
   }
   SignalAtTargets(children, folders, "K", std::vector<int>(kRuns, SIGKILL));
@@ -135,8 +141,8 @@ TEST_F(KilledRunsTest, ScheduleStoppedBySignalsResumesAndBooksEachGameOnce) {
   for (int d = 1; d <= 30; ++d) {
     char date[9];
     std::snprintf(date, sizeof date, "05/%02d/98", d);
-    sch += DateRecord(ScheduleLongRecord, date,
-                      {{stems[0], stems[1], ""}, {stems[1], stems[0], ""}});
+    sch +=
+        DateRecord(ScheduleLongRecord, date, {{stems[0], stems[1], ""}, {stems[1], stems[0], ""}});
   }
   constexpr long kGames = 60;
   // A kill, and the signals that take the quit road.
@@ -145,7 +151,7 @@ TEST_F(KilledRunsTest, ScheduleStoppedBySignalsResumesAndBooksEachGameOnce) {
   std::vector<ChildRun> children(signals.size());
   const std::vector<std::string> run = {"/SCH:TEST.SCH", "/DEL:0", "/ST:S", "/X"};
   for (size_t i = 0; i < signals.size(); ++i) {
-    testing_support::CopyHomeFiles(folders[i].path(), {teamFiles[0], teamFiles[1]});
+    FillHome(folders[i]);
     folders[i].Write("TEST.SCH", sch);
     ASSERT_TRUE(children[i].Start(folders[i].path(), run));
   }
@@ -188,12 +194,12 @@ TEST_F(KilledRunsTest, AFullDiskStopsTheRunWithTheGamesCommitted) {
   // the next commit. The message names the file, a key ends the "/X" run,
   // and the set holds the games before it.
   TempFolder folder;
-  testing_support::CopyHomeFiles(folder.path(), {teamFiles[0], teamFiles[1]});
+  FillHome(folder);
   ChildRun child;
-  ASSERT_TRUE(child.Start(folder.path(),
-                          {"/V:" + stems[0], "/H:" + stems[1], "/N:100", "/VAM", "/HAM", "/DEL:0",
-                           "/ST:K", "/X"},
-                          40 << 10));
+  ASSERT_TRUE(child.Start(
+      folder.path(),
+      {"/V:" + stems[0], "/H:" + stems[1], "/N:100", "/VAM", "/HAM", "/DEL:0", "/ST:K", "/X"},
+      40 << 10));
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (child.Output().find("were not saved") == std::string::npos && child.Running() &&
          std::chrono::steady_clock::now() < end) {

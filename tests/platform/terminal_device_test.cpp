@@ -858,8 +858,8 @@ class TerminalInTmux : public ::testing::Test {
     return tmux.Start("child", rows, cols, "/tmp", {SelfPath()}, env);
   }
   // What a person sees once the program ended: the main screen, no mouse
-  // reports, the keypad in its normal mode. (tmux hides the cursor of a dead pane, so the cursor is checked
-  // while the program still runs, below.)
+  // reports, the keypad in its normal mode. (tmux hides the cursor of a dead pane, so the cursor is
+  // checked while the program still runs, below.)
   void ExpectRestored() {
     EXPECT_EQ(tmux.Query("#{alternate_on}"), "0");
     EXPECT_EQ(tmux.Query("#{mouse_any_flag}"), "0");

@@ -5,13 +5,14 @@
 // commit, or those and the failed one when its record was already safe in
 // the journal; the restart place, the standings, the highlights and the
 // schedule header's list say the same; no journal is left behind.
+#include "season/game_commit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "game/end_of_game.h"
 #include "manager/rotation.h"
-#include "season/game_commit.h"
 #include "season/restart_files.h"
 #include "season/schedule.h"
 #include "season/schedule_records.h"
@@ -89,7 +90,8 @@ TEST_F(GameCommitTest, EveryFailurePointLeavesAWholeSet) {
   // A crash at the step, or that step alone failing: a full disk or a
   // read-only file system, by turns.
   int number = 0;
-  for (const platform::JournalFault kind : {platform::JournalFault::Crash, platform::JournalFault::Fail}) {
+  for (const platform::JournalFault kind :
+       {platform::JournalFault::Crash, platform::JournalFault::Fail}) {
     for (int n = 1; n <= steps; ++n) {
       const struct {
         platform::JournalFault kind;
@@ -97,7 +99,8 @@ TEST_F(GameCommitTest, EveryFailurePointLeavesAWholeSet) {
       } c{kind, kind == platform::JournalFault::Crash ? EIO : n % 2 ? ENOSPC : EROFS};
       const std::string base = "C" + std::to_string(++number);
       SCOPED_TRACE(std::string(c.kind == platform::JournalFault::Crash ? "crash" : "failure") +
-                   " at step " + std::to_string(n) + " (" + std::strerror(c.error) + "), set " + base);
+                   " at step " + std::to_string(n) + " (" + std::strerror(c.error) + "), set " +
+                   base);
       // The run, stopped at step n.
       frame = FrameState{};
       standings = StandingsState{};
@@ -115,7 +118,8 @@ TEST_F(GameCommitTest, EveryFailurePointLeavesAWholeSet) {
       CloseStatJournal();
       if (failedGame > 0) {
         EXPECT_TRUE(statFiles.SaveFailed);
-        EXPECT_NE(LastWaitScreen().find(std::strerror(c.error)), std::string::npos) << LastWaitScreen();
+        EXPECT_NE(LastWaitScreen().find(std::strerror(c.error)), std::string::npos)
+            << LastWaitScreen();
       }
       platform::ClearJournalFault();
 
@@ -183,8 +187,8 @@ TEST_F(GameCommitTest, AKilledRunsTemporaryFilesAreRemovedAtTheNextOpen) {
   // Left by the atomic replace of a run that is no longer there (no process
   // has pid 0x7ffffff0); one of a running writer and a user's own files stay.
   const std::string running = ".LEFT.STB.tmp" + std::to_string(::getpid()) + "-3";
-  for (const char* name : {".LEFT.STF.tmp2147483632-0", ".LEFT.STS.tmp2147483632-12", "LEFT.STF.tmp1-1",
-                           ".LEFT.notes.tmp2147483632-0"})
+  for (const char* name : {".LEFT.STF.tmp2147483632-0", ".LEFT.STS.tmp2147483632-12",
+                           "LEFT.STF.tmp1-1", ".LEFT.notes.tmp2147483632-0"})
     folder.Write(name, "x");
   folder.Write(running, "x");
   settings.StatFileBase = "LEFT";

@@ -268,7 +268,8 @@ TEST_F(StatFilesTest, AFullDiskIsReportedAndKeepsTheOldFiles) {
   platform::ClearJournalFault();
   EXPECT_EQ(folder.Read("RUN.STB"), before);
   EXPECT_EQ(device.BellCount() > 0, true);
-  EXPECT_NE(LastWaitScreen().find("No space left on device"), std::string::npos) << LastWaitScreen();
+  EXPECT_NE(LastWaitScreen().find("No space left on device"), std::string::npos)
+      << LastWaitScreen();
   // Nothing more is written once a save has failed: the run stops.
   EXPECT_TRUE(statFiles.SaveFailed);
   EXPECT_FALSE(WriteStatFiles(false));

@@ -11,8 +11,6 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/files.h"
-
 namespace testing_support {
 
 ChildRun::~ChildRun() {
@@ -88,20 +86,12 @@ int ChildRun::Wait(int timeoutMs) {
   while (Running()) {
     Drain();
     if (std::chrono::steady_clock::now() > end) return -1;
-    struct pollfd p {master_, POLLIN, 0};
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
     ::poll(&p, 1, 5);
   }
   return status_;
-}
-
-void CopyHomeFiles(const std::string& folder, const std::vector<std::string>& teamFiles) {
-  std::vector<std::string> names = {"BASEBALL.MSG", "STADIUM.TXT"};
-  names.insert(names.end(), teamFiles.begin(), teamFiles.end());
-  for (const std::string& name : names) {
-    std::string bytes;
-    (void)platform::ReadFileBytes(std::string(VELLAMORE_HOME_DATA) + "/" + name, bytes);
-    (void)platform::AtomicReplaceFile(folder + "/" + name, bytes);
-  }
 }
 
 }  // namespace testing_support

@@ -39,8 +39,4 @@ class ChildRun {
   std::string output_;
 };
 
-// Copies the files a command-line run needs (the message and stadium files
-// and the team files named) from the shipped home folder into `folder`.
-void CopyHomeFiles(const std::string& folder, const std::vector<std::string>& teamFiles);
-
 }  // namespace testing_support

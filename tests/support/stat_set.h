@@ -40,9 +40,8 @@ inline StatSetBooks ReadStatSetBooks(const std::string& folder, const std::strin
   };
   std::map<std::string, Team> results, batting, pitching;
   for (long g = 0; g < b.games; ++g) {
-    const StatGameRecord r =
-        DecodeStatGameRecord(sts.substr(static_cast<size_t>(g) * StatGameRecordLength,
-                                        StatGameRecordLength));
+    const StatGameRecord r = DecodeStatGameRecord(
+        sts.substr(static_cast<size_t>(g) * StatGameRecordLength, StatGameRecordLength));
     Team& v = results[r.Visitor.League + r.Visitor.Label];
     Team& h = results[r.Home.League + r.Home.Label];
     v.runs += r.Visitor.Runs, v.hits += r.Visitor.Hits, v.games += 1;
@@ -72,7 +71,8 @@ inline StatSetBooks ReadStatSetBooks(const std::string& folder, const std::strin
     }
     return out;
   };
-  if (stb.size() >= StatBatterRecordLength) b.headerGames = platform::GetI32(stb, StatHeaderGamesPlayed);
+  if (stb.size() >= StatBatterRecordLength)
+    b.headerGames = platform::GetI32(stb, StatHeaderGamesPlayed);
   for (const std::string& r : records(stb, StatBatterRecordLength, ".STB")) {
     Team& t = batting[r.substr(0, 13)];
     t.runs += StatField(r, BatRuns);
@@ -97,11 +97,12 @@ inline StatSetBooks ReadStatSetBooks(const std::string& folder, const std::strin
     // The opponents' runs and hits: every game of the set has two teams.
     long againstRuns = 0, againstHits = 0;
     for (long g = 0; g < b.games; ++g) {
-      const StatGameRecord x =
-          DecodeStatGameRecord(sts.substr(static_cast<size_t>(g) * StatGameRecordLength,
-                                          StatGameRecordLength));
-      if (x.Visitor.League + x.Visitor.Label == team) againstRuns += x.Home.Runs, againstHits += x.Home.Hits;
-      if (x.Home.League + x.Home.Label == team) againstRuns += x.Visitor.Runs, againstHits += x.Visitor.Hits;
+      const StatGameRecord x = DecodeStatGameRecord(
+          sts.substr(static_cast<size_t>(g) * StatGameRecordLength, StatGameRecordLength));
+      if (x.Visitor.League + x.Visitor.Label == team)
+        againstRuns += x.Home.Runs, againstHits += x.Home.Hits;
+      if (x.Home.League + x.Home.Label == team)
+        againstRuns += x.Visitor.Runs, againstHits += x.Visitor.Hits;
     }
     differ("batters' runs", team, batting[team].runs, r.runs);
     differ("batters' hits", team, batting[team].hits, r.hits);
