@@ -441,7 +441,8 @@ void StatReport(const std::string& statFile, std::string& reportFile,
     return;
   }
   const std::string base = StatReportBase(statFile);
-  if (!CheckReportFiles(base)) return;
+  // A killed run's last games are in its journal until the set is opened.
+  if (!RecoverStatSetForReading(base) || !CheckReportFiles(base)) return;
 
   ProgressWindow(base);
   report = StatReportState{};

@@ -475,22 +475,47 @@ bool LeftoverTempFile(const std::string& name, const std::string& prefix) {
 
 }  // namespace
 
+namespace {
+
+// The journal of the set at `base` (a path without extension) written into
+// its files, and the temporary files of killed runs removed.
+platform::Status RecoverSetAt(const std::string& base) {
+  const auto [folder, name] = platform::SplitFolder(base);
+  const std::string prefix = "." + name + ".";
+  for (const std::string& entry : platform::ListFolder(folder, prefix + "*"))
+    if (LeftoverTempFile(entry, prefix)) platform::DeleteFile(folder + entry);
+  int replayed = 0;
+  return platform::Journal::Recover(platform::PathForWrite(folder + prefix + "STJ"), replayed);
+}
+
+}  // namespace
+
 bool RecoverStatSet() {
   if (!StatRunSet()) return true;
   // This program's own journal of the set is emptied first.
   if (Journal().Attached() && Journal().Path() == StatJournalPath()) CloseStatJournal();
-  const std::string prefix = "." + settings.StatFileBase + ".";
-  for (const std::string& name : platform::ListFolder(settings.WritePath, prefix + "*"))
-    if (LeftoverTempFile(name, prefix))
-      platform::DeleteFile(platform::JoinPath(settings.WritePath, name));
-  int replayed = 0;
-  const platform::Status st = platform::Journal::Recover(StatJournalPath(), replayed);
+  const platform::Status st = RecoverSetAt(StatFilePath(""));
   if (!st) {
     RefuseStatFiles(" The statistics files could not be brought up to date: | " + st.message() +
                     " | Returning to the main menu.");
     return false;
   }
   return true;
+}
+
+bool RecoverStatSetForReading(const std::string& base) {
+  // The open run's own set: its files hold every game once the games
+  // committed are written (the end screens have done so before any report).
+  const auto [folder, name] = platform::SplitFolder(base);
+  if (Journal().Attached() &&
+      Journal().Path() == platform::PathForWrite(folder + "." + name + ".STJ"))
+    return WriteCommittedGames();
+  const platform::Status st = RecoverSetAt(base);
+  if (st) return true;
+  ErrorBeep();
+  ShowMessageWindow(" The statistics files could not be brought up to date: | " + st.message() +
+                    " ");
+  return false;
 }
 
 namespace {

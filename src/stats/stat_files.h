@@ -252,6 +252,9 @@ bool WriteGameResult();
 // (StatFileBase cleared) when the files cannot be written. Called before the
 // set is read (OpenStatFiles, the restart files).
 bool RecoverStatSet();
+// The same for a reader of the set at `base` (a path without extension, the
+// report's): FALSE after a message when its files cannot be written.
+bool RecoverStatSetForReading(const std::string& base);
 // A file of the current set as it is written (resolved once per open).
 const std::string& StatWritePath(const std::string& extension);
 // The journal of the current set: "." + StatFileBase + ".STJ" in WritePath.

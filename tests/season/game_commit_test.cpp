@@ -17,6 +17,7 @@
 #include "season/schedule.h"
 #include "season/schedule_records.h"
 #include "stats/game_stats.h"
+#include "stats/report.h"
 #include "stats/stats_fixture.h"
 #include "support/stat_set.h"
 
@@ -198,6 +199,35 @@ TEST_F(GameCommitTest, AKilledRunsTemporaryFilesAreRemovedAtTheNextOpen) {
   EXPECT_TRUE(folder.Exists(running));
   EXPECT_TRUE(folder.Exists("LEFT.STF.tmp1-1"));
   EXPECT_TRUE(folder.Exists(".LEFT.notes.tmp2147483632-0"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameCommitTest, AReportOfAKilledRunHasItsLastGames) {
+  // Two games committed to the journal only, then the run killed: the report
+  // writes them into the files before it reads them.
+  platform::ClearJournalFault();
+  OpenRun("REP");
+  for (long g = 1; g <= kGames; ++g, ++frame.GamesPlayed, ++frame.SeriesGamesPlayed) {
+    PlayGame(g);
+    ASSERT_TRUE(CommitGame());
+  }
+  platform::InjectJournalFault(1, platform::JournalFault::Crash);  // killed now
+  device.Key('x');
+  CloseStatJournal();
+  platform::ClearJournalFault();
+  EXPECT_EQ(folder.Read("REP.STS").size(), 0u);
+  EXPECT_TRUE(folder.Exists(".REP.STJ"));
+  statFiles = StatFileState{};
+  ResetStatTables();
+  settings.StatFileBase.clear();
+  std::string reportFile;
+  StatReport(folder.Path("REP.STS"), reportFile, StatReportRequest{});
+  EXPECT_EQ(folder.Read("REP.STS").size(), kGames * StatGameRecordLength);
+  EXPECT_FALSE(folder.Exists(".REP.STJ"));
+  EXPECT_EQ(testing_support::ReadStatSetBooks(folder.path() + "/", "REP").problem, "");
 }
 
 }  // namespace
