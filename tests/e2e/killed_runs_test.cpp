@@ -87,7 +87,8 @@ class KilledRunsTest : public ConsoleFixture {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     for (size_t i = 0; i < children.size(); ++i)
-      EXPECT_TRUE(sent[i]) << "run " << i << " never reached its target";
+      EXPECT_TRUE(sent[i]) << "run " << i << " never reached its target: "
+                           << children[i].LastText();
   }
 
   std::string teamFiles[2], stems[2];
@@ -110,7 +111,7 @@ TEST_F(KilledRunsTest, SeriesKilledAtRandomMomentsKeepsWholeGames) {
   std::vector<long> kept(kRuns);
   for (size_t i = 0; i < kRuns; ++i) {
     SCOPED_TRACE("run " + std::to_string(i));
-    EXPECT_EQ(children[i].Wait(3000), 128 + SIGKILL);
+    EXPECT_EQ(children[i].Wait(3000), 128 + SIGKILL) << children[i].LastText();
     const testing_support::StatSetBooks books = Recovered(folders[i].path(), "K");
     EXPECT_EQ(books.problem, "");
     EXPECT_GE(books.games, 1);
@@ -125,7 +126,7 @@ TEST_F(KilledRunsTest, SeriesKilledAtRandomMomentsKeepsWholeGames) {
                                                     "/VAM", "/HAM", "/DEL:0", "/ST:K", "/X"}));
   for (size_t i = 0; i < kRuns; ++i) {
     SCOPED_TRACE("rerun " + std::to_string(i));
-    EXPECT_EQ(reruns[i].Wait(10000), 0);
+    EXPECT_EQ(reruns[i].Wait(10000), 0) << reruns[i].LastText();
     const testing_support::StatSetBooks books =
         testing_support::ReadStatSetBooks(folders[i].path() + "/", "K");
     EXPECT_EQ(books.problem, "");
@@ -159,11 +160,11 @@ TEST_F(KilledRunsTest, ScheduleStoppedBySignalsResumesAndBooksEachGameOnce) {
   for (size_t i = 0; i < signals.size(); ++i) {
     SCOPED_TRACE("signal " + std::to_string(signals[i]));
     if (signals[i] == SIGKILL) {
-      EXPECT_EQ(children[i].Wait(3000), 128 + SIGKILL);
+      EXPECT_EQ(children[i].Wait(3000), 128 + SIGKILL) << children[i].LastText();
     } else {
       // The quit road: within a second, a normal end, the journal emptied
       // into the files, and the place kept with the last game counted.
-      EXPECT_EQ(children[i].Wait(1000), 0);
+      EXPECT_EQ(children[i].Wait(1000), 0) << children[i].LastText();
       EXPECT_EQ(testing_support::LeftoverFiles(folders[i].path()), std::vector<std::string>{});
     }
     const testing_support::StatSetBooks books = Recovered(folders[i].path(), "S");
@@ -178,7 +179,7 @@ TEST_F(KilledRunsTest, ScheduleStoppedBySignalsResumesAndBooksEachGameOnce) {
   for (size_t i = 0; i < signals.size(); ++i) ASSERT_TRUE(reruns[i].Start(folders[i].path(), run));
   for (size_t i = 0; i < signals.size(); ++i) {
     SCOPED_TRACE("rerun after signal " + std::to_string(signals[i]));
-    EXPECT_EQ(reruns[i].Wait(15000), 0);
+    EXPECT_EQ(reruns[i].Wait(15000), 0) << reruns[i].LastText();
     const testing_support::StatSetBooks books =
         testing_support::ReadStatSetBooks(folders[i].path() + "/", "S");
     EXPECT_EQ(books.problem, "");

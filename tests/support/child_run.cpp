@@ -94,4 +94,23 @@ int ChildRun::Wait(int timeoutMs) {
   return status_;
 }
 
+std::string ChildRun::LastText(size_t n) const {
+  std::string text;
+  for (size_t i = 0; i < output_.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(output_[i]);
+    if (c == 0x1b) {
+      // ESC [ ... final byte, or ESC and one more.
+      if (i + 1 < output_.size() && output_[i + 1] == '[') {
+        i += 2;
+        while (i < output_.size() && (output_[i] < 0x40 || output_[i] > 0x7e)) ++i;
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    if (c >= 0x20 || c == '\n') text += static_cast<char>(c);
+  }
+  return text.size() > n ? text.substr(text.size() - n) : text;
+}
+
 }  // namespace testing_support

@@ -31,6 +31,9 @@ class ChildRun {
   bool Running();
   // Everything the child wrote to its terminal so far.
   const std::string& Output() const { return output_; }
+  // Its last `n` characters with the terminal's control sequences left
+  // out: roughly the texts shown last, for a failure message.
+  std::string LastText(size_t n = 600) const;
 
  private:
   int pid_ = -1;
