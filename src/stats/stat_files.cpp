@@ -450,26 +450,31 @@ void CloseStatJournal() {
 
 namespace {
 
-// A temporary file of the atomic replace, ".NAME.EXT.tmp<pid>-<n>", whose
-// writer is no longer running.
-bool LeftoverTempFile(const std::string& name, const std::string& prefix) {
-  if (name.size() <= prefix.size() || Upper(name.substr(0, prefix.size())) != Upper(prefix))
-    return false;
-  static const char* kExtensions[] = {"STS", "STB", "STP", "STF", "STH", "RES", "ROT", "STD"};
-  const std::string rest = name.substr(prefix.size());
-  for (const char* ext : kExtensions) {
-    const std::string head = std::string(ext) + ".tmp";
-    if (rest.size() <= head.size() || Upper(rest.substr(0, 3)) != ext ||
-        rest.compare(3, 4, ".tmp") != 0)
-      continue;
-    const std::string tail = rest.substr(head.size());
-    const size_t dash = tail.find('-');
-    if (dash == 0 || dash == std::string::npos) return false;
-    for (size_t i = 0; i < tail.size(); ++i)
-      if (i != dash && !std::isdigit(static_cast<unsigned char>(tail[i]))) return false;
-    const long pid = std::stol(tail.substr(0, dash));
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-  }
+// The file a temporary file of the atomic replace, ".NAME.tmp<pid>-<n>",
+// was to replace, when its writer is no longer running; "" for any other name.
+std::string LeftoverTarget(const std::string& name) {
+  const size_t at = name.rfind(".tmp");
+  if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2) return "";
+  const std::string tail = name.substr(at + 4);
+  const size_t dash = tail.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 10 || dash + 1 == tail.size()) return "";
+  for (size_t i = 0; i < tail.size(); ++i)
+    if (i != dash && !std::isdigit(static_cast<unsigned char>(tail[i]))) return "";
+  const long pid = std::stol(tail.substr(0, dash));
+  if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return "";
+  return name.substr(1, at - 1);
+}
+
+// A leftover of a killed run on this set: one of the set's files, or one of
+// the work files the game keeps in the write folder ("~BOX.PRN", "~LIST.TMP").
+bool LeftoverTempFile(const std::string& name, const std::string& base) {
+  const std::string target = Upper(LeftoverTarget(name));
+  if (target.empty()) return false;
+  if (target[0] == '~') return true;
+  static const char* kExtensions[] = {".STS", ".STB", ".STP", ".STF",
+                                      ".STH", ".RES", ".ROT", ".STD"};
+  for (const char* ext : kExtensions)
+    if (target == Upper(base) + ext) return true;
   return false;
 }
 
@@ -481,11 +486,10 @@ namespace {
 // its files, and the temporary files of killed runs removed.
 platform::Status RecoverSetAt(const std::string& base) {
   const auto [folder, name] = platform::SplitFolder(base);
-  const std::string prefix = "." + name + ".";
-  for (const std::string& entry : platform::ListFolder(folder, prefix + "*"))
-    if (LeftoverTempFile(entry, prefix)) platform::DeleteFile(folder + entry);
+  for (const std::string& entry : platform::ListFolder(folder, ".*.tmp*"))
+    if (LeftoverTempFile(entry, name)) platform::DeleteFile(folder + entry);
   int replayed = 0;
-  return platform::Journal::Recover(platform::PathForWrite(folder + prefix + "STJ"), replayed);
+  return platform::Journal::Recover(platform::PathForWrite(folder + "." + name + ".STJ"), replayed);
 }
 
 }  // namespace

@@ -186,16 +186,20 @@ TEST_F(GameCommitTest, ATotalThatWouldPassTheLimitIsRefused) {
 
 TEST_F(GameCommitTest, AKilledRunsTemporaryFilesAreRemovedAtTheNextOpen) {
   // Left by the atomic replace of a run that is no longer there (no process
-  // has pid 0x7ffffff0); one of a running writer and a user's own files stay.
+  // has pid 0x7ffffff0): the set's and the game's work files go; one of a
+  // running writer, another set's and a user's own files stay.
   const std::string running = ".LEFT.STB.tmp" + std::to_string(::getpid()) + "-3";
-  for (const char* name : {".LEFT.STF.tmp2147483632-0", ".LEFT.STS.tmp2147483632-12",
-                           "LEFT.STF.tmp1-1", ".LEFT.notes.tmp2147483632-0"})
+  for (const char* name :
+       {".LEFT.STF.tmp2147483632-0", ".LEFT.STS.tmp2147483632-12", ".~BOX.PRN.tmp2147483632-1",
+        "LEFT.STF.tmp1-1", ".LEFT.notes.tmp2147483632-0", ".OTHER.STB.tmp2147483632-0"})
     folder.Write(name, "x");
   folder.Write(running, "x");
   settings.StatFileBase = "LEFT";
   ASSERT_TRUE(OpenStatFiles());
   EXPECT_FALSE(folder.Exists(".LEFT.STF.tmp2147483632-0"));
   EXPECT_FALSE(folder.Exists(".LEFT.STS.tmp2147483632-12"));
+  EXPECT_FALSE(folder.Exists(".~BOX.PRN.tmp2147483632-1"));  // the box score's work file
+  EXPECT_TRUE(folder.Exists(".OTHER.STB.tmp2147483632-0"));  // another set's
   EXPECT_TRUE(folder.Exists(running));
   EXPECT_TRUE(folder.Exists("LEFT.STF.tmp1-1"));
   EXPECT_TRUE(folder.Exists(".LEFT.notes.tmp2147483632-0"));
