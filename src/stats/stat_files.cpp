@@ -67,6 +67,11 @@ void RefuseStatFiles(const std::string& text) {
 
 std::string& StatTable::operator[](long k) {
   CheckElement(*this, k);
+  // Reached for writing: the next commit compares it with the file.
+  if (Touched.size() < 4 * Elements.size())
+    Touched.push_back(k);
+  else
+    TouchedAll = true;
   return Elements[static_cast<size_t>(k)];
 }
 const std::string& StatTable::operator[](long k) const {
@@ -170,6 +175,7 @@ StatGameRecord DecodeStatGameRecord(const std::string& b) {
 
 void NewStatTable(StatTable& table) {
   table.SavedBytes.clear();
+  table.TouchedAll = true;
   table.Capacity = table.Step;
   table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
                         std::string(table.RecordLength, '\0'));
@@ -182,6 +188,8 @@ void ResetStatTables() {
     t->Capacity = 1;
     t->Elements.assign(2, std::string(t->RecordLength, '\0'));
     t->SavedBytes.clear();
+    t->Touched.clear();
+    t->TouchedAll = true;
   }
   statFiles.CreditedNames.Clear();
   statFiles.CreditedCount = 0;
@@ -315,6 +323,8 @@ bool LoadStatTable(StatTable& table, const std::string& path, std::string& error
     }
   }
   table.SavedBytes = std::move(bytes);
+  table.Touched.clear();
+  table.TouchedAll = false;
   return true;
 }
 
@@ -546,27 +556,34 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
   auto same = [&](size_t i) {
     return (i + 1) * len <= saved.size() && saved.compare(i * len, len, t.Elements[i]) == 0;
   };
+  // The records that may differ: those reached for writing since the last
+  // commit, or every one when the file's length changes.
+  std::vector<size_t> differing;
+  if (saved.size() == n * len && !t.TouchedAll) {
+    std::sort(t.Touched.begin(), t.Touched.end());
+    t.Touched.erase(std::unique(t.Touched.begin(), t.Touched.end()), t.Touched.end());
+    for (const long k : t.Touched)
+      if (k >= 0 && static_cast<size_t>(k) < n && !same(static_cast<size_t>(k)))
+        differing.push_back(static_cast<size_t>(k));
+  } else {
+    for (size_t k = 0; k < n; ++k)
+      if (!same(k)) differing.push_back(k);
+  }
+  t.Touched.clear();
+  t.TouchedAll = false;
+  // Runs of them, those a few records apart joined.
   const size_t first = changes.size();
-  size_t k = 0;
-  while (k < n) {
-    if (same(k)) {
-      ++k;
-      continue;
-    }
-    // The run goes on while the next differing record is near.
-    size_t end = k + 1, lastDiffering = k;
-    while (end < n && end - lastDiffering <= kJoinGap) {
-      if (!same(end)) lastDiffering = end;
-      ++end;
-    }
-    end = lastDiffering + 1;
+  for (size_t a = 0; a < differing.size();) {
+    size_t b = a;
+    while (b + 1 < differing.size() && differing[b + 1] - differing[b] <= kJoinGap) ++b;
+    const size_t k = differing[a], end = differing[b] + 1;
     std::string bytes;
     bytes.reserve((end - k) * len);
     for (size_t i = k; i < end; ++i) bytes += t.Elements[i];
     changes.push_back(
         {platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len), bytes, -1});
     pendingTableChanges.push_back({&t, k * len, std::move(bytes), n * len});
-    k = end;
+    a = b + 1;
   }
   if (changes.size() > first) {
     changes.back().length = static_cast<int64_t>(n * len);

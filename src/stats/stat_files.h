@@ -119,8 +119,11 @@ struct StatTable {
   long Step = 0;
   long Capacity = 1;
   std::vector<std::string> Elements;
-  // The file's bytes as the last load or commit left them.
+  // The file's bytes as the last load or commit left them, and the elements
+  // reached for writing since (every one with TouchedAll).
   std::string SavedBytes;
+  std::vector<long> Touched;
+  bool TouchedAll = true;
 
   std::string& operator[](long k);
   const std::string& operator[](long k) const;
@@ -140,9 +143,9 @@ struct StatGameRecord {
 };
 
 struct StatFileState {
-  StatTable BatterStats{".STB", StatBatterRecordLength, BatterStatsStep, 1, {}, {}};
-  StatTable PitcherStats{".STP", StatPitcherRecordLength, PitcherStatsStep, 1, {}, {}};
-  StatTable FielderStats{".STF", StatFielderRecordLength, FielderStatsStep, 1, {}, {}};
+  StatTable BatterStats{".STB", StatBatterRecordLength, BatterStatsStep, 1, {}, {}, {}, true};
+  StatTable PitcherStats{".STP", StatPitcherRecordLength, PitcherStatsStep, 1, {}, {}, {}, true};
+  StatTable FielderStats{".STF", StatFielderRecordLength, FielderStatsStep, 1, {}, {}, {}, true};
   std::string StatGameBuffer;  // the ".STS" record of the game just finished
   // Names already credited with a game in the current pass (1..count).
   Table<std::string, 0, RosterSlots> CreditedNames;
