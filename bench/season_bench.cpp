@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -218,6 +219,13 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
         "without the waits the ratio is %.2f\n",
         flushes, flushSeconds, flushes ? 1000 * flushSeconds / flushes : 0.0,
         (withStats - flushSeconds) / plain);
+    // The rest of the extra time is the statistics run's own bookkeeping:
+    // the season totals, rest days and season-to-date values of every game.
+    const double commitSeconds = after.commitSeconds - before.commitSeconds;
+    state.counters["commit_s"] = commitSeconds;
+    std::printf("  %ld commits took %.2f s in all; the bookkeeping of the statistics took %.2f s\n",
+                after.commits - before.commits, commitSeconds,
+                std::max(0.0, withStats - plain - commitSeconds));
   }
   (void)platform::ChangeFolder(previous);
   for (const std::string& name : platform::ListFolder(folder, "*"))

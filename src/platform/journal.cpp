@@ -301,6 +301,15 @@ Status Journal::CheckTarget(const std::string& path) {
 }
 
 JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool applyNow) {
+  const auto start = std::chrono::steady_clock::now();
+  struct Timer {
+    std::chrono::steady_clock::time_point start;
+    ~Timer() {
+      flushTimes.commits += 1;
+      flushTimes.commitSeconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+  } timer{start};
   JournalResult result;
   if (path_.empty()) {
     result.status = Status::Error("", "no journal is open");

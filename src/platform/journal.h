@@ -116,11 +116,14 @@ class Journal {
 // The bytes of one journal record holding the changes.
 std::string EncodeJournalRecord(const std::vector<JournalChange>& changes);
 
-// The flushes to disk of every journal and of its files so far, and the time
-// spent waiting for them (the speed of a statistics run is mostly the disk's).
+// The flushes to disk of every journal and of its files so far and the time
+// spent waiting for them (the speed of a statistics run is mostly the
+// disk's), and the commits and the time they took in all.
 struct JournalFlushTimes {
   long count = 0;
   double seconds = 0;
+  long commits = 0;
+  double commitSeconds = 0;
 };
 JournalFlushTimes JournalFlushTotals();
 
