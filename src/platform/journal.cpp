@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -188,6 +189,23 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
   return at == p.size();
 }
 
+// The whole record at `at` decoded into `changes`, `at` moved past it; FALSE
+// at the journal's end: the file's end, the zeros ahead of the next record, a
+// record cut short by the end of a killed run, or a damaged one.
+bool NextRecord(const std::string& bytes, size_t& at, std::vector<JournalChange>& changes) {
+  if (at + kRecordHead > bytes.size() || bytes.compare(at, 4, kMagic, 4) != 0) return false;
+  size_t p = at + 4;
+  uint64_t size = 0, crc = 0;
+  GetU(bytes, p, 4, size);
+  GetU(bytes, p, 4, crc);
+  if (p + size > bytes.size()) return false;
+  const std::string payload = bytes.substr(p, size);
+  if (Crc32(payload.data(), payload.size()) != crc || !DecodePayload(payload, changes))
+    return false;
+  at = p + size;
+  return true;
+}
+
 // Writes the changes into their files (created when missing); the paths
 // written are added to `touched`.
 Status ApplyChanges(const std::vector<JournalChange>& changes, std::set<std::string>& touched,
@@ -277,7 +295,7 @@ void Journal::Attach(const std::string& journalPath) {
   CloseTargets();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  end_ = 0;
+  end_ = allocated_ = 0;
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
   pending_.clear();
@@ -335,18 +353,25 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool ap
       result.status = Status::FromErrno(path_, errno);
       return result;
     }
-    struct stat info;
-    end_ = ::fstat(fd_, &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+    result.status = FindEnd();
+    if (!result.status) return result;
   }
   const std::string record = EncodeRecord(changes, stored);
+  const int64_t recordEnd = end_ + static_cast<int64_t>(record.size());
+  // A disk that cannot take a whole step of zeros may still take the record:
+  // it then lengthens the file itself, and its flush makes the length durable.
+  if (recordEnd > allocated_) (void)Grow(recordEnd);
   result.status = WriteAt(fd_, path_, record, end_);
   if (result.status) result.status = Flush(fd_, path_);
   if (!result.status) {
     // Nothing of this commit may stay behind for a later replay.
-    (void)SetLength(fd_, path_, end_);
+    const int64_t zeros = std::min(recordEnd, allocated_) - end_;
+    if (zeros > 0) (void)WriteAt(fd_, path_, std::string(static_cast<size_t>(zeros), '\0'), end_);
+    if (recordEnd > allocated_) (void)SetLength(fd_, path_, std::max(end_, allocated_));
     return result;
   }
-  end_ += static_cast<int64_t>(record.size());
+  end_ = recordEnd;
+  allocated_ = std::max(allocated_, end_);
   result.stored = true;
   // 3. The changes, into the files (now, or with the next that are), in the
   // order of their commits. When that fails the journal keeps the commits
@@ -361,6 +386,36 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool ap
   // 4. A long journal is emptied.
   if (result.status && end_ >= kCheckpointBytes) result.status = Checkpoint();
   return result;
+}
+
+Status Journal::FindEnd() {
+  end_ = allocated_ = 0;
+  std::string bytes;
+  if (Status st = ReadFileBytes(path_, bytes); !st) return st;
+  size_t at = 0;
+  std::vector<JournalChange> changes;
+  while (NextRecord(bytes, at, changes)) {
+  }
+  end_ = static_cast<int64_t>(at);
+  allocated_ = static_cast<int64_t>(bytes.size());
+  // What follows the whole records (a record torn by a killed run) becomes
+  // zeros, so that no part of it is read after the records written over it.
+  if (bytes.find_first_not_of('\0', at) == std::string::npos) return Status::Ok();
+  if (Status st = WriteAt(fd_, path_, std::string(bytes.size() - at, '\0'), end_); !st) return st;
+  return Flush(fd_, path_);
+}
+
+Status Journal::Grow(int64_t recordEnd) {
+  const int64_t size = (recordEnd + kGrowBytes - 1) / kGrowBytes * kGrowBytes;
+  Status st = WriteAt(fd_, path_, std::string(static_cast<size_t>(size - allocated_), '\0'),
+                      allocated_);
+  if (st) st = Flush(fd_, path_);
+  if (!st) {
+    (void)SetLength(fd_, path_, allocated_);
+    return st;
+  }
+  allocated_ = size;
+  return Status::Ok();
 }
 
 Status Journal::ApplyPending() {
@@ -407,7 +462,7 @@ Status Journal::Checkpoint() {
   }
   if (Status st = SetLength(fd_, path_, 0); !st) return st;
   if (Status st = Flush(fd_, path_); !st) return st;
-  end_ = 0;
+  end_ = allocated_ = 0;
   return Status::Ok();
 }
 
@@ -425,7 +480,7 @@ Status Journal::Close() {
   }
   CloseTargets();
   pending_.clear();
-  end_ = 0;
+  end_ = allocated_ = 0;
   unapplied_ = false;
   return st;
 }
@@ -439,19 +494,11 @@ Status Journal::Recover(const std::string& journalPath, int& replayed) {
   const std::string folder = SplitFolder(journalPath).first;
   size_t at = 0;
   std::vector<JournalChange> changes;
-  while (at + kRecordHead <= bytes.size() && bytes.compare(at, 4, kMagic, 4) == 0) {
-    size_t p = at + 4;
-    uint64_t size = 0, crc = 0;
-    GetU(bytes, p, 4, size);
-    GetU(bytes, p, 4, crc);
-    if (p + size > bytes.size()) break;  // cut short by the end of a killed run
-    const std::string payload = bytes.substr(p, size);
-    if (Crc32(payload.data(), payload.size()) != crc || !DecodePayload(payload, changes)) break;
+  while (NextRecord(bytes, at, changes)) {
     for (JournalChange& c : changes)
       if (c.path.find('/') == std::string::npos) c.path = JoinPath(folder, c.path);
     if (Status st = ApplyChanges(changes, touched, renamed); !st) return st;
     ++replayed;
-    at = p + size;
   }
   if (Status st = FlushFiles(touched, renamed); !st) return st;
   const std::string path = ResolvePath(journalPath).value_or(journalPath);

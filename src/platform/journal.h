@@ -15,7 +15,17 @@
 //     for a file in the journal's folder, else absolute) |
 //     i64 offset | i64 length after the write (-1: the length stays) |
 //     u32 byte count | bytes
-// A record that is cut short or whose CRC does not match ends the journal.
+// A record that is cut short or whose CRC does not match ends the journal,
+// and so does a head that is not "VLJ1": the file is grown ahead of its
+// records in steps of kGrowBytes zero bytes (written and flushed once per
+// step), so that a commit writes its record over zeros already on disk and
+// its flush has no change of the file's length to make durable (a disk too
+// full for a step takes the record past the file's end, as it is). A record
+// that could not be stored is overwritten with zeros again; a journal opened
+// with bytes after its whole records (a record torn by a killed run) gets
+// zeros there before the first commit. A checkpoint empties the file (length
+// 0), so that no record of an earlier checkpoint can stand after the new
+// records.
 //
 // The files are not flushed at every commit: the journal's flush keeps the
 // commit. A commit may also leave its changes for later (applyNow FALSE), so
@@ -90,6 +100,8 @@ class Journal {
 
   // The journal is emptied by a checkpoint once it holds this many bytes.
   static constexpr int64_t kCheckpointBytes = 8 << 20;
+  // The journal file grows by this many zero bytes at a time.
+  static constexpr int64_t kGrowBytes = 1 << 20;
 
  private:
   // A file the journal writes: open for the run (until the next Attach or
@@ -103,12 +115,19 @@ class Journal {
   Status CheckTarget(const std::string& path);
   Status Apply(const std::vector<JournalChange>& changes);
   void CloseTargets();
+  // The end of the whole records of the journal just opened; what follows
+  // them is made zeros.
+  Status FindEnd();
+  // Zeros written and flushed after the file's end, to a whole number of
+  // kGrowBytes past `recordEnd`; on a failure the file keeps its length.
+  Status Grow(int64_t recordEnd);
 
   std::string path_;
   std::string folder_;  // the journal's folder, absolute
   int fd_ = -1;
   bool unapplied_ = false;  // a stored commit could not be written into its files
-  int64_t end_ = 0;         // the journal's length after the last whole record
+  int64_t end_ = 0;         // the end of the last whole record
+  int64_t allocated_ = 0;   // the file's length: zeros from end_ on
   std::map<std::string, Target> targets_;
   std::vector<JournalChange> pending_;  // committed, not yet in the files
 };

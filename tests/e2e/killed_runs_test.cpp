@@ -5,13 +5,13 @@
 // rerun books every game exactly once. The runs go side by side, one folder
 // each, with copies of the shipped message, stadium and team files.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
 #include <random>
 #include <thread>
 
+#include "platform/files.h"
 #include "season/restart_files.h"
 #include "season/schedule.h"
 #include "season/schedule_records.h"
@@ -28,9 +28,13 @@ namespace {
 using testing_support::ChildRun;
 using testing_support::TempFolder;
 
-long FileBytes(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+// The bytes of the journal's records: the file is grown ahead of them with
+// zeros, so its length says little of the games committed.
+long JournalBytes(const std::string& path) {
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes).ok()) return 0;
+  const size_t last = bytes.find_last_not_of('\0');
+  return last == std::string::npos ? 0 : static_cast<long>(last + 1);
 }
 
 class KilledRunsTest : public ConsoleFixture {
@@ -78,7 +82,7 @@ class KilledRunsTest : public ConsoleFixture {
     for (size_t done = 0; done < children.size() && std::chrono::steady_clock::now() < end;) {
       for (size_t i = 0; i < children.size(); ++i) {
         children[i].Drain();
-        if (sent[i] || FileBytes(folders[i].Path("." + base + ".STJ")) < targets[i]) continue;
+        if (sent[i] || JournalBytes(folders[i].Path("." + base + ".STJ")) < targets[i]) continue;
         std::this_thread::sleep_for(std::chrono::microseconds(pauses[i]));
         children[i].Signal(signals[i]);
         sent[i] = true;

@@ -66,3 +66,49 @@ TEST(JournalRecover, WholeRecordsOnlyInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The journal as a run killed now leaves it: its file copied to `copy`.
+void CopyJournal(const testing_support::TempFolder& folder, const std::string& copy) {
+  folder.Write(copy, folder.Read(".SET.STJ"));
+}
+
+TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
+  // The file is grown with zeros ahead of its records; a killed run's copy
+  // replays exactly the commits since the last checkpoint, and a record torn
+  // by an earlier run is written over, never replayed after the new ones.
+  testing_support::TempFolder folder;
+  const std::string sts = folder.Path("SET.STS");
+  const auto put = [&](int64_t at, const std::string& bytes) {
+    return std::vector<JournalChange>{
+        {JournalChange::Kind::Write, sts, at, bytes, at + static_cast<int64_t>(bytes.size())}};
+  };
+  folder.Write(".SET.STJ",
+               platform::EncodeJournalRecord(put(0, "aaaa")) + "VLJ1 a torn record's bytes");
+  platform::Journal journal;
+  journal.Attach(folder.Path(".SET.STJ"));
+  ASSERT_TRUE(journal.Commit(put(4, "bbbb"), false).stored);
+  EXPECT_GE(folder.Read(".SET.STJ").size(), static_cast<size_t>(platform::Journal::kGrowBytes));
+  CopyJournal(folder, ".ONE.STJ");
+  ASSERT_TRUE(journal.Checkpoint().ok());
+  ASSERT_TRUE(journal.Commit(put(0, "cccc"), false).stored);
+  CopyJournal(folder, ".TWO.STJ");
+  ASSERT_TRUE(journal.Close().ok());
+  EXPECT_EQ(folder.Read("SET.STS"), "cccc");
+  struct Case {
+    const char* journal;
+    int replayed;
+    const char* sts;
+  };
+  for (const Case& c : {Case{".ONE.STJ", 2, "aaaabbbb"}, Case{".TWO.STJ", 1, "cccc"}}) {
+    SCOPED_TRACE(c.journal);
+    folder.Write("SET.STS", "");
+    int replayed = 0;
+    ASSERT_TRUE(platform::Journal::Recover(folder.Path(c.journal), replayed).ok());
+    EXPECT_EQ(replayed, c.replayed);
+    EXPECT_EQ(folder.Read("SET.STS"), c.sts);
+  }
+}
+
+}  // namespace
