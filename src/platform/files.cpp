@@ -595,9 +595,9 @@ Status AtomicFileWriter::WriteLine(const std::string& text) {
   return impl_->out.Append(text + "\r\n");
 }
 
-Status AtomicFileWriter::Commit() {
+Status AtomicFileWriter::Commit(bool flush) {
   if (impl_->temp.empty()) return Status::Error(impl_->target, "the file is not open");
-  Status status = impl_->out.Close(true);
+  Status status = impl_->out.Close(flush);
   if (status.ok() && ::rename(impl_->temp.c_str(), impl_->target.c_str()) != 0) {
     status = Status::FromErrno(impl_->target, errno);
   }
@@ -606,6 +606,7 @@ Status AtomicFileWriter::Commit() {
     return status;
   }
   impl_->temp.clear();
+  if (!flush) return status;
   // Make the rename itself durable; a failure here loses nothing already written.
   std::string folder = SplitFolder(impl_->target).first;
   int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -623,11 +624,11 @@ const std::string& AtomicFileWriter::TargetPath() const {
   return impl_->target;
 }
 
-Status AtomicReplaceFile(const std::string& path, const std::string& bytes) {
+Status AtomicReplaceFile(const std::string& path, const std::string& bytes, bool flush) {
   AtomicFileWriter writer;
   if (Status s = writer.Open(path); !s.ok()) return s;
   if (Status s = writer.Write(bytes); !s.ok()) return s;
-  return writer.Commit();
+  return writer.Commit(flush);
 }
 
 // --- Fixed-length records --------------------------------------------------------

@@ -201,7 +201,10 @@ class TextWriter {
 // case-blind, so the existing spelling is kept; created under PathForWrite when
 // there is none). A crash leaves either the old or the new file, never a torn
 // one. On any failure the old file is untouched and the temporary file is gone.
-Status AtomicReplaceFile(const std::string& path, const std::string& bytes);
+// A work file that is written afresh before every use (`flush` FALSE) is
+// renamed without waiting for the disk: a killed program still leaves the old
+// or the new file, only a crash of the machine may leave it empty.
+Status AtomicReplaceFile(const std::string& path, const std::string& bytes, bool flush = true);
 
 // The streaming form of AtomicReplaceFile: Open starts the temporary file,
 // Write/WriteLine add to it, Commit flushes it and renames it over the target.
@@ -218,7 +221,8 @@ class AtomicFileWriter {
   Status Write(const std::string& bytes);
   // The text followed by "\r\n".
   Status WriteLine(const std::string& text);
-  Status Commit();
+  // `flush` as for AtomicReplaceFile.
+  Status Commit(bool flush = true);
   // Drops the temporary file; the target is untouched.
   void Discard();
   // The file that Commit replaces (its real spelling).

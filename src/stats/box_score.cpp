@@ -296,7 +296,9 @@ void BoxScore() {
     ReportPlayError("ERROR: BoxScore", e, 10, 30);
     return;
   }
-  const platform::Status st = platform::AtomicReplaceFile(settings.WritePath + "~BOX.PRN", bytes);
+  // A work file, written again for every game: not flushed to disk.
+  const platform::Status st =
+      platform::AtomicReplaceFile(settings.WritePath + "~BOX.PRN", bytes, false);
   if (!st) {
     ErrorBeep();
     ShowMessageWindow(" The box score was not written: | " + st.message() + " ");

@@ -4,7 +4,8 @@
 // statistics run the notes and decisions carry season totals. AppendBoxScore
 // adds it, behind a header line, to the box-score or StarBox file.
 //
-// "~BOX.PRN": text, CR LF, rewritten whole (atomically) by every BoxScore. A
+// "~BOX.PRN": text, CR LF, rewritten whole (atomically, not flushed to disk:
+// a work file) by every BoxScore. A
 // line beginning with "~" is a heading (the viewer highlights it; the copies
 // drop the "~").
 #pragma once

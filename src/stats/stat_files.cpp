@@ -67,8 +67,10 @@ void RefuseStatFiles(const std::string& text) {
 
 std::string& StatTable::operator[](long k) {
   CheckElement(*this, k);
-  // Reached for writing: the next commit compares it with the file.
-  if (Touched.size() < 4 * Elements.size())
+  // Reached for writing: the next commit compares it with the file (a
+  // record reached again at once is noted once).
+  if (!Touched.empty() && Touched.back() == k) {
+  } else if (Touched.size() < 4 * Elements.size())
     Touched.push_back(k);
   else
     TouchedAll = true;
