@@ -272,6 +272,32 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes,
   return record + payload;
 }
 
+// The changes that a later one makes void: a write whose bytes a later
+// write of the same file replaces whole (the same offset and byte count; the
+// totals records of a team, game after game), unless the file is removed
+// after it, or it sets the file's length and no later change sets it again.
+std::vector<bool> Superseded(const std::vector<JournalChange>& changes) {
+  struct Later {
+    bool removed = false, setsLength = false;
+    std::set<std::pair<int64_t, size_t>> writes;
+  };
+  std::map<std::string, Later> later;
+  std::vector<bool> skip(changes.size(), false);
+  for (size_t i = changes.size(); i-- > 0;) {
+    const JournalChange& c = changes[i];
+    Later& l = later[c.path];
+    if (c.kind == JournalChange::Kind::Delete) {
+      l.removed = true;
+      continue;
+    }
+    const std::pair<int64_t, size_t> range{c.offset, c.bytes.size()};
+    skip[i] = !l.removed && (c.length < 0 || l.setsLength) && l.writes.count(range) > 0;
+    l.writes.insert(range);
+    if (c.length >= 0) l.setsLength = true;
+  }
+  return skip;
+}
+
 }  // namespace
 
 std::string EncodeJournalRecord(const std::vector<JournalChange>& changes) {
@@ -421,14 +447,16 @@ Status Journal::Grow(int64_t recordEnd) {
 Status Journal::ApplyPending() {
   if (pending_.empty() || unapplied_)
     return unapplied_ ? Status::Error(path_, "a commit is not yet in its files") : Status::Ok();
-  const Status st = Apply(pending_);
+  const Status st = Apply(pending_, Superseded(pending_));
   pending_.clear();
   if (!st) unapplied_ = true;
   return st;
 }
 
-Status Journal::Apply(const std::vector<JournalChange>& changes) {
-  for (const JournalChange& c : changes) {
+Status Journal::Apply(const std::vector<JournalChange>& changes, const std::vector<bool>& skip) {
+  for (size_t i = 0; i < changes.size(); ++i) {
+    if (i < skip.size() && skip[i]) continue;
+    const JournalChange& c = changes[i];
     Target& t = targets_[c.path];
     if (c.kind == JournalChange::Kind::Delete) {
       if (t.fd >= 0) ::close(t.fd);

@@ -82,7 +82,8 @@ class Journal {
   // written and flushed: the commit costs one flush). A failure before the
   // record is stored leaves every file and the journal as they were.
   JournalResult Commit(const std::vector<JournalChange>& changes, bool applyNow = true);
-  // Writes the commits kept back into their files (no flush).
+  // Writes the commits kept back into their files (no flush); a write that a
+  // later one of them replaces whole is left out.
   Status ApplyPending();
 
   // Flushes the files written since the last checkpoint and empties the
@@ -113,7 +114,8 @@ class Journal {
     bool named = false;    // created or removed since the last checkpoint
   };
   Status CheckTarget(const std::string& path);
-  Status Apply(const std::vector<JournalChange>& changes);
+  // The changes in order, but those marked in `skip`.
+  Status Apply(const std::vector<JournalChange>& changes, const std::vector<bool>& skip = {});
   void CloseTargets();
   // The end of the whole records of the journal just opened; what follows
   // them is made zeros.

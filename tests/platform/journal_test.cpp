@@ -112,3 +112,46 @@ TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JournalPending, AWriteReplacedWholeLaterIsLeftOutTheFileEndsTheSame) {
+  // Commits kept back, then written into the file at once: the file ends as
+  // if every change were written in turn, whatever a later one replaces.
+  const auto write = [](int64_t at, const std::string& bytes, int64_t length) {
+    return JournalChange{JournalChange::Kind::Write, "", at, bytes, length};
+  };
+  struct Case {
+    const char* what;
+    std::vector<JournalChange> commits;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"the same bytes written again", {write(2, "aa", -1), write(2, "bb", -1)}, "01bb456789"},
+      {"the length set by the write replaced only",
+       {write(0, "aa", 2), write(0, "bb", -1)},
+       "bb"},
+      {"the length set again later",
+       {write(0, "aaaa", 4), write(2, "c", -1), write(0, "bbbb", 6)},
+       "bbbb45"},
+      {"a part written between", {write(0, "aaaa", -1), write(1, "c", -1), write(0, "bbbb", -1)},
+       "bbbb456789"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder folder;
+    folder.Write("SET.STS", "0123456789");
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    for (JournalChange change : c.commits) {
+      change.path = folder.Path("SET.STS");
+      ASSERT_TRUE(journal.Commit({change}, false).stored);
+    }
+    EXPECT_EQ(folder.Read("SET.STS"), "0123456789");  // kept back so far
+    ASSERT_TRUE(journal.ApplyPending().ok());
+    EXPECT_EQ(folder.Read("SET.STS"), c.file);
+    ASSERT_TRUE(journal.Close().ok());
+  }
+}
+
+}  // namespace
