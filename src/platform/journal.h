@@ -1,12 +1,12 @@
 // A write-ahead journal that changes several files as one: the changes of a
-// commit are first appended to the journal as one record and flushed to disk
-// (the commit point, one fsync), then written into the files in place. A
-// process killed at any instant leaves either the files as they were before
-// the commit with the commit's record missing or torn in the journal, or a
-// whole record whose changes may be partly in the files; the next Recover
-// writes every whole record into the files again (each change names its
-// bytes, its offset and the file's length after it, so writing it twice does
-// no harm) and drops a torn one.
+// commit are first written after the journal's last record as one record and
+// flushed to disk (the commit point, one fdatasync), then written into the
+// files in place. A process killed at any instant leaves either the files as
+// they were before the commit with the commit's record missing or torn in
+// the journal, or a whole record whose changes may be partly in the files;
+// the next Recover writes every whole record into the files again (each
+// change names its bytes, its offset and the file's length after it, so
+// writing it twice does no harm) and drops a torn one.
 //
 // Journal file (little-endian; any number of records, one per commit):
 //   record:  "VLJ1" | u32 payload length | u32 CRC-32 of the payload | payload
