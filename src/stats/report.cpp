@@ -283,7 +283,7 @@ void ReadGameResults() {
       const long v = FindOrAddStandingsTeam(StoredLeague(g.Visitor.League), g.Visitor.Label);
       const long h = FindOrAddStandingsTeam(StoredLeague(g.Home.League), g.Home.Label);
       const bool visitorsWin = g.Visitor.Runs >= g.Home.Runs;  // a tie counts for the visitors
-      if (v >= 0) {
+      {  // the visitors' entry
         ReportStandingsEntry& e = report.Standings[static_cast<size_t>(v)];
         e.League = StoredLeague(g.Visitor.League);
         e.Division = g.Visitor.Division;
@@ -298,7 +298,7 @@ void ReadGameResults() {
         (visitorsWin ? e.Won : e.Lost) += 1;
         (visitorsWin ? e.RoadWon : e.RoadLost) += 1;
       }
-      if (h >= 0) {
+      {  // the home team's entry
         ReportStandingsEntry& e = report.Standings[static_cast<size_t>(h)];
         e.League = StoredLeague(g.Home.League);
         e.Division = g.Home.Division;
