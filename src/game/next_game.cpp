@@ -52,20 +52,7 @@ void CountGameAndKeepPlace() {
   }
 }
 
-bool ShowViewOf(int key);
-
-// The views the end screen and the closing screen share. TRUE when the key
-// was one of them.
-bool ShowView(int key) {
-  // The views that take the whole screen hide the photograph meanwhile.
-  const bool fullScreen = key == 'B' || key == 'R' || key == 'S' || key == 'D';
-  const bool hide = fullScreen && screen.GraphicsOn && frame.GameDisplayOn;
-  if (hide) GfxWindowCmd0();
-  const bool shown = ShowViewOf(key);
-  if (hide) GfxWindowCmd5();
-  return shown;
-}
-
+// One view of the end screen or the closing screen; FALSE for any other key.
 bool ShowViewOf(int key) {
   switch (key) {
     case 'B':
@@ -106,6 +93,18 @@ bool ShowViewOf(int key) {
     default:
       return false;
   }
+}
+
+// The views the end screen and the closing screen share. TRUE when the key
+// was one of them.
+bool ShowView(int key) {
+  // The views that take the whole screen hide the photograph meanwhile.
+  const bool fullScreen = key == 'B' || key == 'R' || key == 'S' || key == 'D';
+  const bool hide = fullScreen && screen.GraphicsOn && frame.GameDisplayOn;
+  if (hide) GfxWindowCmd0();
+  const bool shown = ShowViewOf(key);
+  if (hide) GfxWindowCmd5();
+  return shown;
 }
 
 // A key of the end screens: a click on the bottom row is the character
