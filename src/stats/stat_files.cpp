@@ -441,8 +441,19 @@ const std::string& StatWritePath(const std::string& extension) {
   return it->second;
 }
 
+namespace {
+
+// The journal of the set at `base` (a path without extension): a hidden file
+// beside the set's files.
+std::string JournalPathOf(const std::string& base) {
+  const auto [folder, name] = platform::SplitFolder(base);
+  return platform::PathForWrite(folder + "." + name + ".STJ");
+}
+
+}  // namespace
+
 std::string StatJournalPath() {
-  return platform::PathForWrite(settings.WritePath + "." + settings.StatFileBase + ".STJ");
+  return JournalPathOf(StatFilePath(""));
 }
 
 bool StatJournalOpen() {
@@ -501,7 +512,7 @@ platform::Status RecoverSetAt(const std::string& base) {
   for (const std::string& entry : platform::ListFolder(folder, ".*.tmp*"))
     if (LeftoverTempFile(entry, name)) platform::DeleteFile(folder + entry);
   int replayed = 0;
-  return platform::Journal::Recover(platform::PathForWrite(folder + "." + name + ".STJ"), replayed);
+  return platform::Journal::Recover(JournalPathOf(base), replayed);
 }
 
 }  // namespace
@@ -522,9 +533,7 @@ bool RecoverStatSet() {
 bool RecoverStatSetForReading(const std::string& base) {
   // The open run's own set: its files hold every game once the games
   // committed are written (the end screens have done so before any report).
-  const auto [folder, name] = platform::SplitFolder(base);
-  if (Journal().Attached() &&
-      Journal().Path() == platform::PathForWrite(folder + "." + name + ".STJ"))
+  if (Journal().Attached() && Journal().Path() == JournalPathOf(base))
     return WriteCommittedGames();
   const platform::Status st = RecoverSetAt(base);
   if (st) return true;
