@@ -36,13 +36,28 @@ int AreaRows() {
   return graphicsKit.AreaBottom - graphicsKit.AreaTop + 1;
 }
 
+// The area is open with its cells, and not hidden.
+bool LayerShown() {
+  const GraphicsKitState& k = graphicsKit;
+  return k.AreaOpen && !k.Hidden &&
+         k.AreaCells.size() == static_cast<size_t>(AreaCols()) * AreaRows();
+}
+
+// Marks the cells of the hole that lie inside rows top..bottom and columns
+// left..right (clamped to the console) as letting the text through.
+void CutHole(const GfxHole& hole, int top, int left, int bottom, int right) {
+  const int rows = screen.bufferRows, cols = screen.bufferCols;
+  for (int r = std::max({hole.top, top, 1}); r <= std::min({hole.bottom, bottom, rows}); ++r)
+    for (int c = std::max({hole.left, left, 1}); c <= std::min({hole.right, right, cols}); ++c)
+      screen.picture[static_cast<size_t>(r - 1) * cols + (c - 1)].shown = false;
+}
+
 // Puts the layer into the console model: the area's cells at their place,
 // the open holes cut out. A hidden layer or no area leaves the text alone.
 void Compose() {
   GraphicsKitState& k = graphicsKit;
   screen.dirty = true;
-  if (!k.AreaOpen || k.Hidden ||
-      k.AreaCells.size() != static_cast<size_t>(AreaCols()) * AreaRows()) {
+  if (!LayerShown()) {
     screen.picture.clear();
     return;
   }
@@ -52,13 +67,47 @@ void Compose() {
     for (int c = k.AreaLeft; c <= std::min(k.AreaRight, cols); ++c)
       screen.picture[static_cast<size_t>(r - 1) * cols + (c - 1)] =
           k.AreaCells[static_cast<size_t>(r - k.AreaTop) * AreaCols() + (c - k.AreaLeft)];
-  for (int h = 1; h <= kGfxHoleCount; ++h) {
-    const GfxHole& hole = k.Holes[h];
-    if (!hole.open) continue;
-    for (int r = std::max(hole.top, 1); r <= std::min(hole.bottom, rows); ++r)
-      for (int c = std::max(hole.left, 1); c <= std::min(hole.right, cols); ++c)
-        screen.picture[static_cast<size_t>(r - 1) * cols + (c - 1)].shown = false;
-  }
+  for (int h = 1; h <= kGfxHoleCount; ++h)
+    if (k.Holes[h].open) CutHole(k.Holes[h], 1, 1, rows, cols);
+}
+
+// Whether the console model holds the layer as last composed, so that a
+// hole's change needs only the hole's own cells (the labels on the field
+// open and fill a score of holes each pitch). When it does not (the layer
+// was hidden or shown, the console resized), the layer is composed whole.
+bool PlaneComposed() {
+  const size_t cells = static_cast<size_t>(screen.bufferRows) * screen.bufferCols;
+  if (LayerShown() && screen.picture.size() == cells) return true;
+  if (LayerShown() || !screen.picture.empty()) Compose();
+  return false;
+}
+
+// The hole just opened lets the text through.
+void ShowHole(const GfxHole& hole) {
+  if (!PlaneComposed()) return;
+  CutHole(hole, 1, 1, screen.bufferRows, screen.bufferCols);
+  screen.dirty = true;
+}
+
+// The picture covers the hole just filled again, except where another open
+// hole lies over the same cells.
+void CoverHole(const GfxHole& hole) {
+  if (!PlaneComposed()) return;
+  const GraphicsKitState& k = graphicsKit;
+  const int rows = screen.bufferRows, cols = screen.bufferCols;
+  const int top = std::max(hole.top, 1), bottom = std::min(hole.bottom, rows);
+  const int left = std::max(hole.left, 1), right = std::min(hole.right, cols);
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) {
+      const bool inArea =
+          r >= k.AreaTop && r <= k.AreaBottom && c >= k.AreaLeft && c <= k.AreaRight;
+      screen.picture[static_cast<size_t>(r - 1) * cols + (c - 1)] =
+          inArea ? k.AreaCells[static_cast<size_t>(r - k.AreaTop) * AreaCols() + (c - k.AreaLeft)]
+                 : platform::PictureCell{};
+    }
+  for (int h = 1; h <= kGfxHoleCount; ++h)
+    if (k.Holes[h].open) CutHole(k.Holes[h], top, left, bottom, right);
+  screen.dirty = true;
 }
 
 int64_t FileStamp(const std::string& path) {
@@ -146,8 +195,13 @@ int ConsoleGfx(int leftCol, int topRow, int rightCol, int bottomRow) {
 int GfxTextHole(int hole, int leftCol, int topRow, int rightCol, int bottomRow) {
   if (graphicsKit.TextHoleResult != 0) return Done("GfxTextHole", graphicsKit.TextHoleResult);
   if (hole < 1 || hole > kGfxHoleCount) return Done("GfxTextHole", 1);
-  graphicsKit.Holes[hole] = {true, leftCol, topRow, rightCol, bottomRow};
-  Compose();
+  GfxHole& h = graphicsKit.Holes[hole];
+  if (h.open) {  // opened again elsewhere: its old cells are covered first
+    h.open = false;
+    CoverHole(h);
+  }
+  h = {true, leftCol, topRow, rightCol, bottomRow};
+  ShowHole(h);
   return Done("GfxTextHole");
 }
 
@@ -155,19 +209,21 @@ int FillHole(int hole) {
   if (graphicsKit.FillHoleResult != 0) return Done("FillHole", graphicsKit.FillHoleResult);
   if (hole < 1 || hole > kGfxHoleCount) return Done("FillHole", 1);
   graphicsKit.Holes[hole].open = false;
-  Compose();
+  CoverHole(graphicsKit.Holes[hole]);
   return Done("FillHole");
 }
 
 int GfxWindow(int code) {
   if (code == 0) graphicsKit.Hidden = true;
   if (code == 5) graphicsKit.Hidden = false;
-  Compose();
+  PlaneComposed();
   return Done("GfxWindow");
 }
 
 int GfxRefresh(int) {
-  Compose();
+  // Every change of the layer is in the console model at once: only a
+  // model left behind (the console resized) is composed again.
+  PlaneComposed();
   return Done("GfxRefresh");
 }
 

@@ -19,8 +19,9 @@
 //   GfxWindow(-3)  releases it: the layer is composed with the text at each
 //                  present, so nothing half-drawn can be seen and these two
 //                  change nothing
-//   GfxRefresh(0)  composes the layer again with its open holes; the next
-//                  present shows it
+//   GfxRefresh(0)  composes the layer again with its open holes when the
+//                  console model lost it (a resize); every other change is
+//                  put into the model at once, a hole's on its cells alone
 //
 // Tests can record the calls made and make the hole calls fail, to see what
 // the screens do then.

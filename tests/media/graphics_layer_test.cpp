@@ -100,6 +100,14 @@ TEST_F(GraphicsLayerTest, HolesLetTheTextThroughUntilFilled) {
   FlushScreen();
   EXPECT_EQ(device.ShownRow(20).find("Readable"), std::string::npos);
   EXPECT_TRUE(PictureAt(20, 30));
+  // Two holes over the same cells: filling one leaves the other's open.
+  OpenTextHole(4, 20, 30, 20, 54);
+  OpenTextHole(5, 19, 40, 21, 60);
+  CloseTextHole(5);
+  FlushScreen();
+  EXPECT_EQ(device.ShownRow(20).substr(29, 25), "Readable through the hole");
+  EXPECT_TRUE(PictureAt(20, 55));
+  EXPECT_TRUE(PictureAt(19, 45));
 }
 
 TEST_F(GraphicsLayerTest, HolesAreClampedAndOpenedOnce) {
