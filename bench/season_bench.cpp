@@ -204,6 +204,7 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
     const platform::JournalFlushTimes after = platform::JournalFlushTotals();
     const long flushes = after.count - before.count;
     const double flushSeconds = after.seconds - before.seconds;
+    const double waitSeconds = after.waitSeconds - before.waitSeconds;
     if (!problem.empty()) state.SkipWithError(problem.c_str());
     state.counters["games"] = kClubs * kDates / 2;
     state.counters["plain_s"] = plain;
@@ -211,14 +212,14 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
     state.counters["ratio"] = withStats / plain;
     state.counters["flushes"] = static_cast<double>(flushes);
     state.counters["flush_s"] = flushSeconds;
+    state.counters["wait_s"] = waitSeconds;
     std::printf("season of %d games: %.2f s without statistics, %.2f s with, ratio %.2f\n",
                 kClubs * kDates / 2, plain, withStats, withStats / plain);
-    // One flush a game: on a busy disk its wait is most of the cost.
+    // One flush a game, made while the next game is played: the run waits
+    // only for what is left of it when the next commit comes.
     std::printf(
-        "  %ld flushes to disk, %.2f s waiting for them (%.2f ms each); "
-        "without the waits the ratio is %.2f\n",
-        flushes, flushSeconds, flushes ? 1000 * flushSeconds / flushes : 0.0,
-        (withStats - flushSeconds) / plain);
+        "  %ld flushes to disk took %.2f s (%.2f ms each); the run waited %.2f s for them\n",
+        flushes, flushSeconds, flushes ? 1000 * flushSeconds / flushes : 0.0, waitSeconds);
     // The rest of the extra time is the statistics run's own bookkeeping:
     // the season totals, rest days and season-to-date values of every game.
     const double commitSeconds = after.commitSeconds - before.commitSeconds;

@@ -8,7 +8,10 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -23,9 +26,13 @@ struct FaultState {
   int error = ENOSPC;
 };
 FaultState fault;
+// The steps and the flush times are counted from the thread of a journal's
+// flush as well.
+std::mutex countsMutex;
 
 // Counts one step; TRUE (errno set) when it is to fail.
 bool StepFails() {
+  const std::lock_guard<std::mutex> lock(countsMutex);
   ++fault.steps;
   if (fault.nth <= 0) return false;
   const bool hit =
@@ -64,6 +71,7 @@ Status Flush(int fd, const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
   const int r = ::fdatasync(fd);
   const int error = errno;
+  const std::lock_guard<std::mutex> lock(countsMutex);
   flushTimes.count += 1;
   flushTimes.seconds +=
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -117,8 +125,12 @@ int OpenFile(const std::string& path, int flags) {
 
 // --- The record format ---------------------------------------------------------------
 
-constexpr char kMagic[4] = {'V', 'L', 'J', '1'};
-constexpr size_t kRecordHead = 12;
+constexpr char kMagic[4] = {'V', 'L', 'J', '2'};
+constexpr size_t kRecordHead = 16;
+// The records of the first format: no generation in the head, which is
+// generation 0.
+constexpr char kFirstMagic[4] = {'V', 'L', 'J', '1'};
+constexpr size_t kFirstRecordHead = 12;
 
 // CRC-32 (the polynomial of zlib and PNG), eight bytes a step.
 using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
@@ -135,10 +147,12 @@ CrcTables MakeCrcTables() {
   return t;
 }
 
-uint32_t Crc32(const char* data, size_t n) {
+// The checksum of bytes that follow those whose checksum is `crc` (0 for
+// the first), as zlib's crc32 takes it.
+uint32_t Crc32(uint32_t crc, const char* data, size_t n) {
   static const CrcTables t = MakeCrcTables();
   const auto* p = reinterpret_cast<const unsigned char*>(data);
-  uint32_t c = 0xFFFFFFFFu;
+  uint32_t c = crc ^ 0xFFFFFFFFu;
   for (; n >= 8; n -= 8, p += 8) {
     const uint32_t lo = c ^ (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
     c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
@@ -191,17 +205,27 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
 
 // The whole record at `at` decoded into `changes`, `at` moved past it; FALSE
 // at the journal's end: the file's end, the zeros ahead of the next record, a
-// record cut short by the end of a killed run, or a damaged one.
-bool NextRecord(const std::string& bytes, size_t& at, std::vector<JournalChange>& changes) {
-  if (at + kRecordHead > bytes.size() || bytes.compare(at, 4, kMagic, 4) != 0) return false;
+// record cut short by the end of a killed run, a damaged one, or one of
+// another generation than `generation` (-1: the first record sets it).
+bool NextRecord(const std::string& bytes, size_t& at, std::vector<JournalChange>& changes,
+                int64_t& generation) {
+  const bool first = at + 4 <= bytes.size() && bytes.compare(at, 4, kFirstMagic, 4) == 0;
+  const size_t head = first ? kFirstRecordHead : kRecordHead;
+  if (at + head > bytes.size() || !(first || bytes.compare(at, 4, kMagic, 4) == 0)) return false;
   size_t p = at + 4;
-  uint64_t size = 0, crc = 0;
+  uint64_t recordGeneration = 0, size = 0, crc = 0;
+  if (!first) GetU(bytes, p, 4, recordGeneration);
   GetU(bytes, p, 4, size);
   GetU(bytes, p, 4, crc);
   if (p + size > bytes.size()) return false;
-  const std::string payload = bytes.substr(p, size);
-  if (Crc32(payload.data(), payload.size()) != crc || !DecodePayload(payload, changes))
-    return false;
+  if (generation >= 0 && static_cast<uint64_t>(generation) != recordGeneration) return false;
+  // The checksum covers the generation too (a record of the first format
+  // has none).
+  const uint32_t sum =
+      Crc32(first ? 0 : Crc32(0, bytes.data() + at + 4, 4), bytes.data() + p, size);
+  if (sum != crc) return false;
+  if (!DecodePayload(bytes.substr(p, size), changes)) return false;
+  generation = static_cast<int64_t>(recordGeneration);
   at = p + size;
   return true;
 }
@@ -249,27 +273,36 @@ namespace {
 
 // The record of the changes, each under the path given for it.
 std::string EncodeRecord(const std::vector<JournalChange>& changes,
-                         const std::vector<std::string>& paths) {
-  std::string payload;
-  size_t size = 4;
+                         const std::vector<std::string>& paths, uint32_t generation) {
+  size_t size = kRecordHead + 4;
   for (size_t i = 0; i < changes.size(); ++i)
     size += 23 + paths[i].size() + changes[i].bytes.size();
-  payload.reserve(size);
-  PutU(payload, changes.size(), 4);
+  std::string record(kMagic, 4);
+  record.reserve(size);
+  PutU(record, generation, 4);
+  PutU(record, 0, 8);  // the payload's length and checksum, below
+  PutU(record, changes.size(), 4);
   for (size_t i = 0; i < changes.size(); ++i) {
     const JournalChange& c = changes[i];
-    PutU(payload, static_cast<uint8_t>(c.kind), 1);
-    PutU(payload, paths[i].size(), 2);
-    payload += paths[i];
-    PutU(payload, static_cast<uint64_t>(c.offset), 8);
-    PutU(payload, static_cast<uint64_t>(c.length), 8);
-    PutU(payload, c.bytes.size(), 4);
-    payload += c.bytes;
+    PutU(record, static_cast<uint8_t>(c.kind), 1);
+    PutU(record, paths[i].size(), 2);
+    record += paths[i];
+    PutU(record, static_cast<uint64_t>(c.offset), 8);
+    PutU(record, static_cast<uint64_t>(c.length), 8);
+    PutU(record, c.bytes.size(), 4);
+    record += c.bytes;
   }
-  std::string record(kMagic, 4);
-  PutU(record, payload.size(), 4);
-  PutU(record, Crc32(payload.data(), payload.size()), 4);
-  return record + payload;
+  std::string sizeAndCrc;
+  PutU(sizeAndCrc, record.size() - kRecordHead, 4);
+  record.replace(8, 4, sizeAndCrc);
+  // The checksum of the generation and the payload.
+  std::string crc;
+  PutU(crc,
+       Crc32(Crc32(0, record.data() + 4, 4), record.data() + kRecordHead,
+             record.size() - kRecordHead),
+       4);
+  record.replace(12, 4, crc);
+  return record;
 }
 
 // The changes that a later one makes void: a write whose bytes a later
@@ -300,13 +333,22 @@ std::vector<bool> Superseded(const std::vector<JournalChange>& changes) {
 
 }  // namespace
 
-std::string EncodeJournalRecord(const std::vector<JournalChange>& changes) {
+std::string EncodeJournalRecord(const std::vector<JournalChange>& changes, uint32_t generation) {
   std::vector<std::string> paths;
   for (const JournalChange& c : changes) paths.push_back(c.path);
-  return EncodeRecord(changes, paths);
+  return EncodeRecord(changes, paths, generation);
 }
 
 Journal::~Journal() {
+  (void)Wait();
+  if (worker_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+  }
   CloseTargets();
   if (fd_ >= 0) ::close(fd_);
 }
@@ -318,14 +360,69 @@ void Journal::CloseTargets() {
 }
 
 void Journal::Attach(const std::string& journalPath) {
+  (void)Wait();
   CloseTargets();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   end_ = allocated_ = 0;
+  generation_ = 1;
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
   pending_.clear();
   unapplied_ = false;
+}
+
+void Journal::FlushLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return requested_ || stopping_; });
+    if (!requested_) return;
+    requested_ = false;
+    lock.unlock();
+    const Status st = FlushLastRecord();
+    lock.lock();
+    flushed_ = st;
+    flushing_ = false;
+    done_.notify_all();
+  }
+}
+
+void Journal::StartFlush() {
+  try {
+    if (!worker_.joinable()) worker_ = std::thread(&Journal::FlushLoop, this);
+  } catch (const std::system_error&) {
+    // No thread to spare: the flush is made here.
+    flushed_ = FlushLastRecord();
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    requested_ = flushing_ = true;
+  }
+  wake_.notify_all();
+}
+
+Status Journal::Wait() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (flushing_) {
+    const auto start = std::chrono::steady_clock::now();
+    done_.wait(lock, [this] { return !flushing_; });
+    const std::lock_guard<std::mutex> counts(countsMutex);
+    flushTimes.waitSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  // A record whose flush failed is still whole in the journal: it is left
+  // there for the next Recover, and no file is written before that.
+  if (!flushed_) unapplied_ = true;
+  return std::exchange(flushed_, Status::Ok());
+}
+
+Status Journal::FlushLastRecord() {
+  Status st = Flush(fd_, path_);
+  if (st && end_ >= kCheckpointBytes) return CheckpointNow();
+  // The zeros for the next records are written now, while nothing waits.
+  if (st && allocated_ - end_ < kGrowAhead) (void)Grow(end_ + kGrowAhead);
+  return st;
 }
 
 Status Journal::CheckTarget(const std::string& path) {
@@ -349,6 +446,7 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool ap
   struct Timer {
     std::chrono::steady_clock::time_point start;
     ~Timer() {
+      const std::lock_guard<std::mutex> lock(countsMutex);
       flushTimes.commits += 1;
       flushTimes.commitSeconds +=
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -360,6 +458,9 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool ap
     return result;
   }
   if (changes.empty()) return result;
+  // The last commit's flush: when it failed, this commit is not made.
+  result.status = Wait();
+  if (!result.status) return result;
   if (unapplied_) {
     result.status = Status::Error(path_, "an earlier commit is not yet in its files");
     return result;
@@ -382,13 +483,13 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool ap
     result.status = FindEnd();
     if (!result.status) return result;
   }
-  const std::string record = EncodeRecord(changes, stored);
+  const std::string record = EncodeRecord(changes, stored, generation_);
   const int64_t recordEnd = end_ + static_cast<int64_t>(record.size());
   // A disk that cannot take a whole step of zeros may still take the record:
   // it then lengthens the file itself, and its flush makes the length durable.
   if (recordEnd > allocated_) (void)Grow(recordEnd);
   result.status = WriteAt(fd_, path_, record, end_);
-  if (result.status) result.status = Flush(fd_, path_);
+  if (result.status && applyNow) result.status = Flush(fd_, path_);
   if (!result.status) {
     // Nothing of this commit may stay behind for a later replay.
     const int64_t zeros = std::min(recordEnd, allocated_) - end_;
@@ -399,33 +500,39 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool ap
   end_ = recordEnd;
   allocated_ = std::max(allocated_, end_);
   result.stored = true;
-  // 3. The changes, into the files (now, or with the next that are), in the
-  // order of their commits. When that fails the journal keeps the commits
-  // for the next Recover.
-  if (applyNow) {
-    result.status = ApplyPending();
-    if (result.status) result.status = Apply(changes);
-    if (!result.status) unapplied_ = true;
-  } else {
+  if (!applyNow) {
+    // 3. Kept for the next reader; the flush (and a checkpoint of a long
+    // journal) goes on beside the game that follows.
     pending_.insert(pending_.end(), changes.begin(), changes.end());
+    StartFlush();
+    return result;
   }
+  // 3. The changes, into the files, in the order of their commits. When that
+  // fails the journal keeps the commits for the next Recover.
+  result.status = ApplyPendingNow();
+  if (result.status) result.status = Apply(changes);
+  if (!result.status) unapplied_ = true;
   // 4. A long journal is emptied.
-  if (result.status && end_ >= kCheckpointBytes) result.status = Checkpoint();
+  if (result.status && end_ >= kCheckpointBytes) result.status = CheckpointNow();
   return result;
 }
 
 Status Journal::FindEnd() {
   end_ = allocated_ = 0;
+  generation_ = 1;
   std::string bytes;
   if (Status st = ReadFileBytes(path_, bytes); !st) return st;
   size_t at = 0;
   std::vector<JournalChange> changes;
-  while (NextRecord(bytes, at, changes)) {
+  int64_t generation = -1;
+  while (NextRecord(bytes, at, changes, generation)) {
   }
+  if (generation >= 0) generation_ = static_cast<uint32_t>(generation);
   end_ = static_cast<int64_t>(at);
   allocated_ = static_cast<int64_t>(bytes.size());
-  // What follows the whole records (a record torn by a killed run) becomes
-  // zeros, so that no part of it is read after the records written over it.
+  // What follows the whole records (a record torn by a killed run, or those
+  // of an earlier generation) becomes zeros, so that no part of it is read
+  // after the records written over it.
   if (bytes.find_first_not_of('\0', at) == std::string::npos) return Status::Ok();
   if (Status st = WriteAt(fd_, path_, std::string(bytes.size() - at, '\0'), end_); !st) return st;
   return Flush(fd_, path_);
@@ -445,6 +552,11 @@ Status Journal::Grow(int64_t recordEnd) {
 }
 
 Status Journal::ApplyPending() {
+  if (Status st = Wait(); !st) return st;
+  return ApplyPendingNow();
+}
+
+Status Journal::ApplyPendingNow() {
   if (pending_.empty() || unapplied_)
     return unapplied_ ? Status::Error(path_, "a commit is not yet in its files") : Status::Ok();
   const Status st = Apply(pending_, Superseded(pending_));
@@ -480,28 +592,40 @@ Status Journal::Apply(const std::vector<JournalChange>& changes, const std::vect
 }
 
 Status Journal::Checkpoint() {
+  if (Status st = Wait(); !st) return st;
+  return CheckpointNow();
+}
+
+Status Journal::CheckpointNow() {
   if (fd_ < 0) return Status::Ok();
-  if (Status st = ApplyPending(); !st) return st;
+  if (Status st = ApplyPendingNow(); !st) return st;
   for (auto& [path, t] : targets_) {
     if (t.written && t.fd >= 0)
       if (Status st = Flush(t.fd, path); !st) return st;
     if (t.named) FlushFolder(path);
     t.written = t.named = false;
   }
-  if (Status st = SetLength(fd_, path_, 0); !st) return st;
-  if (Status st = Flush(fd_, path_); !st) return st;
-  end_ = allocated_ = 0;
+  // The journal is emptied by zeros over its first record's head; the
+  // records of the next generation are written over the old ones from the
+  // start, and an old one after them ends the journal by its generation.
+  if (end_ > 0) {
+    if (Status st = WriteAt(fd_, path_, std::string(kRecordHead, '\0'), 0); !st) return st;
+    if (Status st = Flush(fd_, path_); !st) return st;
+  }
+  end_ = 0;
+  generation_ += 1;
   return Status::Ok();
 }
 
 Status Journal::Close() {
-  Status st;
+  // A flush that failed is told here when no commit came after it.
+  Status st = Wait();
   if (unapplied_) {
     // Left for the next Recover, which writes the commit into its files.
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   } else if (fd_ >= 0) {
-    st = Checkpoint();
+    st = CheckpointNow();
     ::close(fd_);
     fd_ = -1;
     if (st) st = Remove(path_);
@@ -522,7 +646,8 @@ Status Journal::Recover(const std::string& journalPath, int& replayed) {
   const std::string folder = SplitFolder(journalPath).first;
   size_t at = 0;
   std::vector<JournalChange> changes;
-  while (NextRecord(bytes, at, changes)) {
+  int64_t generation = -1;
+  while (NextRecord(bytes, at, changes, generation)) {
     for (JournalChange& c : changes)
       if (c.path.find('/') == std::string::npos) c.path = JoinPath(folder, c.path);
     if (Status st = ApplyChanges(changes, touched, renamed); !st) return st;
@@ -536,6 +661,7 @@ Status Journal::Recover(const std::string& journalPath, int& replayed) {
 }
 
 void InjectJournalFault(int nth, JournalFault kind, int error) {
+  const std::lock_guard<std::mutex> lock(countsMutex);
   fault = FaultState{};
   fault.nth = nth;
   fault.kind = kind;
@@ -543,14 +669,17 @@ void InjectJournalFault(int nth, JournalFault kind, int error) {
 }
 
 void ClearJournalFault() {
+  const std::lock_guard<std::mutex> lock(countsMutex);
   fault = FaultState{};
 }
 
 int JournalStepsTaken() {
+  const std::lock_guard<std::mutex> lock(countsMutex);
   return fault.steps;
 }
 
 JournalFlushTimes JournalFlushTotals() {
+  const std::lock_guard<std::mutex> lock(countsMutex);
   return flushTimes;
 }
 

@@ -9,36 +9,50 @@
 // writing it twice does no harm) and drops a torn one.
 //
 // Journal file (little-endian; any number of records, one per commit):
-//   record:  "VLJ1" | u32 payload length | u32 CRC-32 of the payload | payload
+//   record:  "VLJ2" | u32 generation | u32 payload length |
+//            u32 CRC-32 of the generation's four bytes and the payload | payload
 //   payload: u32 number of changes, then per change:
 //     u8 kind ('W' write, 'D' delete) | u16 path length | path (a bare name
 //     for a file in the journal's folder, else absolute) |
 //     i64 offset | i64 length after the write (-1: the length stays) |
 //     u32 byte count | bytes
-// A record that is cut short or whose CRC does not match ends the journal,
-// and so does a head that is not "VLJ1": the file is grown ahead of its
-// records in steps of kGrowBytes zero bytes (written and flushed once per
-// step), so that a commit writes its record over zeros already on disk and
-// its flush has no change of the file's length to make durable (a disk too
-// full for a step takes the record past the file's end, as it is). A record
-// that could not be stored is overwritten with zeros again; a journal opened
-// with bytes after its whole records (a record torn by a killed run) gets
-// zeros there before the first commit. A checkpoint empties the file (length
-// 0), so that no record of an earlier checkpoint can stand after the new
-// records.
+// (A record of the first format, "VLJ1" | length | CRC of the payload |
+// payload, is read as one of generation 0.) A record that is cut short or
+// whose CRC does not match ends the journal, and so do a head that is
+// neither and a record of another generation than the first one's: the file
+// is grown ahead of its records in steps of kGrowBytes zero bytes (written
+// and flushed once per step), so that a commit writes its record over bytes
+// already on disk and its flush has no change of the file's length to make
+// durable (a disk too full for a step takes the record past the file's end,
+// as it is). A record that could not be stored is overwritten with zeros
+// again; a journal opened with bytes after its whole records (a record torn
+// by a killed run) gets zeros there before the first commit. A checkpoint
+// empties the journal by writing zeros over its first record's head and
+// starts the next generation: the file keeps its length and its zeros, the
+// new records are written over the old ones from the start, and an old
+// record left after the new ones is never read as one of them.
 //
 // The files are not flushed at every commit: the journal's flush keeps the
 // commit. A commit may also leave its changes for later (applyNow FALSE), so
-// that between two readers of the files only the journal is written. When the
+// that between two readers of the files only the journal is written; its
+// record is then written at once (a killed process leaves it whole in the
+// journal) and flushed on a thread of its own while the caller goes on (the
+// next game is played meanwhile). Every other call waits for that flush
+// first, so no file is written before the record that holds its change is
+// on disk, and a flush that failed is the error of the next call: that
+// commit is not made and the journal keeps its records for Recover. When the
 // journal has grown past its limit, and when it is closed, the changes are
 // written, the files flushed and the journal emptied (a checkpoint); Recover
 // ends with one and removes the journal.
 #pragma once
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -79,8 +93,9 @@ class Journal {
   // flushes it, then writes the changes into the files: at once, or with
   // `applyNow` FALSE at the next ApplyPending, commit or checkpoint (the
   // files then stay as an earlier commit left them, and only the journal is
-  // written and flushed: the commit costs one flush). A failure before the
-  // record is stored leaves every file and the journal as they were.
+  // written; its flush, the commit's only one, is under way when Commit
+  // returns). A failure before the record is stored leaves every file and
+  // the journal as they were; so does a failed flush of the commit before.
   JournalResult Commit(const std::vector<JournalChange>& changes, bool applyNow = true);
   // Writes the commits kept back into their files (no flush); a write that a
   // later one of them replaces whole is left out.
@@ -101,8 +116,10 @@ class Journal {
 
   // The journal is emptied by a checkpoint once it holds this many bytes.
   static constexpr int64_t kCheckpointBytes = 8 << 20;
-  // The journal file grows by this many zero bytes at a time.
+  // The journal file grows by this many zero bytes at a time, after a flush
+  // that leaves fewer than kGrowAhead zeros after the records.
   static constexpr int64_t kGrowBytes = 1 << 20;
+  static constexpr int64_t kGrowAhead = kGrowBytes / 4;
 
  private:
   // A file the journal writes: open for the run (until the next Attach or
@@ -114,6 +131,16 @@ class Journal {
     bool named = false;    // created or removed since the last checkpoint
   };
   Status CheckTarget(const std::string& path);
+  // The flush of the last commit's record, handed to the thread that makes
+  // it; Wait waits for it to end and gives its outcome, once.
+  void StartFlush();
+  Status Wait();
+  void FlushLoop();
+  // The flush of the last commit's record, then a checkpoint when the
+  // journal has grown past its limit, or the zeros for the next records.
+  Status FlushLastRecord();
+  Status ApplyPendingNow();
+  Status CheckpointNow();
   // The changes in order, but those marked in `skip`.
   Status Apply(const std::vector<JournalChange>& changes, const std::vector<bool>& skip = {});
   void CloseTargets();
@@ -132,17 +159,28 @@ class Journal {
   int64_t allocated_ = 0;   // the file's length: zeros from end_ on
   std::map<std::string, Target> targets_;
   std::vector<JournalChange> pending_;  // committed, not yet in the files
+  uint32_t generation_ = 1;             // of the records since the last checkpoint
+  // The thread of the flushes, started with the first; between StartFlush
+  // and the end of the flush it owns the journal.
+  std::thread worker_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  bool requested_ = false, flushing_ = false, stopping_ = false;
+  Status flushed_;  // the outcome of the last flush, until Wait gives it
 };
 
 // The bytes of one journal record holding the changes.
-std::string EncodeJournalRecord(const std::vector<JournalChange>& changes);
+std::string EncodeJournalRecord(const std::vector<JournalChange>& changes,
+                                uint32_t generation = 1);
 
 // The flushes to disk of every journal and of its files so far and the time
-// spent waiting for them (the speed of a statistics run is mostly the
-// disk's), and the commits and the time they took in all.
+// they took (the speed of a statistics run is mostly the disk's), the time
+// the callers waited for a flush still under way, and the commits and the
+// time they took in all.
 struct JournalFlushTimes {
   long count = 0;
   double seconds = 0;
+  double waitSeconds = 0;
   long commits = 0;
   double commitSeconds = 0;
 };

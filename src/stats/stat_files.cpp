@@ -555,11 +555,11 @@ struct TableChange {
 };
 std::vector<TableChange> pendingTableChanges;
 
-// The runs of records that differ from the file's bytes. Runs a few records
-// apart are written as one (the records between are written as they are),
-// and the file's length is set by the last.
+// The runs of records that differ from the file's bytes, and the file's
+// length set by the last. Records next to each other are written as one
+// change; an unchanged record between two runs costs more bytes in the
+// journal than a change's head, so it is left out.
 void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& changes) {
-  constexpr size_t kJoinGap = 8;
   const std::string& path = StatWritePath(t.Extension);
   const long s = std::clamp(t.Sentinel(), 0L, t.Capacity);
   const size_t n = static_cast<size_t>(s + 1), len = t.RecordLength;
@@ -586,7 +586,7 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
   const size_t first = changes.size();
   for (size_t a = 0; a < differing.size();) {
     size_t b = a;
-    while (b + 1 < differing.size() && differing[b + 1] - differing[b] <= kJoinGap) ++b;
+    while (b + 1 < differing.size() && differing[b + 1] == differing[b] + 1) ++b;
     const size_t k = differing[a], end = differing[b] + 1;
     std::string bytes;
     bytes.reserve((end - k) * len);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "platform/files.h"
 #include "support/temp_folder.h"
 
@@ -25,16 +28,35 @@ TEST(JournalRecord, BytesFieldByField) {
     for (int i = 0; i < 256; ++i) big += static_cast<char>(i);
   struct Case {
     std::string bytes;
-    uint32_t crc;  // zlib.crc32 of the payload
+    uint32_t generation;
+    uint32_t crc;  // zlib.crc32 of the generation's four bytes and the payload
   };
-  for (const Case& c : {Case{digits, 0xdb0198e7u}, Case{big, 0xbabcc2c3u}}) {
-    const std::string r =
-        platform::EncodeJournalRecord({{JournalChange::Kind::Write, "A", 0, c.bytes, -1}});
+  for (const Case& c : {Case{digits, 1, 0x794af788u}, Case{digits, 7, 0x64a89e8du},
+                        Case{big, 1, 0xeaf5f668u}}) {
+    const std::string r = platform::EncodeJournalRecord(
+        {{JournalChange::Kind::Write, "A", 0, c.bytes, -1}}, c.generation);
     const std::string payload = U32(1) + "W" + std::string("\x01\x00", 2) + "A" +
                                 std::string(8, '\0') + std::string(8, '\xFF') +
                                 U32(static_cast<uint32_t>(c.bytes.size())) + c.bytes;
-    EXPECT_EQ(r, "VLJ1" + U32(static_cast<uint32_t>(payload.size())) + U32(c.crc) + payload);
+    EXPECT_EQ(r, "VLJ2" + U32(c.generation) + U32(static_cast<uint32_t>(payload.size())) +
+                     U32(c.crc) + payload);
   }
+}
+
+TEST(JournalRecord, ARecordOfTheFirstFormatIsStillReplayed) {
+  // "VLJ1" | length | CRC-32 of the payload | payload, as a run of the first
+  // format left it: the second write of the file goes with it.
+  const std::string payload = U32(1) + "W" + std::string("\x07\x00", 2) + "SET.STS" +
+                              std::string(8, '\0') + std::string("\x09", 1) +
+                              std::string(7, '\0') + U32(9) + "123456789";
+  testing_support::TempFolder folder;
+  folder.Write("SET.STS", "old");
+  folder.Write(".SET.STJ", "VLJ1" + U32(static_cast<uint32_t>(payload.size())) +
+                               U32(0xa7e6187fu) + payload + std::string(16, '\0'));
+  int replayed = 0;
+  ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+  EXPECT_EQ(replayed, 1);
+  EXPECT_EQ(folder.Read("SET.STS"), "123456789");
 }
 
 TEST(JournalRecover, WholeRecordsOnlyInOrder) {
@@ -75,9 +97,11 @@ void CopyJournal(const testing_support::TempFolder& folder, const std::string& c
 }
 
 TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
-  // The file is grown with zeros ahead of its records; a killed run's copy
-  // replays exactly the commits since the last checkpoint, and a record torn
-  // by an earlier run is written over, never replayed after the new ones.
+  // The file is grown with zeros ahead of its records and keeps them at a
+  // checkpoint; a killed run's copy replays exactly the commits since the
+  // last checkpoint (a record of the generation before, left after the new
+  // one, is not), and a record torn by an earlier run is written over, never
+  // replayed after the new ones.
   testing_support::TempFolder folder;
   const std::string sts = folder.Path("SET.STS");
   const auto put = [&](int64_t at, const std::string& bytes) {
@@ -92,6 +116,8 @@ TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
   EXPECT_GE(folder.Read(".SET.STJ").size(), static_cast<size_t>(platform::Journal::kGrowBytes));
   CopyJournal(folder, ".ONE.STJ");
   ASSERT_TRUE(journal.Checkpoint().ok());
+  EXPECT_GE(folder.Read(".SET.STJ").size(), static_cast<size_t>(platform::Journal::kGrowBytes));
+  CopyJournal(folder, ".ZERO.STJ");
   ASSERT_TRUE(journal.Commit(put(0, "cccc"), false).stored);
   CopyJournal(folder, ".TWO.STJ");
   ASSERT_TRUE(journal.Close().ok());
@@ -101,7 +127,8 @@ TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
     int replayed;
     const char* sts;
   };
-  for (const Case& c : {Case{".ONE.STJ", 2, "aaaabbbb"}, Case{".TWO.STJ", 1, "cccc"}}) {
+  for (const Case& c : {Case{".ONE.STJ", 2, "aaaabbbb"}, Case{".ZERO.STJ", 0, ""},
+                        Case{".TWO.STJ", 1, "cccc"}}) {
     SCOPED_TRACE(c.journal);
     folder.Write("SET.STS", "");
     int replayed = 0;
@@ -151,6 +178,63 @@ TEST(JournalPending, AWriteReplacedWholeLaterIsLeftOutTheFileEndsTheSame) {
     ASSERT_TRUE(journal.ApplyPending().ok());
     EXPECT_EQ(folder.Read("SET.STS"), c.file);
     ASSERT_TRUE(journal.Close().ok());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JournalFlush, AFailedFlushIsTheNextCallsErrorAndNoFileIsWrittenBeforeIt) {
+  // A commit kept back returns with its record written and its flush under
+  // way. The flush fails: whichever call comes next reports it, writes
+  // nothing into the files and leaves the journal for Recover, which brings
+  // the commit into them.
+  using Next = std::function<platform::Status(platform::Journal&, const std::string&)>;
+  const struct {
+    const char* what;
+    Next next;
+  } cases[] = {
+      {"a commit",
+       [](platform::Journal& j, const std::string& sts) {
+         const platform::JournalResult r =
+             j.Commit({{JournalChange::Kind::Write, sts, 4, "bbbb", 8}}, false);
+         EXPECT_FALSE(r.stored);
+         return r.status;
+       }},
+      {"a commit written at once",
+       [](platform::Journal& j, const std::string& sts) {
+         return j.Commit({{JournalChange::Kind::Write, sts, 4, "bbbb", 8}}, true).status;
+       }},
+      {"the next reader", [](platform::Journal& j, const std::string&) { return j.ApplyPending(); }},
+      {"a checkpoint", [](platform::Journal& j, const std::string&) { return j.Checkpoint(); }},
+      {"the end of the run", [](platform::Journal& j, const std::string&) { return j.Close(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder folder;
+    folder.Write("SET.STS", "old");
+    const std::string sts = folder.Path("SET.STS");
+    // The first commit's steps: the zeros written and flushed, the record
+    // written, then its flush.
+    platform::InjectJournalFault(4, platform::JournalFault::Fail, EIO);
+    {
+      platform::Journal journal;
+      journal.Attach(folder.Path(".SET.STJ"));
+      ASSERT_TRUE(journal.Commit({{JournalChange::Kind::Write, sts, 0, "aaaa", 4}}, false).stored);
+      const platform::Status st = c.next(journal, sts);
+      EXPECT_FALSE(st.ok());
+      EXPECT_NE(st.message().find(std::strerror(EIO)), std::string::npos) << st.message();
+      EXPECT_NE(st.message().find(".SET.STJ"), std::string::npos) << st.message();
+      EXPECT_EQ(folder.Read("SET.STS"), "old");
+      (void)journal.Close();
+    }
+    platform::ClearJournalFault();
+    EXPECT_EQ(folder.Read("SET.STS"), "old");
+    int replayed = 0;
+    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+    EXPECT_EQ(replayed, 1);
+    EXPECT_EQ(folder.Read("SET.STS"), "aaaa");
   }
 }
 
