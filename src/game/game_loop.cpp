@@ -1,3 +1,4 @@
+#include "platform/prof_tmp.h"
 #include "game/game_loop.h"
 
 #include <exception>
@@ -274,9 +275,9 @@ void StartGame() {
                     &g.SimWalksAllowed, &g.SimPitcherStrikeouts})
       t->Clear();
     g.SimInnings.Clear();
-    LoadSIMData(1);
-    LoadSIMData(2);
-    if (!startup.ResultsFileOpen) OpenResultsFile();
+    { PROF(6, "LoadSIMData"); LoadSIMData(1);
+    LoadSIMData(2); }
+    if (!startup.ResultsFileOpen) { PROF(13, "OpenResults"); OpenResultsFile(); }
   }
 
   if (managedTeams.ManagedTeamCount > 0) {

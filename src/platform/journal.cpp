@@ -24,6 +24,7 @@ struct FaultState {
   int nth = 0;  // 0: no fault
   JournalFault kind = JournalFault::Fail;
   int error = ENOSPC;
+  std::string only;  // counts only the steps of the file whose path ends so
 };
 FaultState fault;
 // The steps and the flush times are counted from the thread of a journal's
@@ -31,8 +32,9 @@ FaultState fault;
 std::mutex countsMutex;
 
 // Counts one step; TRUE (errno set) when it is to fail.
-bool StepFails() {
+bool StepFails(const std::string& path) {
   const std::lock_guard<std::mutex> lock(countsMutex);
+  if (!fault.only.empty() && !path.ends_with(fault.only)) return false;
   ++fault.steps;
   if (fault.nth <= 0) return false;
   const bool hit =
@@ -44,7 +46,7 @@ bool StepFails() {
 // --- System calls as steps ---------------------------------------------------------
 
 Status WriteAt(int fd, const std::string& path, const std::string& bytes, int64_t offset) {
-  if (StepFails()) return Status::FromErrno(path, errno);
+  if (StepFails(path)) return Status::FromErrno(path, errno);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
@@ -59,7 +61,7 @@ Status WriteAt(int fd, const std::string& path, const std::string& bytes, int64_
 }
 
 Status SetLength(int fd, const std::string& path, int64_t length) {
-  if (StepFails() || ::ftruncate(fd, static_cast<off_t>(length)) != 0)
+  if (StepFails(path) || ::ftruncate(fd, static_cast<off_t>(length)) != 0)
     return Status::FromErrno(path, errno);
   return Status::Ok();
 }
@@ -67,7 +69,7 @@ Status SetLength(int fd, const std::string& path, int64_t length) {
 JournalFlushTimes flushTimes;
 
 Status Flush(int fd, const std::string& path) {
-  if (StepFails()) return Status::FromErrno(path, errno);
+  if (StepFails(path)) return Status::FromErrno(path, errno);
   const auto start = std::chrono::steady_clock::now();
   const int r = ::fdatasync(fd);
   const int error = errno;
@@ -80,7 +82,7 @@ Status Flush(int fd, const std::string& path) {
 }
 
 Status Remove(const std::string& path) {
-  if (StepFails()) return Status::FromErrno(path, errno);
+  if (StepFails(path)) return Status::FromErrno(path, errno);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Status::FromErrno(path, errno);
   return Status::Ok();
 }
@@ -305,32 +307,6 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes,
   return record;
 }
 
-// The changes that a later one makes void: a write whose bytes a later
-// write of the same file replaces whole (the same offset and byte count; the
-// totals records of a team, game after game), unless the file is removed
-// after it, or it sets the file's length and no later change sets it again.
-std::vector<bool> Superseded(const std::vector<JournalChange>& changes) {
-  struct Later {
-    bool removed = false, setsLength = false;
-    std::set<std::pair<int64_t, size_t>> writes;
-  };
-  std::map<std::string, Later> later;
-  std::vector<bool> skip(changes.size(), false);
-  for (size_t i = changes.size(); i-- > 0;) {
-    const JournalChange& c = changes[i];
-    Later& l = later[c.path];
-    if (c.kind == JournalChange::Kind::Delete) {
-      l.removed = true;
-      continue;
-    }
-    const std::pair<int64_t, size_t> range{c.offset, c.bytes.size()};
-    skip[i] = !l.removed && (c.length < 0 || l.setsLength) && l.writes.count(range) > 0;
-    l.writes.insert(range);
-    if (c.length >= 0) l.setsLength = true;
-  }
-  return skip;
-}
-
 }  // namespace
 
 std::string EncodeJournalRecord(const std::vector<JournalChange>& changes, uint32_t generation) {
@@ -419,9 +395,12 @@ Status Journal::Wait() {
 
 Status Journal::FlushLastRecord() {
   Status st = Flush(fd_, path_);
-  if (st && end_ >= kCheckpointBytes) return CheckpointNow();
+  if (!st) return st;
+  // The record is on disk: its changes go into the files (not flushed).
+  if (st = ApplyPendingNow(); !st) return st;
+  if (end_ >= kCheckpointBytes) return CheckpointNow();
   // The zeros for the next records are written now, while nothing waits.
-  if (st && allocated_ - end_ < kGrowAhead) (void)Grow(end_ + kGrowAhead);
+  if (allocated_ - end_ < kGrowAhead) (void)Grow(end_ + kGrowAhead);
   return st;
 }
 
@@ -501,8 +480,8 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool ap
   allocated_ = std::max(allocated_, end_);
   result.stored = true;
   if (!applyNow) {
-    // 3. Kept for the next reader; the flush (and a checkpoint of a long
-    // journal) goes on beside the game that follows.
+    // 3. The flush, the changes into the files and a checkpoint of a long
+    // journal go on beside the game that follows.
     pending_.insert(pending_.end(), changes.begin(), changes.end());
     StartFlush();
     return result;
@@ -559,16 +538,14 @@ Status Journal::ApplyPending() {
 Status Journal::ApplyPendingNow() {
   if (pending_.empty() || unapplied_)
     return unapplied_ ? Status::Error(path_, "a commit is not yet in its files") : Status::Ok();
-  const Status st = Apply(pending_, Superseded(pending_));
+  const Status st = Apply(pending_);
   pending_.clear();
   if (!st) unapplied_ = true;
   return st;
 }
 
-Status Journal::Apply(const std::vector<JournalChange>& changes, const std::vector<bool>& skip) {
-  for (size_t i = 0; i < changes.size(); ++i) {
-    if (i < skip.size() && skip[i]) continue;
-    const JournalChange& c = changes[i];
+Status Journal::Apply(const std::vector<JournalChange>& changes) {
+  for (const JournalChange& c : changes) {
     Target& t = targets_[c.path];
     if (c.kind == JournalChange::Kind::Delete) {
       if (t.fd >= 0) ::close(t.fd);
@@ -660,12 +637,13 @@ Status Journal::Recover(const std::string& journalPath, int& replayed) {
   return Status::Ok();
 }
 
-void InjectJournalFault(int nth, JournalFault kind, int error) {
+void InjectJournalFault(int nth, JournalFault kind, int error, const std::string& only) {
   const std::lock_guard<std::mutex> lock(countsMutex);
   fault = FaultState{};
   fault.nth = nth;
   fault.kind = kind;
   fault.error = error;
+  fault.only = only;
 }
 
 void ClearJournalFault() {

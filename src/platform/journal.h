@@ -33,17 +33,17 @@
 // record left after the new ones is never read as one of them.
 //
 // The files are not flushed at every commit: the journal's flush keeps the
-// commit. A commit may also leave its changes for later (applyNow FALSE), so
-// that between two readers of the files only the journal is written; its
-// record is then written at once (a killed process leaves it whole in the
-// journal) and flushed on a thread of its own while the caller goes on (the
-// next game is played meanwhile). Every other call waits for that flush
-// first, so no file is written before the record that holds its change is
-// on disk, and a flush that failed is the error of the next call: that
+// commit. A commit may also be finished beside its caller (applyNow FALSE):
+// its record is written at once (a killed process leaves it whole in the
+// journal), then flushed and its changes written into the files on a thread
+// of the journal while the caller goes on (the next game is played
+// meanwhile). Every other call waits for that first, so no file is written
+// before the record that holds its change is on disk and every reader finds
+// the files whole; a flush that failed is the error of the next call: that
 // commit is not made and the journal keeps its records for Recover. When the
-// journal has grown past its limit, and when it is closed, the changes are
-// written, the files flushed and the journal emptied (a checkpoint); Recover
-// ends with one and removes the journal.
+// journal has grown past its limit, and when it is closed, the files are
+// flushed and the journal emptied (a checkpoint); Recover ends with one and
+// removes the journal.
 #pragma once
 
 #include <cerrno>
@@ -91,14 +91,14 @@ class Journal {
   // Checks that every file the changes write can be written (an existing file
   // opened for writing, a new one's folder writable), appends the record,
   // flushes it, then writes the changes into the files: at once, or with
-  // `applyNow` FALSE at the next ApplyPending, commit or checkpoint (the
-  // files then stay as an earlier commit left them, and only the journal is
-  // written; its flush, the commit's only one, is under way when Commit
-  // returns). A failure before the record is stored leaves every file and
-  // the journal as they were; so does a failed flush of the commit before.
+  // `applyNow` FALSE on the journal's thread (the flush, the commit's only
+  // one, and the writes are under way when Commit returns; the next call
+  // waits for them). A failure before the record is stored leaves every file
+  // and the journal as they were; so does a failed flush of the commit
+  // before.
   JournalResult Commit(const std::vector<JournalChange>& changes, bool applyNow = true);
-  // Writes the commits kept back into their files (no flush); a write that a
-  // later one of them replaces whole is left out.
+  // Waits for the last commit to be in its files (no flush): FALSE when its
+  // flush or its writes failed.
   Status ApplyPending();
 
   // Flushes the files written since the last checkpoint and empties the
@@ -136,13 +136,14 @@ class Journal {
   void StartFlush();
   Status Wait();
   void FlushLoop();
-  // The flush of the last commit's record, then a checkpoint when the
-  // journal has grown past its limit, or the zeros for the next records.
+  // The flush of the last commit's record and its changes into the files,
+  // then a checkpoint when the journal has grown past its limit, or the zeros
+  // for the next records.
   Status FlushLastRecord();
   Status ApplyPendingNow();
   Status CheckpointNow();
-  // The changes in order, but those marked in `skip`.
-  Status Apply(const std::vector<JournalChange>& changes, const std::vector<bool>& skip = {});
+  // The changes, in order.
+  Status Apply(const std::vector<JournalChange>& changes);
   void CloseTargets();
   // The end of the whole records of the journal just opened; what follows
   // them is made zeros.
@@ -194,9 +195,11 @@ JournalFlushTimes JournalFlushTotals();
 // checkpoint). With Fail, step `nth` (1 = the next) fails with `error` and
 // later steps work; with Crash, step `nth` and every later one fail, as if
 // the process had died before it: nothing more reaches the disk until
-// ClearJournalFault.
+// ClearJournalFault. With `only`, only the steps of the file whose path ends
+// so are counted (and fail).
 enum class JournalFault { Fail, Crash };
-void InjectJournalFault(int nth, JournalFault kind, int error = ENOSPC);
+void InjectJournalFault(int nth, JournalFault kind, int error = ENOSPC,
+                        const std::string& only = "");
 void ClearJournalFault();
 // The steps counted since the last InjectJournalFault or ClearJournalFault.
 int JournalStepsTaken();

@@ -1,3 +1,4 @@
+#include "platform/prof_tmp.h"
 #include "season/game_commit.h"
 
 #include <vector>
@@ -14,12 +15,13 @@ bool CommitGame() {
   if (statFiles.SaveFailed) return false;
   // The game just played is counted in every file of the commit.
   std::vector<platform::JournalChange> changes;
-  if (!CollectStatChanges(changes, frame.GamesPlayed + 1)) return false;
+  { PROF(2, "Collect"); if (!CollectStatChanges(changes, frame.GamesPlayed + 1)) return false; }
   if (settings.ScheduleModeOn) {
-    AddRestartChanges(changes, true);
-    AddScheduleListChange(changes);
+    { PROF(3, "AddRestart"); AddRestartChanges(changes, true); }
+    { PROF(4, "ScheduleList"); AddScheduleListChange(changes); }
   }
-  // Only the journal is written now: the files get the game with the next
-  // reader (CloseResultsFile) or save.
+  // The record is written now; its flush and the files' writes are made
+  // while the next game is played.
+  PROF(5, "CommitStatChanges");
   return CommitStatChanges(changes, "The statistics of this game", false);
 }

@@ -239,7 +239,7 @@ bool OpenStatFiles();
 // Closes ".STS" (StatGamesFileOpen FALSE); the games committed since the
 // files were last written are written into them.
 void CloseResultsFile();
-// Writes the games committed since into the files (no flush): FALSE, after
+// Waits until the games committed are in the files (no flush): FALSE, after
 // the message, when that failed (the run stops; the journal keeps them).
 bool WriteCommittedGames();
 // TRUE when the tables hold the files of the current StatFileBase.
@@ -274,10 +274,11 @@ void CloseStatJournal();
 // would have passed 2147483647 (the run stops).
 bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long gamesPlayed);
 // Commits the changes as one: TRUE when they hold. With `applyNow` FALSE the
-// files get them when the results file is next closed (the end screens, the
-// end of the run: every reader of the set comes after that), at a save, or
-// when the journal is emptied. On a failure the message names `what`, the
-// file and the reason, and the run stops (SaveFailed).
+// journal's flush and the files' writes are made while the run goes on, and
+// the next commit or reader waits for them (every reader of the set closes
+// the results file first); a flush that failed is then reported by that
+// commit. On a failure the message names `what`, the file and the reason,
+// and the run stops (SaveFailed).
 bool CommitStatChanges(const std::vector<platform::JournalChange>& changes, const std::string& what,
                        bool applyNow = true);
 

@@ -1,3 +1,4 @@
+#include "platform/prof_tmp.h"
 #include "teams/ratings.h"
 
 #include <algorithm>
@@ -219,7 +220,7 @@ float BatterValue(long slot, long team) {
   // In a schedule's statistics run, a batter past his real season's at-bats
   // loses value in proportion.
   if (settings.StatFileBase > "!" && settings.ScheduleFile > "!") {
-    const double s = static_cast<double>(RunAtBats(slot, team));
+    double s; { PROF(7, "RunAtBats"); s = static_cast<double>(RunAtBats(slot, team)); }
     if (S(1.2f) * s > ab) v = v * ab / (S(1.2f) * s);
   }
   return static_cast<float>(v);

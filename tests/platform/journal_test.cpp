@@ -142,9 +142,10 @@ TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
 
 namespace {
 
-TEST(JournalPending, AWriteReplacedWholeLaterIsLeftOutTheFileEndsTheSame) {
-  // Commits kept back, then written into the file at once: the file ends as
-  // if every change were written in turn, whatever a later one replaces.
+TEST(JournalPending, CommitsFinishedBesideTheCallerEndAsIfWrittenInTurn) {
+  // Commits whose flush and writes are made on the journal's thread, one
+  // after another: once the next reader has waited for them, the file ends
+  // as if every change were written in turn, whatever a later one replaces.
   const auto write = [](int64_t at, const std::string& bytes, int64_t length) {
     return JournalChange{JournalChange::Kind::Write, "", at, bytes, length};
   };
@@ -160,7 +161,7 @@ TEST(JournalPending, AWriteReplacedWholeLaterIsLeftOutTheFileEndsTheSame) {
        "bb"},
       {"the length set again later",
        {write(0, "aaaa", 4), write(2, "c", -1), write(0, "bbbb", 6)},
-       "bbbb45"},
+       std::string("bbbb\0\0", 6)},
       {"a part written between", {write(0, "aaaa", -1), write(1, "c", -1), write(0, "bbbb", -1)},
        "bbbb456789"},
   };
@@ -174,7 +175,6 @@ TEST(JournalPending, AWriteReplacedWholeLaterIsLeftOutTheFileEndsTheSame) {
       change.path = folder.Path("SET.STS");
       ASSERT_TRUE(journal.Commit({change}, false).stored);
     }
-    EXPECT_EQ(folder.Read("SET.STS"), "0123456789");  // kept back so far
     ASSERT_TRUE(journal.ApplyPending().ok());
     EXPECT_EQ(folder.Read("SET.STS"), c.file);
     ASSERT_TRUE(journal.Close().ok());
@@ -186,7 +186,7 @@ TEST(JournalPending, AWriteReplacedWholeLaterIsLeftOutTheFileEndsTheSame) {
 namespace {
 
 TEST(JournalFlush, AFailedFlushIsTheNextCallsErrorAndNoFileIsWrittenBeforeIt) {
-  // A commit kept back returns with its record written and its flush under
+  // A commit finished beside the caller returns with its record written and its flush under
   // way. The flush fails: whichever call comes next reports it, writes
   // nothing into the files and leaves the journal for Recover, which brings
   // the commit into them.

@@ -210,19 +210,23 @@ TEST_F(GameCommitTest, AKilledRunsTemporaryFilesAreRemovedAtTheNextOpen) {
 namespace {
 
 TEST_F(GameCommitTest, AReportOfAKilledRunHasItsLastGames) {
-  // Two games committed to the journal only, then the run killed: the report
-  // writes them into the files before it reads them.
+  // The first game in the files, the second's record written into the
+  // journal and the run killed before it was flushed: the report writes the
+  // second game into the files before it reads them.
   platform::ClearJournalFault();
   OpenRun("REP");
-  for (long g = 1; g <= kGames; ++g, ++frame.GamesPlayed, ++frame.SeriesGamesPlayed) {
-    PlayGame(g);
-    ASSERT_TRUE(CommitGame());
-  }
-  platform::InjectJournalFault(1, platform::JournalFault::Crash);  // killed now
+  PlayGame(1);
+  ASSERT_TRUE(CommitGame());
+  ASSERT_TRUE(WriteCommittedGames());
+  ++frame.GamesPlayed, ++frame.SeriesGamesPlayed;
+  // The second game's commit: its record's write, then its flush.
+  platform::InjectJournalFault(2, platform::JournalFault::Crash);
+  PlayGame(2);
+  ASSERT_TRUE(CommitGame());
   device.Key('x');
   CloseStatJournal();
   platform::ClearJournalFault();
-  EXPECT_EQ(folder.Read("REP.STS").size(), 0u);
+  EXPECT_EQ(folder.Read("REP.STS").size(), StatGameRecordLength);
   EXPECT_TRUE(folder.Exists(".REP.STJ"));
   statFiles = StatFileState{};
   ResetStatTables();
