@@ -1,4 +1,3 @@
-#include "platform/prof_tmp.h"
 #include "game/end_of_game.h"
 
 #include <algorithm>
@@ -204,13 +203,13 @@ void EndOfGame() {
   // 3-5. Winner, win and save.
   SettlePitchersOfRecord();
   // 6. Highlights.
-  { PROF(9, "FindGameHighlights"); FindGameHighlights(); }
+  FindGameHighlights();
   // 7. Stop on the end screen after this game?
   DecidePause();
   // 8. Statistics: recorded, and saved where the game stops (the notice);
   // the game's commit after the standings writes them.
   if (StatRunSet()) {
-    { PROF(0, "RecordGameStats"); RecordGameStats(); }
+    RecordGameStats();
     const bool stopping = frame.ModeLetter == "M" || frame.UserManagedGame || frame.QuitRequested ||
                           frame.PausePending;
     if (stopping && StatRunSet()) {
@@ -234,7 +233,6 @@ void EndOfGame() {
   }
   // 11. The box-score file.
   if (IsSet(settings.BoxScoreFile)) {
-    PROF(11, "BoxScore");
     BoxScore();
     (void)AppendBoxScore(settings.BoxScoreFile, false);
   }
@@ -249,11 +247,11 @@ void EndOfGame() {
     PrintList(lines, static_cast<int>(count), target, true);
   }
   // 13. The standings.
-  { PROF(10, "BookGameInStandings"); BookGameInStandings(); }
+  BookGameInStandings();
   // Everything a later run reads of this game, as one commit.
-  { PROF(1, "CommitGame"); (void)CommitGame(); }
+  (void)CommitGame();
   // 14. Shutouts.
   if (g.TeamRuns[1] == 0 || g.TeamRuns[2] == 0) simCounters.ShutoutCount += 1;
   // 15. Standings mode shows the standings at its points.
-  if (!frame.GameDisplayOn && StandingsDueAfterGame()) { PROF(12, "Standings"); Standings(false); }
+  if (!frame.GameDisplayOn && StandingsDueAfterGame()) Standings(false);
 }

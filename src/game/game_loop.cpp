@@ -1,4 +1,3 @@
-#include "platform/prof_tmp.h"
 #include "game/game_loop.h"
 
 #include <exception>
@@ -275,9 +274,9 @@ void StartGame() {
                     &g.SimWalksAllowed, &g.SimPitcherStrikeouts})
       t->Clear();
     g.SimInnings.Clear();
-    { PROF(6, "LoadSIMData"); LoadSIMData(1);
-    LoadSIMData(2); }
-    if (!startup.ResultsFileOpen) { PROF(13, "OpenResults"); OpenResultsFile(); }
+    LoadSIMData(1);
+    LoadSIMData(2);
+    if (!startup.ResultsFileOpen) OpenResultsFile();
   }
 
   if (managedTeams.ManagedTeamCount > 0) {

@@ -1,6 +1,7 @@
 #include "stats/box_score.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -90,7 +91,7 @@ void BattingNotes(long t, TeamBox& box) {
         const long e = SearchStatRec(statFiles.BatterStats, TeamStatKey(t, teams.StatName(id, t)));
         if (e > 0)
           line = TrimRight(line) + " (" +
-                 IntText(StatField(statFiles.BatterStats[e], c.seasonField)) + ")";
+                 IntText(StatField(std::as_const(statFiles.BatterStats)[e], c.seasonField)) + ")";
       }
       keep(line);
     }
@@ -153,7 +154,7 @@ void PitchingLines(long t, TeamBox& box) {
     if (!decision.empty() && StatRunSet()) {
       const long e = SearchStatRec(statFiles.PitcherStats, TeamStatKey(t, teams.StatName(slot, t)));
       if (e > 0) {
-        const std::string& r = statFiles.PitcherStats[e];
+        const std::string& r = std::as_const(statFiles.PitcherStats)[e];
         record = saved ? "(" + IntText(StatField(r, PitSaves)) + ")"
                        : "(" + IntText(StatField(r, PitWins)) + "-" +
                              IntText(StatField(r, PitLosses)) + ")";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "console/windows.h"
 #include "game/game_state.h"
@@ -38,7 +39,7 @@ void LoadSIMData(long t) {
     const std::string key = TeamStatKey(t, name);
     const long b = SearchStatRec(statFiles.BatterStats, key);
     auto bat = [&](size_t offset) {
-      return b > 0 ? StatField(statFiles.BatterStats[b], offset) : 0L;
+      return b > 0 ? StatField(std::as_const(statFiles.BatterStats)[b], offset) : 0L;
     };
     g.SimGames(id, t) = bat(BatGames);
     g.SimAtBats(id, t) = bat(BatAtBats);
@@ -57,7 +58,7 @@ void LoadSIMData(long t) {
     }
     const long e = SearchStatRec(statFiles.PitcherStats, key);
     auto pit = [&](size_t offset) {
-      return e > 0 ? StatField(statFiles.PitcherStats[e], offset) : 0L;
+      return e > 0 ? StatField(std::as_const(statFiles.PitcherStats)[e], offset) : 0L;
     };
     g.SimInnings(id, t) =
         static_cast<float>(pit(PitInnings)) + static_cast<float>(pit(PitExtraOuts)) / 3.0f;
@@ -72,12 +73,37 @@ void LoadSIMData(long t) {
   }
 }
 
+namespace {
+
+// The computer manager weighs every batter many times a game, and the
+// batting totals change only when a game is recorded: the at-bats found for
+// a roster slot are taken again while the slot holds the same player of the
+// same team and the table has not been written since.
+struct AtBatsMemo {
+  std::string league, teamName, playerName;
+  uint64_t writes = 0;
+  long atBats = 0;
+};
+AtBatsMemo atBatsMemo[3][RosterSlots + 1];
+
+}  // namespace
+
 long RunAtBats(long slot, long team) {
   const PlayerRecord& p = Player(slot, team);
   if (settings.PerformanceFocus == "Y") {
     const long id = p.PlayerStatId;
     return id >= 1 && id <= RosterSlots ? game.SimAtBats(id, team) : 0;
   }
-  const long b = SearchStatRec(statFiles.BatterStats, TeamStatKey(team, p.PlayerName));
-  return b > 0 ? StatField(statFiles.BatterStats[b], BatAtBats) : 0;
+  const StatTable& batters = statFiles.BatterStats;
+  AtBatsMemo* memo = team >= 1 && team <= 2 && slot >= 1 && slot <= RosterSlots
+                         ? &atBatsMemo[team][slot]
+                         : nullptr;
+  if (memo && memo->writes == batters.Writes && memo->playerName == p.PlayerName &&
+      memo->teamName == teams.TeamName[team] && memo->league == teams.TeamLeague[team])
+    return memo->atBats;
+  const long b = SearchStatRec(batters, TeamStatKey(team, p.PlayerName));
+  const long atBats = b > 0 ? StatField(batters[b], BatAtBats) : 0;
+  if (memo) *memo = {teams.TeamLeague[team], teams.TeamName[team], p.PlayerName, batters.Writes,
+                     atBats};
+  return atBats;
 }

@@ -65,8 +65,14 @@ void RefuseStatFiles(const std::string& text) {
 
 }  // namespace
 
+uint64_t NextStatTableWrite() {
+  static uint64_t writes = 0;
+  return ++writes;
+}
+
 std::string& StatTable::operator[](long k) {
   CheckElement(*this, k);
+  Writes = NextStatTableWrite();
   // Reached for writing: the next commit compares it with the file (a
   // record reached again at once is noted once).
   if (!Touched.empty() && Touched.back() == k) {
@@ -95,8 +101,13 @@ bool StatRunSet() {
 
 std::string StatKey(const std::string& league, const std::string& teamLabel,
                     const std::string& statName) {
-  return LeftJustify(FirstLetter(league), 1) + LeftJustify(teamLabel, 12) +
-         LeftJustify(statName, 16);
+  // The league's first letter, the label in 12 columns and the name in 16,
+  // blank-padded or cut (made in place: keys are made for every search).
+  std::string key(StatKeyLength, ' ');
+  if (!league.empty()) key[0] = league[0];
+  key.replace(1, std::min<size_t>(teamLabel.size(), 12), teamLabel, 0, 12);
+  key.replace(13, std::min<size_t>(statName.size(), 16), statName, 0, 16);
+  return key;
 }
 
 std::string TeamStatKey(long team, const std::string& statName) {
@@ -176,6 +187,7 @@ StatGameRecord DecodeStatGameRecord(const std::string& b) {
 }
 
 void NewStatTable(StatTable& table) {
+  table.Writes = NextStatTableWrite();
   table.SavedBytes.clear();
   table.TouchedAll = true;
   table.Capacity = table.Step;
@@ -187,6 +199,7 @@ void NewStatTable(StatTable& table) {
 
 void ResetStatTables() {
   for (StatTable* t : {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats}) {
+    t->Writes = NextStatTableWrite();
     t->Capacity = 1;
     t->Elements.assign(2, std::string(t->RecordLength, '\0'));
     t->SavedBytes.clear();
@@ -303,6 +316,7 @@ bool LoadStatTable(StatTable& table, const std::string& path, std::string& error
     NewStatTable(table);
     return true;
   }
+  table.Writes = NextStatTableWrite();
   table.Capacity = (n / table.Step + 1) * table.Step;
   table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
                         std::string(table.RecordLength, '\0'));

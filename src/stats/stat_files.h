@@ -111,6 +111,9 @@ constexpr size_t FldAssistsAt(long p) {
   return 162 + 4 * static_cast<size_t>(p - 1);
 }
 
+// A number no earlier call returned (StatTable::Writes).
+uint64_t NextStatTableWrite();
+
 // One totals table in memory: element k is file record k + 1 (element 0 the
 // header), elements 0..Capacity exist.
 struct StatTable {
@@ -124,6 +127,9 @@ struct StatTable {
   std::string SavedBytes;
   std::vector<long> Touched;
   bool TouchedAll = true;
+  // Changes whenever an element may have been written or the table replaced;
+  // no two tables share a value.
+  uint64_t Writes = NextStatTableWrite();
 
   std::string& operator[](long k);
   const std::string& operator[](long k) const;

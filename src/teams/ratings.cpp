@@ -1,4 +1,3 @@
-#include "platform/prof_tmp.h"
 #include "teams/ratings.h"
 
 #include <algorithm>
@@ -220,7 +219,7 @@ float BatterValue(long slot, long team) {
   // In a schedule's statistics run, a batter past his real season's at-bats
   // loses value in proportion.
   if (settings.StatFileBase > "!" && settings.ScheduleFile > "!") {
-    double s; { PROF(7, "RunAtBats"); s = static_cast<double>(RunAtBats(slot, team)); }
+    const double s = static_cast<double>(RunAtBats(slot, team));
     if (S(1.2f) * s > ab) v = v * ab / (S(1.2f) * s);
   }
   return static_cast<float>(v);

@@ -68,4 +68,34 @@ TEST_F(RunAtBatsTest, ABatterWithinHisSeasonKeepsHisValue) {
   EXPECT_NEAR(BatterValue(5, 1), 0.39f, 1e-6f);
 }
 
+TEST_F(RunAtBatsTest, TheAtBatsFollowTheTotalsAndThePlayerInTheSlot) {
+  // Asked again and again during a game, the at-bats are the totals' as
+  // they stand: a game recorded, another player or team in the slot and a
+  // new run each give their own.
+  StartRun();
+  const auto play = [](long atBats) {
+    InitGameArrays();
+    game.GameAtBats(5, 1) = atBats;
+    RecordGameStats();
+  };
+  play(5);
+  EXPECT_EQ(RunAtBats(5, 1), 5);
+  EXPECT_EQ(RunAtBats(5, 1), 5);
+  play(4);
+  EXPECT_EQ(RunAtBats(5, 1), 9);
+  const std::string hawk5 = Player(5, 1).PlayerName;
+  Player(5, 1).PlayerName = Player(6, 1).PlayerName;
+  EXPECT_EQ(RunAtBats(5, 1), 0);
+  Player(5, 1).PlayerName = hawk5;
+  EXPECT_EQ(RunAtBats(5, 1), 9);
+  const std::string label = teams.TeamName[1];
+  teams.TeamName[1] = "98Other     ";
+  EXPECT_EQ(RunAtBats(5, 1), 0);
+  teams.TeamName[1] = label;
+  EXPECT_EQ(RunAtBats(5, 1), 9);
+  statFiles = StatFileState{};
+  ResetStatTables();
+  EXPECT_EQ(RunAtBats(5, 1), 0);
+}
+
 }  // namespace
