@@ -1,9 +1,9 @@
 // A whole season, as a user plays one: a 30-club league of teams this
 // benchmark writes itself, on a 162-game schedule (15 games a date, 162
 // dates), run from the command line at delay 0 in standings mode, without
-// and with a statistics file ("/ST:"), three times each way. It prints the
-// best time of each way and their ratio: the cost of the statistics run,
-// every game of it committed to disk.
+// and with a statistics file ("/ST:"), five times each way by turns. It
+// prints the times of the round with the middle ratio and that ratio: the
+// cost of the statistics run, every game of it committed to disk.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -197,51 +197,59 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
   const std::string previous = platform::CurrentFolder();
   (void)platform::ChangeFolder(folder);
   for (auto _ : state) {
-    // The season is played three times each way, by turns, and the fastest
-    // of each way is kept: a busy machine or disk slows a run, never hastens
-    // one.
-    constexpr int kRounds = 3;
+    // The season is played five times each way, by turns; each round's two
+    // runs meet the machine in much the same state, and the middle round's
+    // ratio is the result (a busy machine or disk slows single runs a lot).
+    constexpr int kRounds = 5;
     std::string problem;
-    double plain = 0, withStats = 0;
-    platform::JournalFlushTimes best{};
-    for (int round = 0; round < kRounds; ++round) {
-      const double p = PlaySeason(folder, false, problem);
+    struct Round {
+      double plain = 0, withStats = 0;
+      platform::JournalFlushTimes times{};
+    };
+    std::vector<Round> rounds;
+    for (int k = 0; k < kRounds; ++k) {
+      Round r;
+      r.plain = PlaySeason(folder, false, problem);
       const platform::JournalFlushTimes before = platform::JournalFlushTotals();
-      const double w = PlaySeason(folder, true, problem);
+      r.withStats = PlaySeason(folder, true, problem);
       const platform::JournalFlushTimes after = platform::JournalFlushTotals();
-      std::printf("  round %d: %.2f s without statistics, %.2f s with\n", round + 1, p, w);
-      if (round == 0 || p < plain) plain = p;
-      if (round == 0 || w < withStats) {
-        withStats = w;
-        best.count = after.count - before.count;
-        best.seconds = after.seconds - before.seconds;
-        best.waitSeconds = after.waitSeconds - before.waitSeconds;
-        best.commits = after.commits - before.commits;
-        best.commitSeconds = after.commitSeconds - before.commitSeconds;
-      }
+      r.times.count = after.count - before.count;
+      r.times.seconds = after.seconds - before.seconds;
+      r.times.waitSeconds = after.waitSeconds - before.waitSeconds;
+      r.times.commits = after.commits - before.commits;
+      r.times.commitSeconds = after.commitSeconds - before.commitSeconds;
+      std::printf("  round %d: %.2f s without statistics, %.2f s with, ratio %.2f\n", k + 1,
+                  r.plain, r.withStats, r.withStats / r.plain);
+      rounds.push_back(r);
     }
+    std::sort(rounds.begin(), rounds.end(), [](const Round& a, const Round& b) {
+      return a.withStats / a.plain < b.withStats / b.plain;
+    });
+    const Round& middle = rounds[kRounds / 2];
+    const double plain = middle.plain, withStats = middle.withStats;
+    const platform::JournalFlushTimes& times = middle.times;
     if (!problem.empty()) state.SkipWithError(problem.c_str());
     state.counters["games"] = kClubs * kDates / 2;
     state.counters["plain_s"] = plain;
     state.counters["stats_s"] = withStats;
     state.counters["ratio"] = withStats / plain;
-    state.counters["flushes"] = static_cast<double>(best.count);
-    state.counters["flush_s"] = best.seconds;
-    state.counters["wait_s"] = best.waitSeconds;
+    state.counters["flushes"] = static_cast<double>(times.count);
+    state.counters["flush_s"] = times.seconds;
+    state.counters["wait_s"] = times.waitSeconds;
     std::printf("season of %d games: %.2f s without statistics, %.2f s with, ratio %.2f\n",
                 kClubs * kDates / 2, plain, withStats, withStats / plain);
     // One flush a game, made while the next game is played: the run waits
     // only for what is left of it when the next commit comes.
     std::printf(
         "  %ld flushes to disk took %.2f s (%.2f ms each); the run waited %.2f s for them\n",
-        best.count, best.seconds, best.count ? 1000 * best.seconds / best.count : 0.0,
-        best.waitSeconds);
+        times.count, times.seconds, times.count ? 1000 * times.seconds / times.count : 0.0,
+        times.waitSeconds);
     // The rest of the extra time is the statistics run's own bookkeeping:
     // the season totals, rest days and season-to-date values of every game.
-    state.counters["commit_s"] = best.commitSeconds;
+    state.counters["commit_s"] = times.commitSeconds;
     std::printf("  %ld commits took %.2f s in all; the bookkeeping of the statistics took %.2f s\n",
-                best.commits, best.commitSeconds,
-                std::max(0.0, withStats - plain - best.commitSeconds));
+                times.commits, times.commitSeconds,
+                std::max(0.0, withStats - plain - times.commitSeconds));
   }
   (void)platform::ChangeFolder(previous);
   for (const std::string& name : platform::ListFolder(folder, "*"))

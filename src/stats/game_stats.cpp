@@ -76,8 +76,9 @@ void UpdateBatterStats(long team, long statId) {
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
   // 1. The record, found or new.
-  const long e = FindOrInsertStatRec(statFiles.BatterStats, TeamStatKey(team, name),
-                                     BatsLetter(teams.StatHand(statId, team)));
+  const long e = FindOrInsertPlayerRec(statFiles.BatterStats, team, statId,
+                                       TeamStatKey(team, name),
+                                       BatsLetter(teams.StatHand(statId, team)));
   std::string& r = statFiles.BatterStats[e];
   // 2-3. The game, once per name.
   SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
@@ -137,8 +138,9 @@ void UpdateFielderStats(long team, long statId, long position) {
   const GameState& g = game;
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
-  const long e = FindOrInsertStatRec(statFiles.FielderStats, TeamStatKey(team, name),
-                                     UpperHandLetter(teams.StatHand(statId, team)));
+  const long e = FindOrInsertPlayerRec(statFiles.FielderStats, team, statId,
+                                       TeamStatKey(team, name),
+                                       UpperHandLetter(teams.StatHand(statId, team)));
   std::string& r = statFiles.FielderStats[e];
   AddStatField(r, FldGamesAt(position), 1);
   if (position > 10) return;
@@ -162,8 +164,8 @@ void UpdatePitcherStats(long t) {
       if (g.iyp(j, t) == slot) earlier = true;
     if (earlier) continue;
     const std::string& name = teams.StatName(slot, t);
-    const long e = FindOrInsertStatRec(statFiles.PitcherStats, TeamStatKey(t, name),
-                                       UpperHandLetter(teams.StatHand(slot, t)));
+    const long e = FindOrInsertPlayerRec(statFiles.PitcherStats, t, slot, TeamStatKey(t, name),
+                                         UpperHandLetter(teams.StatHand(slot, t)));
     std::string& r = statFiles.PitcherStats[e];
     const long outs = g.GameOutsPitched(slot, t);
     SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
@@ -217,7 +219,8 @@ void UpdatePitcherStats(long t) {
     bool pitched = false;
     for (long k = 1; k <= pitchers; ++k) pitched = pitched || g.iyp(k, t) == slot;
     if (pitched) continue;
-    const long e = SearchStatRec(statFiles.PitcherStats, TeamStatKey(t, teams.StatName(slot, t)));
+    const long e =
+        SearchPlayerRec(statFiles.PitcherStats, t, slot, TeamStatKey(t, teams.StatName(slot, t)));
     if (e == 0) continue;
     std::string& r = statFiles.PitcherStats[e];
     SetStatField(r, PitConsecutiveGames, 0);

@@ -269,6 +269,41 @@ long SearchStatRec(const StatTable& table, const std::string& key) {
   return found;
 }
 
+namespace {
+
+// The element last found for the player, or nullptr for a team or id out
+// of range.
+long* LastFoundOf(const StatTable& table, long team, long id) {
+  if (team < 1 || team > 2 || id < 0 || id > RosterSlots) return nullptr;
+  return &table.LastFound[static_cast<size_t>(team)][static_cast<size_t>(id)];
+}
+
+// TRUE when element e, one of the players (1..sentinel - 1), has the key.
+bool HoldsKey(const StatTable& table, long e, const std::string& key) {
+  return e >= 1 && e < table.Sentinel() && static_cast<size_t>(e) < table.Elements.size() &&
+         table.Elements[static_cast<size_t>(e)].compare(0, StatKeyLength, key, 0,
+                                                         StatKeyLength) == 0;
+}
+
+}  // namespace
+
+long SearchPlayerRec(const StatTable& table, long team, long id, const std::string& key) {
+  long* last = LastFoundOf(table, team, id);
+  if (last && HoldsKey(table, *last, key)) return *last;
+  const long e = SearchStatRec(table, key);
+  if (last && e > 0) *last = e;
+  return e;
+}
+
+long FindOrInsertPlayerRec(StatTable& table, long team, long id, const std::string& key,
+                           const std::string& handLetter) {
+  long* last = LastFoundOf(table, team, id);
+  if (last && HoldsKey(table, *last, key)) return *last;
+  const long e = FindOrInsertStatRec(table, key, handLetter);
+  if (last) *last = e;
+  return e;
+}
+
 long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::string& handLetter) {
   // 1. Search elements 1..s.
   const long s = table.Sentinel();
