@@ -76,7 +76,7 @@ void UpdateBatterStats(long team, long statId) {
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
   // 1. The record, found or new.
-  const long e = FindOrInsertPlayerRec(statFiles.BatterStats, team, statId,
+  const long e = FindOrInsertPlayerRec(statFiles.BatterStats, statId,
                                        TeamStatKey(team, name),
                                        BatsLetter(teams.StatHand(statId, team)));
   std::string& r = statFiles.BatterStats[e];
@@ -138,7 +138,7 @@ void UpdateFielderStats(long team, long statId, long position) {
   const GameState& g = game;
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
-  const long e = FindOrInsertPlayerRec(statFiles.FielderStats, team, statId,
+  const long e = FindOrInsertPlayerRec(statFiles.FielderStats, statId,
                                        TeamStatKey(team, name),
                                        UpperHandLetter(teams.StatHand(statId, team)));
   std::string& r = statFiles.FielderStats[e];
@@ -164,7 +164,7 @@ void UpdatePitcherStats(long t) {
       if (g.iyp(j, t) == slot) earlier = true;
     if (earlier) continue;
     const std::string& name = teams.StatName(slot, t);
-    const long e = FindOrInsertPlayerRec(statFiles.PitcherStats, t, slot, TeamStatKey(t, name),
+    const long e = FindOrInsertPlayerRec(statFiles.PitcherStats, slot, TeamStatKey(t, name),
                                          UpperHandLetter(teams.StatHand(slot, t)));
     std::string& r = statFiles.PitcherStats[e];
     const long outs = g.GameOutsPitched(slot, t);
@@ -220,7 +220,7 @@ void UpdatePitcherStats(long t) {
     for (long k = 1; k <= pitchers; ++k) pitched = pitched || g.iyp(k, t) == slot;
     if (pitched) continue;
     const long e =
-        SearchPlayerRec(statFiles.PitcherStats, t, slot, TeamStatKey(t, teams.StatName(slot, t)));
+        SearchPlayerRec(statFiles.PitcherStats, slot, TeamStatKey(t, teams.StatName(slot, t)));
     if (e == 0) continue;
     std::string& r = statFiles.PitcherStats[e];
     SetStatField(r, PitConsecutiveGames, 0);

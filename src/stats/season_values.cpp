@@ -37,7 +37,7 @@ void LoadSIMData(long t) {
     }
     // 3. The batting values.
     const std::string key = TeamStatKey(t, name);
-    const long b = SearchPlayerRec(statFiles.BatterStats, t, id, key);
+    const long b = SearchPlayerRec(statFiles.BatterStats, id, key);
     auto bat = [&](size_t offset) {
       return b > 0 ? StatField(std::as_const(statFiles.BatterStats)[b], offset) : 0L;
     };
@@ -56,7 +56,7 @@ void LoadSIMData(long t) {
       ShowMessageWindow("Reference ptr not in pitcher range.|Ref:" + StrText(id));
       continue;
     }
-    const long e = SearchPlayerRec(statFiles.PitcherStats, t, id, key);
+    const long e = SearchPlayerRec(statFiles.PitcherStats, id, key);
     auto pit = [&](size_t offset) {
       return e > 0 ? StatField(std::as_const(statFiles.PitcherStats)[e], offset) : 0L;
     };

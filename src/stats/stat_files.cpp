@@ -271,11 +271,13 @@ long SearchStatRec(const StatTable& table, const std::string& key) {
 
 namespace {
 
-// The element last found for the player, or nullptr for a team or id out
-// of range.
-long* LastFoundOf(const StatTable& table, long team, long id) {
-  if (team < 1 || team > 2 || id < 0 || id > RosterSlots) return nullptr;
-  return &table.LastFound[static_cast<size_t>(team)][static_cast<size_t>(id)];
+// The element last found for the player of the key's club, or nullptr for
+// an id out of range.
+long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
+  if (id < 0 || id > RosterSlots || key.size() < StatKeyLength) return nullptr;
+  auto [club, added] = table.LastFound.try_emplace(key.substr(0, 13));
+  if (added) club->second.fill(0);
+  return &club->second[static_cast<size_t>(id)];
 }
 
 // TRUE when element e, one of the players (1..sentinel - 1), has the key.
@@ -287,17 +289,17 @@ bool HoldsKey(const StatTable& table, long e, const std::string& key) {
 
 }  // namespace
 
-long SearchPlayerRec(const StatTable& table, long team, long id, const std::string& key) {
-  long* last = LastFoundOf(table, team, id);
+long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
+  long* last = LastFoundOf(table, id, key);
   if (last && HoldsKey(table, *last, key)) return *last;
   const long e = SearchStatRec(table, key);
   if (last && e > 0) *last = e;
   return e;
 }
 
-long FindOrInsertPlayerRec(StatTable& table, long team, long id, const std::string& key,
+long FindOrInsertPlayerRec(StatTable& table, long id, const std::string& key,
                            const std::string& handLetter) {
-  long* last = LastFoundOf(table, team, id);
+  long* last = LastFoundOf(table, id, key);
   if (last && HoldsKey(table, *last, key)) return *last;
   const long e = FindOrInsertStatRec(table, key, handLetter);
   if (last) *last = e;

@@ -55,6 +55,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,9 +132,10 @@ struct StatTable {
   // Changes whenever an element may have been written or the table replaced;
   // no two tables share a value.
   uint64_t Writes = NextStatTableWrite();
-  // The element last found for each player (team 1 or 2, stat id), tried
-  // first when he is looked up again: the same players come game after game.
-  mutable std::array<std::array<long, RosterSlots + 1>, 3> LastFound{};
+  // The element last found for each player of a club (the key's league
+  // letter and label, by stat id), tried first when he is looked up again:
+  // the same players come game after game.
+  mutable std::map<std::string, std::array<long, RosterSlots + 1>> LastFound;
 
   std::string& operator[](long k);
   const std::string& operator[](long k) const;
@@ -226,15 +228,15 @@ void FindPitcherRec(const std::string& key, long& found, long& position);
 void FindFielderRec(const std::string& key, long& found, long& position);
 // The element of the key, or 0: a search of elements 1..sentinel.
 long SearchStatRec(const StatTable& table, const std::string& key);
-// The same for the key of player `id` (a stat id) of the team.
-long SearchPlayerRec(const StatTable& table, long team, long id, const std::string& key);
+// The same for the key of player `id` (a stat id) of the key's club.
+long SearchPlayerRec(const StatTable& table, long id, const std::string& key);
 
 // Finds the key, or inserts a new record for it at its place (the table
 // grows by one step when full); a new record gets the hand letter and zero in
 // every number. Returns the element.
 long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::string& handLetter);
-// The same for the key of player `id` (a stat id) of the team.
-long FindOrInsertPlayerRec(StatTable& table, long team, long id, const std::string& key,
+// The same for the key of player `id` (a stat id) of the key's club.
+long FindOrInsertPlayerRec(StatTable& table, long id, const std::string& key,
                            const std::string& handLetter);
 
 // Loads one totals file into its table. A missing or empty file gives an

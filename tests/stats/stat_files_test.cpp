@@ -173,6 +173,27 @@ TEST_F(StatFilesTest, KeysSortByByteValue) {
   EXPECT_EQ(SearchStatRec(t, StatKey("N", "98Owls", "Nobody, No")), 0);
 }
 
+TEST_F(StatFilesTest, APlayerIsFoundWhereverHisRecordMovedAndOnlyHe) {
+  // Keys: the league's first letter (a blank for none), the label and the
+  // name blank-padded or cut.
+  EXPECT_EQ(StatKey("", "123456789012345", "12345678901234567890"),
+            " 123456789012" "1234567890123456");
+  EXPECT_EQ(StatKey("National", "98Owls", "Al"), "N98Owls      Al              ");
+  NewStatTable(statFiles.BatterStats);
+  StatTable& t = statFiles.BatterStats;
+  const std::string smith = StatKey("N", "98Owls", "Smith, Al");
+  EXPECT_EQ(FindOrInsertPlayerRec(t, 5, smith, "R"), 1);
+  // A player who sorts before him moves his record one place up.
+  EXPECT_EQ(FindOrInsertPlayerRec(t, 6, StatKey("N", "98Owls", "Adams, Bo"), "R"), 1);
+  EXPECT_EQ(SearchPlayerRec(t, 5, smith), 2);
+  EXPECT_EQ(FindOrInsertPlayerRec(t, 5, smith, "R"), 2);
+  EXPECT_EQ(t.Sentinel(), 3);
+  // The same id of another club, or another player in his place.
+  EXPECT_EQ(SearchPlayerRec(t, 5, StatKey("N", "98Hawks", "Smith, Al")), 0);
+  EXPECT_EQ(SearchPlayerRec(t, 5, StatKey("N", "98Owls", "Jones, Cy")), 0);
+  EXPECT_EQ(SearchPlayerRec(t, 5, smith), 2);
+}
+
 TEST_F(StatFilesTest, TheThousandTwentiethPlayerGrowsTheTable) {
   NewStatTable(statFiles.BatterStats);
   for (int i = 0; i < 1020; ++i) {
