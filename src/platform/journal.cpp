@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -355,7 +356,13 @@ void Journal::FlushLoop() {
     if (!requested_) return;
     requested_ = false;
     lock.unlock();
-    const Status st = FlushLastRecord();
+    Status st;
+    try {
+      st = FlushLastRecord();
+    } catch (const std::exception& e) {
+      // Out of memory while writing the files: the journal keeps the commit.
+      st = Status::Error(path_, e.what());
+    }
     lock.lock();
     flushed_ = st;
     flushing_ = false;
