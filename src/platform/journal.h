@@ -70,7 +70,9 @@ struct JournalChange {
 
 // The outcome of a commit: Stored is TRUE once the record is safe in the
 // journal (the commit holds, and a later Recover finishes it even when
-// writing into the files failed).
+// writing into the files failed). A commit finished beside its caller is
+// stored once its record is written: a killed process leaves it whole, and
+// its flush follows at once.
 struct JournalResult {
   Status status;
   bool stored = false;
