@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -427,7 +428,7 @@ Status Journal::CheckTarget(const std::string& path) {
   return Status::FromErrno(path, error);
 }
 
-JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool applyNow) {
+JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow) {
   const auto start = std::chrono::steady_clock::now();
   struct Timer {
     std::chrono::steady_clock::time_point start;
@@ -489,7 +490,11 @@ JournalResult Journal::Commit(const std::vector<JournalChange>& changes, bool ap
   if (!applyNow) {
     // 3. The flush, the changes into the files and a checkpoint of a long
     // journal go on beside the game that follows.
-    pending_.insert(pending_.end(), changes.begin(), changes.end());
+    if (pending_.empty())
+      pending_ = std::move(changes);
+    else
+      pending_.insert(pending_.end(), std::make_move_iterator(changes.begin()),
+                      std::make_move_iterator(changes.end()));
     StartFlush();
     return result;
   }
@@ -566,10 +571,25 @@ Status Journal::Apply(const std::vector<JournalChange>& changes) {
       t.fd = OpenFile(c.path, O_RDWR | O_CREAT);
       if (t.fd < 0) return Status::FromErrno(c.path, errno);
       t.named = true;
+      t.length = -1;
     }
-    if (Status st = WriteAt(t.fd, c.path, c.bytes, c.offset); !st) return st;
-    if (c.length >= 0)
-      if (Status st = SetLength(t.fd, c.path, c.length); !st) return st;
+    if (t.length < 0) {
+      struct stat info;
+      if (::fstat(t.fd, &info) == 0) t.length = static_cast<int64_t>(info.st_size);
+    }
+    if (Status st = WriteAt(t.fd, c.path, c.bytes, c.offset); !st) {
+      t.length = -1;
+      return st;
+    }
+    if (t.length >= 0)
+      t.length = std::max(t.length, c.offset + static_cast<int64_t>(c.bytes.size()));
+    // Only a length the file does not have already is set (a file of the
+    // set keeps its length game after game but for the records added).
+    if (c.length >= 0 && c.length != t.length) {
+      const Status st = SetLength(t.fd, c.path, c.length);
+      t.length = st ? c.length : -1;
+      if (!st) return st;
+    }
     t.written = true;
   }
   return Status::Ok();

@@ -98,7 +98,7 @@ class Journal {
   // waits for them). A failure before the record is stored leaves every file
   // and the journal as they were; so does a failed flush of the commit
   // before.
-  JournalResult Commit(const std::vector<JournalChange>& changes, bool applyNow = true);
+  JournalResult Commit(std::vector<JournalChange> changes, bool applyNow = true);
   // Waits for the last commit to be in its files (no flush): FALSE when its
   // flush or its writes failed.
   Status ApplyPending();
@@ -131,6 +131,7 @@ class Journal {
     std::string stored;
     bool written = false;  // written since the last checkpoint
     bool named = false;    // created or removed since the last checkpoint
+    int64_t length = -1;   // its length as the journal left it (-1: not known)
   };
   Status CheckTarget(const std::string& path);
   // The flush of the last commit's record, handed to the thread that makes

@@ -1,5 +1,6 @@
 #include "season/game_commit.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/journal.h"
@@ -21,5 +22,5 @@ bool CommitGame() {
   }
   // The record is written now; its flush and the files' writes are made
   // while the next game is played.
-  return CommitStatChanges(changes, "The statistics of this game", false);
+  return CommitStatChanges(std::move(changes), "The statistics of this game", false);
 }

@@ -689,7 +689,7 @@ bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long game
   return true;
 }
 
-bool CommitStatChanges(const std::vector<platform::JournalChange>& changes, const std::string& what,
+bool CommitStatChanges(std::vector<platform::JournalChange> changes, const std::string& what,
                        bool applyNow) {
   if (statFiles.SaveFailed) return false;
   if (changes.empty()) return !applyNow || WriteCommittedGames();
@@ -697,7 +697,7 @@ bool CommitStatChanges(const std::vector<platform::JournalChange>& changes, cons
     statFiles.JournalPath = StatJournalPath();
     Journal().Attach(statFiles.JournalPath);
   }
-  const platform::JournalResult r = Journal().Commit(changes, applyNow);
+  const platform::JournalResult r = Journal().Commit(std::move(changes), applyNow);
   if (r.stored) {
     for (TableChange& c : pendingTableChanges) {
       std::string& saved = c.table->SavedBytes;

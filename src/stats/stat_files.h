@@ -135,7 +135,7 @@ struct StatTable {
   // The element last found for each player of a club (the key's league
   // letter and label, by stat id), tried first when he is looked up again:
   // the same players come game after game.
-  mutable std::map<std::string, std::array<long, RosterSlots + 1>> LastFound;
+  mutable std::map<std::string, std::array<long, RosterSlots + 1>> LastFound{};
 
   std::string& operator[](long k);
   const std::string& operator[](long k) const;
@@ -296,7 +296,7 @@ bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long game
 // the results file first); a flush that failed is then reported by that
 // commit. On a failure the message names `what`, the file and the reason,
 // and the run stops (SaveFailed).
-bool CommitStatChanges(const std::vector<platform::JournalChange>& changes, const std::string& what,
+bool CommitStatChanges(std::vector<platform::JournalChange> changes, const std::string& what,
                        bool applyNow = true);
 
 // Shows the pop-up "Saving stats to disk..." (one second) unless this game's
