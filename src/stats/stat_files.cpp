@@ -127,12 +127,6 @@ std::string UpperHandLetter(const std::string& hand) {
   return h;
 }
 
-long StatField(const std::string& record, size_t offset) {
-  return platform::GetI32(record, offset);
-}
-void SetStatField(std::string& record, size_t offset, long value) {
-  platform::PutI32(record, offset, static_cast<int32_t>(value));
-}
 void AddStatField(std::string& record, size_t offset, long value) {
   const long long sum = static_cast<long long>(StatField(record, offset)) + value;
   if (sum > INT32_MAX || sum < INT32_MIN) {

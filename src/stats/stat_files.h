@@ -203,8 +203,23 @@ StatGameRecord DecodeStatGameRecord(const std::string& bytes);
 // Reads a number field of a record / adds to it / sets it. A sum that would
 // pass the 32-bit range leaves the field as it was and is noted in
 // OverflowNote, which refuses the next commit.
-long StatField(const std::string& record, size_t offset);
-void SetStatField(std::string& record, size_t offset, long value);
+// (Read and set in place: a game reads and adds thousands of them.)
+inline long StatField(const std::string& record, size_t offset) {
+  if (offset > record.size() || record.size() - offset < 4) return platform::GetI32(record, offset);
+  const auto* p = reinterpret_cast<const unsigned char*>(record.data() + offset);
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
+}
+inline void SetStatField(std::string& record, size_t offset, long value) {
+  if (offset > record.size() || record.size() - offset < 4) {
+    platform::PutI32(record, offset, static_cast<int32_t>(value));
+    return;
+  }
+  const auto u = static_cast<uint32_t>(static_cast<int32_t>(value));
+  char* p = record.data() + offset;
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
 void AddStatField(std::string& record, size_t offset, long value);
 
 // An empty table: capacity one step, header naming element 1, element 1 the
