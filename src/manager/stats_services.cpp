@@ -12,8 +12,8 @@ StatsServiceState statsServices;
 long PitcherRestDays(long slot, long team) {
   if (slot < 10 || slot > PitcherSlotLimit || team < 1 || team > 2) return 0;
   if (statsServices.PitchingStatsLoaded) return statsServices.LoadedRestDays(slot, team);
-  const long e =
-      SearchStatRec(statFiles.PitcherStats, TeamStatKey(team, Player(slot, team).PlayerName));
+  const long e = SearchPlayerRec(statFiles.PitcherStats, slot,
+                                 TeamStatKey(team, Player(slot, team).PlayerName));
   if (e == 0) return 0;
   const std::string& r = std::as_const(statFiles.PitcherStats)[e];
   return RestDaysToday(StatField(r, PitRestDays), StatField(r, PitRestDay));
@@ -23,8 +23,8 @@ void PitcherSeasonLine(long team, long statId, long& wins, long& losses, long& s
   wins = losses = saves = 0;
   era = 0.0f;
   if (!StatRunSet() || team < 1 || team > 2 || statId < 0 || statId > RosterSlots) return;
-  const long e =
-      SearchStatRec(statFiles.PitcherStats, TeamStatKey(team, teams.StatName(statId, team)));
+  const long e = SearchPlayerRec(statFiles.PitcherStats, statId,
+                                 TeamStatKey(team, teams.StatName(statId, team)));
   if (e == 0) return;
   const std::string& r = std::as_const(statFiles.PitcherStats)[e];
   wins = StatField(r, PitWins);

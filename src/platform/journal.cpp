@@ -531,8 +531,8 @@ Status Journal::FindEnd() {
 
 Status Journal::Grow(int64_t recordEnd) {
   const int64_t size = (recordEnd + kGrowBytes - 1) / kGrowBytes * kGrowBytes;
-  Status st = WriteAt(fd_, path_, std::string(static_cast<size_t>(size - allocated_), '\0'),
-                      allocated_);
+  Status st =
+      WriteAt(fd_, path_, std::string(static_cast<size_t>(size - allocated_), '\0'), allocated_);
   if (st) st = Flush(fd_, path_);
   if (!st) {
     (void)SetLength(fd_, path_, allocated_);

@@ -174,8 +174,7 @@ class Journal {
 };
 
 // The bytes of one journal record holding the changes.
-std::string EncodeJournalRecord(const std::vector<JournalChange>& changes,
-                                uint32_t generation = 1);
+std::string EncodeJournalRecord(const std::vector<JournalChange>& changes, uint32_t generation = 1);
 
 // The flushes to disk of every journal and of its files so far and the time
 // they took (the speed of a statistics run is mostly the disk's), the time

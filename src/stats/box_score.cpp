@@ -1,10 +1,10 @@
 #include "stats/box_score.h"
 
 #include <algorithm>
-#include <utility>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "console/screen.h"
 #include "console/text_viewer.h"
@@ -88,7 +88,8 @@ void BattingNotes(long t, TeamBox& box) {
       if (n >= kNoteLimit) continue;
       std::string line = " " + Name(id, t) + (count > 1 ? StrText(count) : "");
       if (StatRunSet()) {
-        const long e = SearchStatRec(statFiles.BatterStats, TeamStatKey(t, teams.StatName(id, t)));
+        const long e =
+            SearchPlayerRec(statFiles.BatterStats, id, TeamStatKey(t, teams.StatName(id, t)));
         if (e > 0)
           line = TrimRight(line) + " (" +
                  IntText(StatField(std::as_const(statFiles.BatterStats)[e], c.seasonField)) + ")";
@@ -152,7 +153,8 @@ void PitchingLines(long t, TeamBox& box) {
     if (lost) decision = " L";
     if (saved) decision = " S";
     if (!decision.empty() && StatRunSet()) {
-      const long e = SearchStatRec(statFiles.PitcherStats, TeamStatKey(t, teams.StatName(slot, t)));
+      const long e =
+          SearchPlayerRec(statFiles.PitcherStats, slot, TeamStatKey(t, teams.StatName(slot, t)));
       if (e > 0) {
         const std::string& r = std::as_const(statFiles.PitcherStats)[e];
         record = saved ? "(" + IntText(StatField(r, PitSaves)) + ")"

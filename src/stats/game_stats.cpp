@@ -76,8 +76,7 @@ void UpdateBatterStats(long team, long statId) {
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
   // 1. The record, found or new.
-  const long e = FindOrInsertPlayerRec(statFiles.BatterStats, statId,
-                                       TeamStatKey(team, name),
+  const long e = FindOrInsertPlayerRec(statFiles.BatterStats, statId, TeamStatKey(team, name),
                                        BatsLetter(teams.StatHand(statId, team)));
   std::string& r = statFiles.BatterStats[e];
   // 2-3. The game, once per name.
@@ -138,8 +137,7 @@ void UpdateFielderStats(long team, long statId, long position) {
   const GameState& g = game;
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
-  const long e = FindOrInsertPlayerRec(statFiles.FielderStats, statId,
-                                       TeamStatKey(team, name),
+  const long e = FindOrInsertPlayerRec(statFiles.FielderStats, statId, TeamStatKey(team, name),
                                        UpperHandLetter(teams.StatHand(statId, team)));
   std::string& r = statFiles.FielderStats[e];
   AddStatField(r, FldGamesAt(position), 1);

@@ -103,7 +103,7 @@ long RunAtBats(long slot, long team) {
     return memo->atBats;
   const long b = SearchStatRec(batters, TeamStatKey(team, p.PlayerName));
   const long atBats = b > 0 ? StatField(batters[b], BatAtBats) : 0;
-  if (memo) *memo = {teams.TeamLeague[team], teams.TeamName[team], p.PlayerName, batters.Writes,
-                     atBats};
+  if (memo)
+    *memo = {teams.TeamLeague[team], teams.TeamName[team], p.PlayerName, batters.Writes, atBats};
   return atBats;
 }

@@ -277,8 +277,8 @@ long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
 // TRUE when element e, one of the players (1..sentinel - 1), has the key.
 bool HoldsKey(const StatTable& table, long e, const std::string& key) {
   return e >= 1 && e < table.Sentinel() && static_cast<size_t>(e) < table.Elements.size() &&
-         table.Elements[static_cast<size_t>(e)].compare(0, StatKeyLength, key, 0,
-                                                         StatKeyLength) == 0;
+         table.Elements[static_cast<size_t>(e)].compare(0, StatKeyLength, key, 0, StatKeyLength) ==
+             0;
 }
 
 }  // namespace
@@ -578,8 +578,7 @@ bool RecoverStatSet() {
 bool RecoverStatSetForReading(const std::string& base) {
   // The open run's own set: its files hold every game once the games
   // committed are written (the end screens have done so before any report).
-  if (Journal().Attached() && Journal().Path() == JournalPathOf(base))
-    return WriteCommittedGames();
+  if (Journal().Attached() && Journal().Path() == JournalPathOf(base)) return WriteCommittedGames();
   const platform::Status st = RecoverSetAt(base);
   if (st) return true;
   ErrorBeep();

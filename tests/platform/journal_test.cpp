@@ -31,8 +31,8 @@ TEST(JournalRecord, BytesFieldByField) {
     uint32_t generation;
     uint32_t crc;  // zlib.crc32 of the generation's four bytes and the payload
   };
-  for (const Case& c : {Case{digits, 1, 0x794af788u}, Case{digits, 7, 0x64a89e8du},
-                        Case{big, 1, 0xeaf5f668u}}) {
+  for (const Case& c :
+       {Case{digits, 1, 0x794af788u}, Case{digits, 7, 0x64a89e8du}, Case{big, 1, 0xeaf5f668u}}) {
     const std::string r = platform::EncodeJournalRecord(
         {{JournalChange::Kind::Write, "A", 0, c.bytes, -1}}, c.generation);
     const std::string payload = U32(1) + "W" + std::string("\x01\x00", 2) + "A" +
@@ -47,12 +47,12 @@ TEST(JournalRecord, ARecordOfTheFirstFormatIsStillReplayed) {
   // "VLJ1" | length | CRC-32 of the payload | payload, as a run of the first
   // format left it: the second write of the file goes with it.
   const std::string payload = U32(1) + "W" + std::string("\x07\x00", 2) + "SET.STS" +
-                              std::string(8, '\0') + std::string("\x09", 1) +
-                              std::string(7, '\0') + U32(9) + "123456789";
+                              std::string(8, '\0') + std::string("\x09", 1) + std::string(7, '\0') +
+                              U32(9) + "123456789";
   testing_support::TempFolder folder;
   folder.Write("SET.STS", "old");
-  folder.Write(".SET.STJ", "VLJ1" + U32(static_cast<uint32_t>(payload.size())) +
-                               U32(0xa7e6187fu) + payload + std::string(16, '\0'));
+  folder.Write(".SET.STJ", "VLJ1" + U32(static_cast<uint32_t>(payload.size())) + U32(0xa7e6187fu) +
+                               payload + std::string(16, '\0'));
   int replayed = 0;
   ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
   EXPECT_EQ(replayed, 1);
@@ -127,8 +127,8 @@ TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
     int replayed;
     const char* sts;
   };
-  for (const Case& c : {Case{".ONE.STJ", 2, "aaaabbbb"}, Case{".ZERO.STJ", 0, ""},
-                        Case{".TWO.STJ", 1, "cccc"}}) {
+  for (const Case& c :
+       {Case{".ONE.STJ", 2, "aaaabbbb"}, Case{".ZERO.STJ", 0, ""}, Case{".TWO.STJ", 1, "cccc"}}) {
     SCOPED_TRACE(c.journal);
     folder.Write("SET.STS", "");
     int replayed = 0;
@@ -156,13 +156,12 @@ TEST(JournalPending, CommitsFinishedBesideTheCallerEndAsIfWrittenInTurn) {
   };
   const Case cases[] = {
       {"the same bytes written again", {write(2, "aa", -1), write(2, "bb", -1)}, "01bb456789"},
-      {"the length set by the write replaced only",
-       {write(0, "aa", 2), write(0, "bb", -1)},
-       "bb"},
+      {"the length set by the write replaced only", {write(0, "aa", 2), write(0, "bb", -1)}, "bb"},
       {"the length set again later",
        {write(0, "aaaa", 4), write(2, "c", -1), write(0, "bbbb", 6)},
        std::string("bbbb\0\0", 6)},
-      {"a part written between", {write(0, "aaaa", -1), write(1, "c", -1), write(0, "bbbb", -1)},
+      {"a part written between",
+       {write(0, "aaaa", -1), write(1, "c", -1), write(0, "bbbb", -1)},
        "bbbb456789"},
   };
   for (const Case& c : cases) {
@@ -206,7 +205,8 @@ TEST(JournalFlush, AFailedFlushIsTheNextCallsErrorAndNoFileIsWrittenBeforeIt) {
        [](platform::Journal& j, const std::string& sts) {
          return j.Commit({{JournalChange::Kind::Write, sts, 4, "bbbb", 8}}, true).status;
        }},
-      {"the next reader", [](platform::Journal& j, const std::string&) { return j.ApplyPending(); }},
+      {"the next reader",
+       [](platform::Journal& j, const std::string&) { return j.ApplyPending(); }},
       {"a checkpoint", [](platform::Journal& j, const std::string&) { return j.Checkpoint(); }},
       {"the end of the run", [](platform::Journal& j, const std::string&) { return j.Close(); }},
   };

@@ -177,7 +177,8 @@ TEST_F(StatFilesTest, APlayerIsFoundWhereverHisRecordMovedAndOnlyHe) {
   // Keys: the league's first letter (a blank for none), the label and the
   // name blank-padded or cut.
   EXPECT_EQ(StatKey("", "123456789012345", "12345678901234567890"),
-            " 123456789012" "1234567890123456");
+            " 123456789012"
+            "1234567890123456");
   EXPECT_EQ(StatKey("National", "98Owls", "Al"), "N98Owls      Al              ");
   NewStatTable(statFiles.BatterStats);
   StatTable& t = statFiles.BatterStats;
