@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <mutex>
@@ -136,14 +137,16 @@ constexpr size_t kRecordHead = 16;
 constexpr char kFirstMagic[4] = {'V', 'L', 'J', '1'};
 constexpr size_t kFirstRecordHead = 12;
 
-// CRC-32 (the polynomial of zlib and PNG), eight bytes a step.
+// Table-driven CRCs, eight bytes a step: CRC-32 (the polynomial of zlib and
+// PNG) for the first format, CRC-32C (Castagnoli, the one processors
+// compute) for the current one.
 using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
 
-CrcTables MakeCrcTables() {
+CrcTables MakeCrcTables(uint32_t polynomial) {
   CrcTables t{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? polynomial ^ (c >> 1) : c >> 1;
     t[0][i] = c;
   }
   for (uint32_t i = 0; i < 256; ++i)
@@ -151,10 +154,7 @@ CrcTables MakeCrcTables() {
   return t;
 }
 
-// The checksum of bytes that follow those whose checksum is `crc` (0 for
-// the first), as zlib's crc32 takes it.
-uint32_t Crc32(uint32_t crc, const char* data, size_t n) {
-  static const CrcTables t = MakeCrcTables();
+uint32_t TableCrc(const CrcTables& t, uint32_t crc, const char* data, size_t n) {
   const auto* p = reinterpret_cast<const unsigned char*>(data);
   uint32_t c = crc ^ 0xFFFFFFFFu;
   for (; n >= 8; n -= 8, p += 8) {
@@ -164,6 +164,37 @@ uint32_t Crc32(uint32_t crc, const char* data, size_t n) {
   }
   for (; n > 0; --n, ++p) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
+}
+
+// The checksum of bytes that follow those whose checksum is `crc` (0 for
+// the first), as zlib's crc32 takes it.
+uint32_t Crc32(uint32_t crc, const char* data, size_t n) {
+  static const CrcTables t = MakeCrcTables(0xEDB88320u);
+  return TableCrc(t, crc, data, n);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("sse4.2"))) uint32_t MachineCrc32c(uint32_t crc, const char* data, size_t n) {
+  uint64_t c = crc ^ 0xFFFFFFFFu;
+  for (; n >= 8; n -= 8, data += 8) {
+    uint64_t word;
+    std::memcpy(&word, data, 8);
+    c = __builtin_ia32_crc32di(c, word);
+  }
+  auto c32 = static_cast<uint32_t>(c);
+  for (; n > 0; --n, ++data) c32 = __builtin_ia32_crc32qi(c32, static_cast<unsigned char>(*data));
+  return c32 ^ 0xFFFFFFFFu;
+}
+#endif
+
+// The same for CRC-32C.
+uint32_t Crc32c(uint32_t crc, const char* data, size_t n) {
+#if defined(__x86_64__)
+  static const bool machine = __builtin_cpu_supports("sse4.2");
+  if (machine) return MachineCrc32c(crc, data, n);
+#endif
+  static const CrcTables t = MakeCrcTables(0x82F63B78u);
+  return TableCrc(t, crc, data, n);
 }
 
 void PutU(std::string& out, uint64_t v, int bytes) {
@@ -225,8 +256,8 @@ bool NextRecord(const std::string& bytes, size_t& at, std::vector<JournalChange>
   if (generation >= 0 && static_cast<uint64_t>(generation) != recordGeneration) return false;
   // The checksum covers the generation too (a record of the first format
   // has none).
-  const uint32_t sum =
-      Crc32(first ? 0 : Crc32(0, bytes.data() + at + 4, 4), bytes.data() + p, size);
+  const uint32_t sum = first ? Crc32(0, bytes.data() + p, size)
+                             : Crc32c(Crc32c(0, bytes.data() + at + 4, 4), bytes.data() + p, size);
   if (sum != crc) return false;
   if (!DecodePayload(bytes.substr(p, size), changes)) return false;
   generation = static_cast<int64_t>(recordGeneration);
@@ -302,8 +333,8 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes,
   // The checksum of the generation and the payload.
   std::string crc;
   PutU(crc,
-       Crc32(Crc32(0, record.data() + 4, 4), record.data() + kRecordHead,
-             record.size() - kRecordHead),
+       Crc32c(Crc32c(0, record.data() + 4, 4), record.data() + kRecordHead,
+              record.size() - kRecordHead),
        4);
   record.replace(12, 4, crc);
   return record;

@@ -10,14 +10,14 @@
 //
 // Journal file (little-endian; any number of records, one per commit):
 //   record:  "VLJ2" | u32 generation | u32 payload length |
-//            u32 CRC-32 of the generation's four bytes and the payload | payload
+//            u32 CRC-32C of the generation's four bytes and the payload | payload
 //   payload: u32 number of changes, then per change:
 //     u8 kind ('W' write, 'D' delete) | u16 path length | path (a bare name
 //     for a file in the journal's folder, else absolute) |
 //     i64 offset | i64 length after the write (-1: the length stays) |
 //     u32 byte count | bytes
-// (A record of the first format, "VLJ1" | length | CRC of the payload |
-// payload, is read as one of generation 0.) A record that is cut short or
+// (A record of the first format, "VLJ1" | length | CRC-32 (zlib's) of the
+// payload | payload, is read as one of generation 0.) A record that is cut short or
 // whose CRC does not match ends the journal, and so do a head that is
 // neither and a record of another generation than the first one's: the file
 // is grown ahead of its records in steps of kGrowBytes zero bytes (written

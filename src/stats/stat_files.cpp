@@ -127,16 +127,11 @@ std::string UpperHandLetter(const std::string& hand) {
   return h;
 }
 
-void AddStatField(std::string& record, size_t offset, long value) {
-  const long long sum = static_cast<long long>(StatField(record, offset)) + value;
-  if (sum > INT32_MAX || sum < INT32_MIN) {
-    if (statFiles.OverflowNote.empty())
-      statFiles.OverflowNote = "a total of " + TrimRight(record.substr(13, 16)) + " (" +
-                               TrimRight(record.substr(1, 12)) + ") in " +
-                               StatFilePath(FileOfRecord(record.size())) + " would pass 2147483647";
-    return;
-  }
-  SetStatField(record, offset, static_cast<long>(sum));
+void NoteStatOverflow(const std::string& record) {
+  if (statFiles.OverflowNote.empty())
+    statFiles.OverflowNote = "a total of " + TrimRight(record.substr(13, 16)) + " (" +
+                             TrimRight(record.substr(1, 12)) + ") in " +
+                             StatFilePath(FileOfRecord(record.size())) + " would pass 2147483647";
 }
 
 std::string EncodeStatGameRecord(const StatGameRecord& r) {

@@ -54,6 +54,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -220,7 +221,16 @@ inline void SetStatField(std::string& record, size_t offset, long value) {
   char* p = record.data() + offset;
   for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
 }
-void AddStatField(std::string& record, size_t offset, long value);
+// The sum out of range: noted, the field left as it was.
+void NoteStatOverflow(const std::string& record);
+inline void AddStatField(std::string& record, size_t offset, long value) {
+  const long long sum = static_cast<long long>(StatField(record, offset)) + value;
+  if (sum > INT32_MAX || sum < INT32_MIN) {
+    NoteStatOverflow(record);
+    return;
+  }
+  SetStatField(record, offset, static_cast<long>(sum));
+}
 
 // An empty table: capacity one step, header naming element 1, element 1 the
 // sentinel.

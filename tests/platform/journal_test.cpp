@@ -1,6 +1,7 @@
 // The journal's record format and its replay: the bytes of a record field by
-// field (its checksum is the CRC-32 of zlib and PNG), whole records written
-// into their files again, a torn or damaged record and all after it dropped.
+// field (its checksum is CRC-32C; zlib's CRC-32 for a record of the first
+// format), whole records written into their files again, a torn or damaged
+// record and all after it dropped.
 #include "platform/journal.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,10 @@ TEST(JournalRecord, BytesFieldByField) {
   struct Case {
     std::string bytes;
     uint32_t generation;
-    uint32_t crc;  // zlib.crc32 of the generation's four bytes and the payload
+    uint32_t crc;  // CRC-32C of the generation's four bytes and the payload
   };
   for (const Case& c :
-       {Case{digits, 1, 0x794af788u}, Case{digits, 7, 0x64a89e8du}, Case{big, 1, 0xeaf5f668u}}) {
+       {Case{digits, 1, 0x2d50d590u}, Case{digits, 7, 0xb71012a3u}, Case{big, 1, 0xfb9e9ee3u}}) {
     const std::string r = platform::EncodeJournalRecord(
         {{JournalChange::Kind::Write, "A", 0, c.bytes, -1}}, c.generation);
     const std::string payload = U32(1) + "W" + std::string("\x01\x00", 2) + "A" +
