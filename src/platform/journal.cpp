@@ -354,6 +354,7 @@ Journal::~Journal() {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
+      called_.store(true, std::memory_order_release);
     }
     wake_.notify_all();
     worker_.join();
@@ -381,10 +382,40 @@ void Journal::Attach(const std::string& journalPath) {
   unapplied_ = false;
 }
 
+namespace {
+
+// How long a side watches for the other before it sleeps: in a run at full
+// speed the next commit comes within a millisecond and a flush ends within
+// half of one, and waking a thread that sleeps costs more than a game's
+// bookkeeping on some machines. A run that waits for its player lets the
+// thread sleep a millisecond after each game.
+constexpr auto kWatchForCommit = std::chrono::microseconds(1000);
+constexpr auto kWatchForFlush = std::chrono::microseconds(500);
+
+// Watches the flag until it holds `until` or the time is up.
+void Watch(const std::atomic<bool>& flag, bool until, std::chrono::microseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (flag.load(std::memory_order_acquire) != until && std::chrono::steady_clock::now() < end) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+  }
+}
+
+}  // namespace
+
 void Journal::FlushLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    if (!requested_ && !stopping_) {
+      lock.unlock();
+      Watch(called_, true, kWatchForCommit);
+      lock.lock();
+    }
     wake_.wait(lock, [this] { return requested_ || stopping_; });
+    called_.store(false, std::memory_order_relaxed);
     if (!requested_) return;
     requested_ = false;
     lock.unlock();
@@ -398,6 +429,7 @@ void Journal::FlushLoop() {
     lock.lock();
     flushed_ = st;
     flushing_ = false;
+    busy_.store(false, std::memory_order_release);
     done_.notify_all();
   }
 }
@@ -413,11 +445,14 @@ void Journal::StartFlush() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     requested_ = flushing_ = true;
+    busy_.store(true, std::memory_order_relaxed);
+    called_.store(true, std::memory_order_release);
   }
   wake_.notify_all();
 }
 
 Status Journal::Wait() {
+  if (busy_.load(std::memory_order_acquire)) Watch(busy_, false, kWatchForFlush);
   std::unique_lock<std::mutex> lock(mutex_);
   if (flushing_) {
     const auto start = std::chrono::steady_clock::now();

@@ -46,6 +46,7 @@
 // removes the journal.
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -165,11 +166,14 @@ class Journal {
   std::vector<JournalChange> pending_;  // committed, not yet in the files
   uint32_t generation_ = 1;             // of the records since the last checkpoint
   // The thread of the flushes, started with the first; between StartFlush
-  // and the end of the flush it owns the journal.
+  // and the end of the flush it owns the journal. The flags under the mutex
+  // are the state; the atomic ones follow them, for a short watch before
+  // either side sleeps.
   std::thread worker_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   bool requested_ = false, flushing_ = false, stopping_ = false;
+  std::atomic<bool> called_{false}, busy_{false};
   Status flushed_;  // the outcome of the last flush, until Wait gives it
 };
 
