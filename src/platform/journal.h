@@ -17,9 +17,9 @@
 //     i64 offset | i64 length after the write (-1: the length stays) |
 //     u32 byte count | bytes
 // (A record of the first format, "VLJ1" | length | CRC-32 (zlib's) of the
-// payload | payload, is read as one of generation 0.) A record that is cut short or
-// whose CRC does not match ends the journal, and so do a head that is
-// neither and a record of another generation than the first one's: the file
+// payload | payload, is read as one of generation 0.) A record that is cut
+// short or whose CRC does not match ends the journal, and so do a head that
+// is neither and a record of another generation than the first one's: the file
 // is grown ahead of its records in steps of kGrowBytes zero bytes (written
 // and flushed once per step), so that a commit writes its record over bytes
 // already on disk and its flush has no change of the file's length to make
