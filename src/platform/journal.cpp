@@ -1,6 +1,7 @@
 #include "platform/journal.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -392,8 +393,15 @@ namespace {
 constexpr auto kWatchForCommit = std::chrono::microseconds(1000);
 constexpr auto kWatchForFlush = std::chrono::microseconds(500);
 
-// Watches the flag until it holds `until` or the time is up.
+// Watches the flag until it holds `until` or the time is up; on a machine
+// with one processor the watch would only take the time from the other side.
 void Watch(const std::atomic<bool>& flag, bool until, std::chrono::microseconds limit) {
+  static const bool spare = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return ::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+  }();
+  if (!spare) return;
   const auto end = std::chrono::steady_clock::now() + limit;
   while (flag.load(std::memory_order_acquire) != until && std::chrono::steady_clock::now() < end) {
 #if defined(__x86_64__) || defined(__i386__)
