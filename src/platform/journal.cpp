@@ -572,10 +572,10 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     StartFlush();
     return result;
   }
-  // 3. The changes, into the files, in the order of their commits. When that
-  // fails the journal keeps the commits for the next Recover.
-  result.status = ApplyPendingNow();
-  if (result.status) result.status = Apply(changes);
+  // 3. The changes, into the files (an earlier commit's are there already:
+  // the wait above saw to it). When that fails the journal keeps the commit
+  // for the next Recover.
+  result.status = Apply(changes);
   if (!result.status) unapplied_ = true;
   // 4. A long journal is emptied.
   if (result.status && end_ >= kCheckpointBytes) result.status = CheckpointNow();
