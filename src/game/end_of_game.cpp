@@ -212,7 +212,7 @@ void EndOfGame() {
     RecordGameStats();
     const bool stopping = frame.ModeLetter == "M" || frame.UserManagedGame || frame.QuitRequested ||
                           frame.PausePending;
-    if (stopping && StatRunSet()) {
+    if (stopping) {
       ShowSavingNotice();
       driver.StatsSavedThisGame = true;
     }

@@ -15,9 +15,8 @@ namespace {
 TEST(SeriesInTmux, MainMenuFromTheSecondGameLeavesItUnbooked) {
   if (!testsupport::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   testing_support::TempFolder home;
-  for (const char* name :
-       {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "MARROW.DAT", "EASTMOOR.DAT"})
-    home.Write(name, testing_support::ShippedFileBytes(name));
+  testing_support::CopyShippedFiles(
+      home, {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "MARROW.DAT", "EASTMOOR.DAT"});
 
   testsupport::Tmux tmux;
   // No delay and a pause after every game: game 1 plays at once on the game

@@ -26,6 +26,7 @@
 namespace {
 
 using testing_support::NoAnswerFor;
+using testing_support::CopyShippedFiles;
 using testing_support::PersonAtConsole;
 using testing_support::ShippedFileBytes;
 using testing_support::TempFolder;
@@ -42,9 +43,8 @@ std::string TrimText(std::string s) {
 class CommandLineRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name :
-         {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "MARROW.DAT", "EASTMOOR.DAT"})
-      home.Write(name, ShippedFileBytes(name));
+    CopyShippedFiles(home,
+                     {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "MARROW.DAT", "EASTMOOR.DAT"});
     platform::SetDevice(&person);
     platform::SetClock(&person.Clock());
     // What one process keeps between runs; the start-up resets the rest.
