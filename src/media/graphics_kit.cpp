@@ -130,7 +130,8 @@ DecodedPicture& Picture(const std::string& file) {
   DecodedPicture& p = pictures[file];
   p = DecodedPicture{};
   p.stamp = stamp;
-  p.ok = DecodePicture(path, p.pixels, p.reason);
+  std::string reason;
+  p.ok = DecodePicture(path, p.pixels, reason);
   return p;
 }
 
@@ -172,10 +173,8 @@ bool PicturesPossible() {
   return platform::HasDevice() && platform::Device().ShowsPictures();
 }
 
-bool PictureReadable(const std::string& file, std::string& reason) {
-  const DecodedPicture& p = Picture(file);
-  reason = p.reason;
-  return p.ok;
+bool PictureReadable(const std::string& file) {
+  return Picture(file).ok;
 }
 
 int ConsoleGfx(int leftCol, int topRow, int rightCol, int bottomRow) {

@@ -46,7 +46,6 @@ struct GfxHole {
 // the cells it was turned into at each size.
 struct DecodedPicture {
   bool ok = false;
-  std::string reason;
   int64_t stamp = 0;  // size and modification time of the file read
   PicturePixels pixels;
   std::map<std::pair<int, int>, PictureCells> cells;
@@ -79,8 +78,8 @@ extern GraphicsKitState graphicsKit;
 
 // The device can show pictures (256 colours and a UTF-8 locale).
 bool PicturesPossible();
-// The file holds a picture the kit can draw; else false with the reason.
-bool PictureReadable(const std::string& file, std::string& reason);
+// The file holds a picture the kit can draw.
+bool PictureReadable(const std::string& file);
 
 // Opens the graphics area over a rectangle of console cells (nothing drawn
 // on it yet: the text shows through) and puts the drawing position at its

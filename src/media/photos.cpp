@@ -131,9 +131,8 @@ void ShowStadiumPhoto() {
   const int rows = screen.ConsoleRows, cols = screen.ConsoleCols;
   // 1. A missing picture switches graphics off; so does a file that holds
   // no picture the kit can draw (damaged, too large, a directory).
-  std::string reason;
   if (!platform::FileExists(photos.CurrentPhoto) ||
-      (screen.GraphicsOn && !PictureReadable(photos.CurrentPhoto, reason))) {
+      (screen.GraphicsOn && !PictureReadable(photos.CurrentPhoto))) {
     if (screen.GraphicsOn) {
       photos.PhotoMissing = true;
       CloseAllTextHoles();
@@ -163,8 +162,7 @@ void ShowStadiumPhoto() {
 
 void ShowFieldPhoto() {
   const std::string& file = settings.FieldPhoto;
-  std::string reason;
-  if (!IsSet(file) || !platform::FileExists(file) || !PictureReadable(file, reason)) return;
+  if (!IsSet(file) || !PictureReadable(file)) return;
   const int rows = screen.ConsoleRows, cols = screen.ConsoleCols;
   ConsoleGfx(1, 1, cols, rows);
   DrawPicture(file);

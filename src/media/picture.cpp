@@ -4,49 +4,37 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cstdint>
+#include <optional>
 
 #include "platform/files.h"
 
 
 bool DecodePicture(const std::string& path, PicturePixels& out, std::string& reason) {
   out = PicturePixels{};
-  const std::string resolved = platform::ResolvePath(path).value_or(path);
-  std::error_code ec;
-  const auto status = std::filesystem::status(resolved, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    reason = "the file is missing";
+  const std::optional<int64_t> size = platform::FileSize(path);
+  if (!size) {
+    reason = platform::FolderExists(path) ? "it is not a file" : "the file is missing";
     return false;
   }
-  if (!std::filesystem::is_regular_file(status)) {
-    reason = "it is not a file";
-    return false;
-  }
-  const auto size = std::filesystem::file_size(resolved, ec);
-  if (ec) {
-    reason = "the file cannot be read";
-    return false;
-  }
-  if (size > static_cast<unsigned long long>(kPictureMaxFileBytes)) {
+  if (*size > static_cast<int64_t>(kPictureMaxFileBytes)) {
     reason = "the file is too large";
     return false;
   }
-  std::ifstream in(resolved, std::ios::binary);
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+  std::string file;
+  if (!platform::ReadFileBytes(path, file)) {
     reason = "the file cannot be read";
     return false;
   }
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+  if (file.empty()) {
     reason = "the file is empty";
     return false;
   }
-  const int length = static_cast<int>(bytes.size());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  const int length = static_cast<int>(file.size());
   int w = 0, h = 0, channels = 0;
   // The size first: a picture too large is refused before any pixel is made.
-  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+  if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) {
     reason = "it is not a picture this program can read";
     return false;
   }
@@ -55,7 +43,7 @@ bool DecodePicture(const std::string& path, PicturePixels& out, std::string& rea
     reason = "the picture is too large";
     return false;
   }
-  unsigned char* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+  unsigned char* pixels = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
   if (!pixels) {
     reason = "the picture is damaged";
     return false;
