@@ -179,11 +179,7 @@ void DrawLineupPanels() {
         const std::string& logo = teams.TeamLogoFile[t];
         if (!IsSet(logo)) continue;
         DrawFrom(static_cast<int>(xs[t]), static_cast<int>(y));
-        const std::string upper = UpperAscii(logo);
-        if (upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "BMP") == 0)
-          StretchBitmap(logo, 96, 64);
-        else
-          StretchImage(logo, 96, 64);
+        StretchPicture(logo, 96, 64);
       }
     }
     // 3. Team names above the panels.

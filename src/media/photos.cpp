@@ -38,19 +38,28 @@ void HoleMessage(const std::string& label, long hole) {
   WaitForKey();
 }
 
+bool IsBitmapName(const std::string& file) {
+  const std::string upper = Upper(file);
+  return upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "BMP") == 0;
+}
+
 // Draws the picture file scaled to the 1024 x 512 units of the area opened.
 void DrawPicture(const std::string& file) {
-  const std::string upper = Upper(file);
-  if (upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "BMP") == 0) {
+  if (IsBitmapName(file))
     BitmapParam(file, 0);
-    StretchBitmap(file, 1024, 512);
-  } else {
+  else
     ImageParam(file, 0);
-    StretchImage(file, 1024, 512);
-  }
+  StretchPicture(file, 1024, 512);
 }
 
 }  // namespace
+
+void StretchPicture(const std::string& file, int width, int height) {
+  if (IsBitmapName(file))
+    StretchBitmap(file, width, height);
+  else
+    StretchImage(file, width, height);
+}
 
 std::string StadiumListPath() {
   const std::string home = startup.HomeFolder.empty() ? "." : startup.HomeFolder;

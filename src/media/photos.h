@@ -107,6 +107,9 @@ void ShowStadiumPhoto();
 // Draws the "FIELD-PHOTO=" picture over the whole window with its caption;
 // nothing when the file is missing or holds no picture the kit can draw. Its callers test `GraphicsOn`.
 void ShowFieldPhoto();
+// Stretches the picture file over `width` x `height` units of the area
+// opened: a bitmap (a name ending in "BMP") as one, any other as an image.
+void StretchPicture(const std::string& file, int width, int height);
 
 // Lets the user choose the game's photograph from "STADIUM.TXT", then shows
 // it and redraws the game screen. Nothing on a console of 25 rows or 80
