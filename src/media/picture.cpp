@@ -27,6 +27,11 @@ bool DecodePicture(const std::string& path, PicturePixels& out, std::string& rea
     reason = "the file cannot be read";
     return false;
   }
+  return DecodePictureBytes(file, out, reason);
+}
+
+bool DecodePictureBytes(std::string_view file, PicturePixels& out, std::string& reason) {
+  out = PicturePixels{};
   if (file.empty()) {
     reason = "the file is empty";
     return false;

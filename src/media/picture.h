@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/device.h"
@@ -37,6 +38,8 @@ struct PictureCells {
 // Reads and decodes the picture file. False (and a reason) when it is not a
 // picture that can be shown.
 bool DecodePicture(const std::string& path, PicturePixels& out, std::string& reason);
+// The same for a file already read into memory.
+bool DecodePictureBytes(std::string_view file, PicturePixels& out, std::string& reason);
 
 // Stretches the pixels over cols x rows cells. Transparent parts are laid on
 // black.
