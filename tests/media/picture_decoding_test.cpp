@@ -436,6 +436,15 @@ std::string PngHeader(uint32_t w, uint32_t h, int depth, int colorType) {
   return png.substr(0, 8) + PngChunk("IHDR", ihdr) + png.substr(33);
 }
 
+// A GIF screen of the eight colours with these frames.
+std::string EightColourGif(std::vector<GifFrame> frames, int width = 4, int height = 2) {
+  Gif g;
+  g.width = width, g.height = height;
+  g.colors = Palette8();
+  g.frames = std::move(frames);
+  return g.Bytes();
+}
+
 std::vector<HostileCase> HostileCases() {
   const std::string png = testing_support::Png(4, 2, ColourAt);
   const auto rgb24 = Rows(4, 2, [](int x, int y) { return Packed24(ColourAt(x, y)); });
@@ -521,80 +530,34 @@ std::vector<HostileCase> HostileCases() {
        kDamaged},
       // GIF screens, frames and LZW codes.
       {"GIF header alone", "GIF89a", kDamaged},
-      {"GIF screen 0 x 0", [] {
-         Gif g;
-         g.width = g.height = 0;
-         g.colors = Palette8();
-         g.frames = {Frame(0, 0, 1, 1, {1})};
-         return g.Bytes();
-       }(),
-       kDamaged},
-      {"GIF screen 65535 x 65535", [] {
-         Gif g;
-         g.width = g.height = 65535;
-         g.colors = Palette8();
-         g.frames = {Frame(0, 0, 1, 1, {1})};
-         return g.Bytes();
-       }(),
+      {"GIF screen 0 x 0", EightColourGif({Frame(0, 0, 1, 1, {1})}, 0, 0), kDamaged},
+      {"GIF screen 65535 x 65535", EightColourGif({Frame(0, 0, 1, 1, {1})}, 65535, 65535),
        kTooLarge},
-      {"GIF frame 65535 x 65535 on a small screen", [] {
-         Gif g;
-         g.colors = Palette8();
-         g.frames = {RawFrame(65535, 65535, GifLiterals({1, 2, 3}))};
-         return g.Bytes();
-       }(),
-       kTooLarge},
-      {"GIF frame of width 0", [] {
-         Gif g;
-         g.colors = Palette8();
-         g.frames = {RawFrame(0, 2, GifLiterals({}))};
-         return g.Bytes();
-       }(),
-       kDamaged},
+      {"GIF frame 65535 x 65535 on a small screen",
+       EightColourGif({RawFrame(65535, 65535, GifLiterals({1, 2, 3}))}), kTooLarge},
+      {"GIF frame of width 0", EightColourGif({RawFrame(0, 2, GifLiterals({}))}), kDamaged},
       {"GIF without any colour table", [] {
          Gif g;
          g.frames = {Frame(0, 0, 4, 2, std::vector<uint8_t>(8, 0))};
          return g.Bytes();
        }(),
        kDamaged},
-      {"GIF without a frame", [] {
-         Gif g;
-         g.colors = Palette8();
-         return g.Bytes();
-       }(),
+      {"GIF without a frame", EightColourGif({}), kDamaged},
+      {"GIF code not yet in the table",
+       EightColourGif({RawFrame(4, 2, GifCodes(8, {256, 1, 2, 450, 3, 257}, 9))}), kDamaged},
+      {"GIF first code a table entry",
+       EightColourGif({RawFrame(4, 2, GifCodes(8, {256, 300, 257}, 9))}), kDamaged},
+      {"GIF end code before the last pixel",
+       EightColourGif({RawFrame(4, 2, GifCodes(8, {256, 1, 2, 3, 257, 4, 5, 6, 7, 0}, 9))}),
        kDamaged},
-      {"GIF code not yet in the table", [] {
-         Gif g;
-         g.colors = Palette8();
-         g.frames = {RawFrame(4, 2, GifCodes(8, {256, 1, 2, 450, 3, 257}, 9))};
-         return g.Bytes();
-       }(),
+      {"GIF codes end before the pixels", EightColourGif({RawFrame(4, 2, GifLiterals({1, 2, 3}))}),
        kDamaged},
-      {"GIF first code a table entry", [] {
-         Gif g;
-         g.colors = Palette8();
-         g.frames = {RawFrame(4, 2, GifCodes(8, {256, 300, 257}, 9))};
-         return g.Bytes();
-       }(),
+      {"GIF code size 12", EightColourGif({RawFrame(4, 2, GifCodes(12, {4096, 1, 4097}, 13))}),
        kDamaged},
-      {"GIF codes end before the pixels", [] {
-         Gif g;
-         g.colors = Palette8();
-         g.frames = {RawFrame(4, 2, GifLiterals({1, 2, 3}))};
-         return g.Bytes();
-       }(),
-       kDamaged},
-      {"GIF code size 12", [] {
-         Gif g;
-         g.colors = Palette8();
-         g.frames = {RawFrame(4, 2, GifCodes(12, {4096, 1, 4097}, 13))};
-         return g.Bytes();
-       }(),
+      {"GIF code size 0", EightColourGif({RawFrame(4, 2, GifCodes(0, {1, 0, 0, 0, 2}, 1))}),
        kDamaged},
       {"GIF unknown record", [] {
-         Gif g;
-         g.colors = Palette8();
-         std::string s = g.Bytes();
+         const std::string s = EightColourGif({});
          return s.substr(0, s.size() - 1) + "\x77";
        }(),
        kDamaged},

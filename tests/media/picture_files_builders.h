@@ -148,25 +148,35 @@ inline std::string PngRaw(int w, int h, int depth, int channels, bool interlaced
 
 // ---- GIF ----
 
-// Packs LZW codes of `bits` bits, lowest bit first, into data sub-blocks
-// after the minimum code size byte; the zero-length block ends them.
-inline std::string GifCodes(int minCodeSize, const std::vector<int>& codes, int bits) {
-  std::string packed;
+// Codes of a given number of bits each, lowest bit first.
+struct LsbBits {
+  std::string bytes;
   uint32_t acc = 0;
   int filled = 0;
-  for (int code : codes) {
+  void Put(int code, int bits) {
     acc |= static_cast<uint32_t>(code) << filled;
     filled += bits;
-    while (filled >= 8) packed += static_cast<char>(acc & 0xFF), acc >>= 8, filled -= 8;
+    while (filled >= 8) bytes += static_cast<char>(acc & 0xFF), acc >>= 8, filled -= 8;
   }
-  if (filled > 0) packed += static_cast<char>(acc & 0xFF);
-  std::string s(1, static_cast<char>(minCodeSize));
-  for (size_t at = 0; at < packed.size(); at += 255) {
-    const std::string block = packed.substr(at, 255);
-    s += static_cast<char>(block.size());
-    s += block;
+  // A frame's image data: the minimum code size, the codes in sub-blocks of
+  // up to 255 bytes, and the zero-length block that ends them.
+  std::string GifData(int minCodeSize) {
+    if (filled > 0) bytes += static_cast<char>(acc & 0xFF), acc = 0, filled = 0;
+    std::string s(1, static_cast<char>(minCodeSize));
+    for (size_t at = 0; at < bytes.size(); at += 255) {
+      const std::string block = bytes.substr(at, 255);
+      s += static_cast<char>(block.size());
+      s += block;
+    }
+    return s + '\0';
   }
-  return s + '\0';
+};
+
+// LZW codes of `bits` bits each, as they are given.
+inline std::string GifCodes(int minCodeSize, const std::vector<int>& codes, int bits) {
+  LsbBits out;
+  for (int code : codes) out.Put(code, bits);
+  return out.GifData(minCodeSize);
 }
 
 // The LZW data of colour indices sent as plain codes: minimum code size 8,
@@ -190,14 +200,8 @@ inline std::string GifCompressed(const std::vector<uint8_t>& indices, int minCod
   const int clear = 1 << minCodeSize;
   std::map<std::pair<int, int>, int> table;
   int next = clear + 2, size = minCodeSize + 1;
-  std::string packed;
-  uint32_t acc = 0;
-  int filled = 0;
-  auto put = [&](int code) {
-    acc |= static_cast<uint32_t>(code) << filled;
-    filled += size;
-    while (filled >= 8) packed += static_cast<char>(acc & 0xFF), acc >>= 8, filled -= 8;
-  };
+  LsbBits out;
+  auto put = [&](int code) { out.Put(code, size); };
   put(clear);
   int string = -1;
   for (uint8_t k : indices) {
@@ -226,14 +230,7 @@ inline std::string GifCompressed(const std::vector<uint8_t>& indices, int minCod
   }
   if (string >= 0) put(string);
   put(clear + 1);
-  if (filled > 0) packed += static_cast<char>(acc & 0xFF);
-  std::string s(1, static_cast<char>(minCodeSize));
-  for (size_t at = 0; at < packed.size(); at += 255) {
-    const std::string block = packed.substr(at, 255);
-    s += static_cast<char>(block.size());
-    s += block;
-  }
-  return s + '\0';
+  return out.GifData(minCodeSize);
 }
 
 inline std::string GifColorTable(const std::vector<Rgb>& colors, int& sizeField) {
