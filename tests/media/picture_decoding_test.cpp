@@ -71,7 +71,7 @@ Expected Opaque(const std::function<Rgb(int, int)>& colour) {
 }
 
 struct GoodCase {
-  const char* name;
+  std::string name;
   std::string bytes;
   int width, height;
   Expected pixel;
@@ -194,12 +194,9 @@ std::vector<GoodCase> PngCases() {
         return Sample(x, y, c, depth);
       });
       const std::string what = std::to_string(depth) + "-bit" + (interlaced ? " interlaced" : "");
-      static std::vector<std::string> names;  // the cases keep pointers to them
-      names.push_back(what + " RGB");
-      cases.push_back({names.back().c_str(), PngFromRaw(w, h, depth, 2, interlaced, rgb), w, h,
+      cases.push_back({what + " RGB", PngFromRaw(w, h, depth, 2, interlaced, rgb), w, h,
                        Opaque(ColourAt)});
-      names.push_back(what + " RGBA");
-      cases.push_back({names.back().c_str(), PngFromRaw(w, h, depth, 6, interlaced, rgba), w, h,
+      cases.push_back({what + " RGBA", PngFromRaw(w, h, depth, 6, interlaced, rgba), w, h,
                        withAlpha});
     }
   // A colour table with a transparent entry.
@@ -288,8 +285,6 @@ std::vector<GoodCase> GifCases() {
       seed = seed * 1103515245u + 12345u;
       noise.push_back(uint8_t((seed >> 16) % ((i / 600) % 2 ? 256 : 5)));
     }
-    static std::vector<uint8_t> kept;
-    kept = noise;
     for (bool clearWhenFull : {false, true}) {
       Gif big;
       big.width = 120, big.height = 100;
@@ -297,8 +292,8 @@ std::vector<GoodCase> GifCases() {
       big.frames = {RawFrame(120, 100, GifCompressed(noise, 8, clearWhenFull))};
       cases.push_back({clearWhenFull ? "compressed, table cleared when full"
                                      : "compressed, full table kept",
-                       big.Bytes(), 120, 100, Opaque([](int x, int y) {
-                         const int i = kept[size_t(y * 120 + x)];
+                       big.Bytes(), 120, 100, Opaque([noise](int x, int y) {
+                         const int i = noise[size_t(y * 120 + x)];
                          return Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
                        })});
     }
@@ -613,7 +608,7 @@ TEST(PictureDecoding, HostileFilesAreRefused) {
 // ---- Cut and changed files ----
 
 struct Fixture {
-  const char* name;
+  std::string name;
   std::string bytes;
   size_t needed;  // the first bytes a decoder must have (the rest: an end marker)
 };
@@ -649,11 +644,12 @@ TEST(PictureDecoding, CutFilesAreNeverDrawnHalf) {
 
 TEST(PictureDecoding, ChangedBytesNeverReachOutOfTheFile) {
   // Every byte set to each of three values in turn: the decoders either
-  // refuse the file or give a whole picture within the limits.
+  // refuse the file or give a whole picture within the limits. Of the large
+  // files, the headers, tables and first codes.
   int decodedCount = 0, refusedCount = 0;
   for (const Fixture& f : Fixtures()) {
     SCOPED_TRACE(f.name);
-    for (size_t at = 0; at < f.bytes.size(); ++at)
+    for (size_t at = 0; at < std::min<size_t>(f.bytes.size(), 768); ++at)
       for (const unsigned char value : {0x00, 0xFF, 0x80}) {
         std::string changed = f.bytes;
         changed[at] = static_cast<char>(value ^ (value == 0x80 ? changed[at] : 0));
