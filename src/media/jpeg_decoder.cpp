@@ -91,7 +91,8 @@ bool JpegReadRows(JpegJob& job, unsigned char* pixels) {
       job.info.output_height != job.info.image_height || job.info.output_components != 4)
     return false;
   while (job.info.output_scanline < job.info.output_height) {
-    JSAMPROW row = pixels + static_cast<size_t>(job.info.output_scanline) * job.info.output_width * 4;
+    JSAMPROW row =
+        pixels + static_cast<size_t>(job.info.output_scanline) * job.info.output_width * 4;
     jpeg_read_scanlines(&job.info, &row, 1);
   }
   jpeg_finish_decompress(&job.info);

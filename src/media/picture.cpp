@@ -10,7 +10,6 @@
 #include "media/picture_formats.h"
 #include "platform/files.h"
 
-
 bool DecodePicture(const std::string& path, PicturePixels& out, std::string& reason) {
   out = PicturePixels{};
   const std::optional<int64_t> size = platform::FileSize(path);
@@ -39,19 +38,34 @@ bool DecodePictureBytes(std::string_view file, PicturePixels& out, std::string& 
   PicturePixels pixels;
   DecodeResult result = DecodeResult::Unsupported;
   switch (RecognisePicture(file)) {
-    case PictureFormat::Bmp: result = DecodeBmp(file, pixels); break;
-    case PictureFormat::Png: result = DecodePng(file, pixels); break;
-    case PictureFormat::Jpeg: result = DecodeJpeg(file, pixels); break;
-    case PictureFormat::Gif: result = DecodeGif(file, pixels); break;
-    case PictureFormat::Unknown: break;
+    case PictureFormat::Bmp:
+      result = DecodeBmp(file, pixels);
+      break;
+    case PictureFormat::Png:
+      result = DecodePng(file, pixels);
+      break;
+    case PictureFormat::Jpeg:
+      result = DecodeJpeg(file, pixels);
+      break;
+    case PictureFormat::Gif:
+      result = DecodeGif(file, pixels);
+      break;
+    case PictureFormat::Unknown:
+      break;
   }
   switch (result) {
     case DecodeResult::Ok:
       out = std::move(pixels);
       return true;
-    case DecodeResult::TooLarge: reason = "the picture is too large"; break;
-    case DecodeResult::Unsupported: reason = "it is not a picture this program can read"; break;
-    case DecodeResult::Damaged: reason = "the picture is damaged"; break;
+    case DecodeResult::TooLarge:
+      reason = "the picture is too large";
+      break;
+    case DecodeResult::Unsupported:
+      reason = "it is not a picture this program can read";
+      break;
+    case DecodeResult::Damaged:
+      reason = "the picture is damaged";
+      break;
   }
   return false;
 }
@@ -83,8 +97,8 @@ PictureCells PixelsToCells(const PicturePixels& pixels, int cols, int rows) {
     flat[i + 3] = 255;
   }
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(
-                                            CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+  chafa_symbol_map_add_by_tags(
+      symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
                                             CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, cols, rows);

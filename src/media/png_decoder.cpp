@@ -55,7 +55,8 @@ bool PngReadPixels(PngJob& job, png_bytep* rows) {
   png_set_add_alpha(job.png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(job.png);
   png_read_update_info(job.png, job.info);
-  if (png_get_rowbytes(job.png, job.info) != static_cast<size_t>(png_get_image_width(job.png, job.info)) * 4)
+  if (png_get_rowbytes(job.png, job.info) !=
+      static_cast<size_t>(png_get_image_width(job.png, job.info)) * 4)
     return false;
   png_read_image(job.png, rows);
   png_read_end(job.png, nullptr);

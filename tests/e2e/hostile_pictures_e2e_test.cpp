@@ -47,10 +47,10 @@ TEST(HostilePicturesInTmux, TheGamePlaysOnWithoutThem) {
         std::filesystem::copy_file(e.path(), home.Path(e.path().filename().string()));
     home.Write(c.file, "P6\n4096 4096\n65535\n");
     testsupport::Tmux tmux;
-    ASSERT_TRUE(tmux.Start("hostile", 44, 102, home.path(),
-                           {VELLAMORE_BINARY, "/V:LAKEPORT", "/H:CINDER", "/N:1", "/VAM", "/HAM",
-                            "/DEL:1", "/X"},
-                           {{"TERM", "xterm-256color"}}));
+    ASSERT_TRUE(tmux.Start(
+        "hostile", 44, 102, home.path(),
+        {VELLAMORE_BINARY, "/V:LAKEPORT", "/H:CINDER", "/N:1", "/VAM", "/HAM", "/DEL:1", "/X"},
+        {{"TERM", "xterm-256color"}}));
     // The first-pitch ceremony waits for a key after each anthem.
     ASSERT_TRUE(tmux.WaitForText("Click or hit any key to continue...", 10000));
     ASSERT_TRUE(tmux.SendKeys({"x"}));

@@ -16,6 +16,7 @@
 #include "picture_files_builders.h"
 #include "platform/files.h"
 #include "support/picture_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ using testing_support::PngChunk;
 using testing_support::PngFromRaw;
 
 // Eight colours; the 4 x 2 test picture shows them in this order, row by row.
-const Rgb kColours[8] = {{200, 30, 40},   {20, 180, 60},  {30, 60, 210},  {250, 250, 250},
-                         {0, 0, 0},       {128, 128, 128}, {230, 200, 20}, {20, 200, 220}};
+const Rgb kColours[8] = {{200, 30, 40}, {20, 180, 60},   {30, 60, 210},  {250, 250, 250},
+                         {0, 0, 0},     {128, 128, 128}, {230, 200, 20}, {20, 200, 220}};
 
 int IndexAt(int x, int y) {
   return (x + 4 * y) % 8;
@@ -50,8 +51,8 @@ std::vector<std::vector<uint32_t>> Rows(int w, int h, const std::function<uint32
 
 std::string Read(const std::string& fixture) {
   std::string bytes;
-  EXPECT_TRUE(platform::ReadFileBytes(std::string(VELLAMORE_TEST_DATA) + "/pictures/" + fixture,
-                                      bytes))
+  EXPECT_TRUE(
+      platform::ReadFileBytes(std::string(VELLAMORE_TEST_DATA) + "/pictures/" + fixture, bytes))
       << fixture;
   return bytes;
 }
@@ -111,18 +112,21 @@ std::vector<GoodCase> BitmapCases() {
     // The last row's two bytes of padding need not be there.
     cases.push_back({"1-bit, nine pixels a row", b.Bytes(), 9, 2, Opaque([](int x, int y) {
                        return (x + y) % 2 ? Rgb{240, 230, 220} : Rgb{10, 20, 30};
-                     }), 0, 2});
+                     }),
+                     0, 2});
   }
   // 16 bits: 5-5-5 by default, 5-6-5 by masks; 0x10 of 0x1F is 132 of 255,
   // 0x20 of 0x3F is 130.
   {
     const uint32_t v555[8] = {0x7C00, 0x03E0, 0x001F, 0x7FFF, 0, 0x4210, 0x7FE0, 0x03FF};
-    const Rgb c555[8] = {{255, 0, 0},     {0, 255, 0},   {0, 0, 255},   {255, 255, 255},
-                         {0, 0, 0},       {132, 132, 132}, {255, 255, 0}, {0, 255, 255}};
+    const Rgb c555[8] = {{255, 0, 0}, {0, 255, 0},     {0, 0, 255},   {255, 255, 255},
+                         {0, 0, 0},   {132, 132, 132}, {255, 255, 0}, {0, 255, 255}};
     cases.push_back({"16-bit 5-5-5",
                      Bmp(16, Rows(4, 2, [&](int x, int y) { return v555[IndexAt(x, y)]; })).Bytes(),
                      4, 2, Opaque([c555](int x, int y) { return c555[IndexAt(x, y)]; })});
-    Bitmap b = Bmp(16, Rows(4, 2, [](int x, int) { return x == 0 ? 0xF800u : x == 1 ? 0x0400u : 0x001Fu; }));
+    Bitmap b = Bmp(16, Rows(4, 2, [](int x, int) {
+                     return x == 0 ? 0xF800u : x == 1 ? 0x0400u : 0x001Fu;
+                   }));
     b.compression = 3;
     b.masks = {0xF800, 0x07E0, 0x001F};
     cases.push_back({"16-bit 5-6-5 masks", b.Bytes(), 4, 2, Opaque([](int x, int) {
@@ -133,7 +137,8 @@ std::vector<GoodCase> BitmapCases() {
   // long header carry a real alpha.
   {
     cases.push_back({"32-bit, alpha never set", Bmp(32, rgb24).Bytes(), 4, 2, Opaque(ColourAt)});
-    Bitmap b = Bmp(32, Rows(4, 2, [](int x, int y) { return 0x80000000u | Packed24(ColourAt(x, y)); }));
+    Bitmap b =
+        Bmp(32, Rows(4, 2, [](int x, int y) { return 0x80000000u | Packed24(ColourAt(x, y)); }));
     b.headerSize = 124;
     b.compression = 3;
     b.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
@@ -174,7 +179,10 @@ std::vector<GoodCase> BitmapCases() {
 // 8-bit ones times 257, so that any rounding gives the 8-bit value back.
 uint32_t Sample(int x, int y, int c, int depth) {
   const Rgb rgb = ColourAt(x, y);
-  const uint32_t v = c == 0 ? rgb.r : c == 1 ? rgb.g : c == 2 ? rgb.b : uint32_t((x * 60 + y * 15) % 256);
+  const uint32_t v = c == 0   ? rgb.r
+                     : c == 1 ? rgb.g
+                     : c == 2 ? rgb.b
+                              : uint32_t((x * 60 + y * 15) % 256);
   return depth == 16 ? v * 257 : v;
 }
 
@@ -194,25 +202,38 @@ std::vector<GoodCase> PngCases() {
         return Sample(x, y, c, depth);
       });
       const std::string what = std::to_string(depth) + "-bit" + (interlaced ? " interlaced" : "");
-      cases.push_back({what + " RGB", PngFromRaw(w, h, depth, 2, interlaced, rgb), w, h,
-                       Opaque(ColourAt)});
-      cases.push_back({what + " RGBA", PngFromRaw(w, h, depth, 6, interlaced, rgba), w, h,
-                       withAlpha});
+      cases.push_back(
+          {what + " RGB", PngFromRaw(w, h, depth, 2, interlaced, rgb), w, h, Opaque(ColourAt)});
+      cases.push_back(
+          {what + " RGBA", PngFromRaw(w, h, depth, 6, interlaced, rgba), w, h, withAlpha});
     }
   // A colour table with a transparent entry.
   {
     std::string plte;
     for (const Rgb& c : kColours) plte += std::string{char(c.r), char(c.g), char(c.b)};
     const std::string trns("\xFF\xFF\x00", 3);  // colour 2 invisible
-    const std::string raw = PngRaw(4, 2, 8, 1, false, [](int x, int y, int) {
-      return uint32_t(IndexAt(x, y));
-    });
-    cases.push_back({"colour table with transparency",
-                     PngFromRaw(4, 2, 8, 3, 0, raw, PngChunk("PLTE", plte) + PngChunk("tRNS", trns)),
-                     4, 2, [](int x, int y) {
-                       const Rgb c = ColourAt(x, y);
-                       return Rgba{c.r, c.g, c.b, IndexAt(x, y) == 2 ? 0 : 255};
-                     }});
+    const std::string raw =
+        PngRaw(4, 2, 8, 1, false, [](int x, int y, int) { return uint32_t(IndexAt(x, y)); });
+    cases.push_back(
+        {"colour table with transparency",
+         PngFromRaw(4, 2, 8, 3, 0, raw, PngChunk("PLTE", plte) + PngChunk("tRNS", trns)), 4, 2,
+         [](int x, int y) {
+           const Rgb c = ColourAt(x, y);
+           return Rgba{c.r, c.g, c.b, IndexAt(x, y) == 2 ? 0 : 255};
+         }});
+  }
+  // Indices past a colour table of four: black.
+  {
+    std::string plte;
+    for (int i = 0; i < 4; ++i)
+      plte += std::string{char(kColours[i].r), char(kColours[i].g), char(kColours[i].b)};
+    const std::string raw =
+        PngRaw(4, 2, 8, 1, false, [](int x, int y, int) { return uint32_t(IndexAt(x, y)); });
+    cases.push_back({"indices past the colour table",
+                     PngFromRaw(4, 2, 8, 3, 0, raw, PngChunk("PLTE", plte)), 4, 2,
+                     Opaque([](int x, int y) {
+                       return IndexAt(x, y) < 4 ? ColourAt(x, y) : Rgb{0, 0, 0};
+                     })});
   }
   // Grey levels at 2 bits (0, 85, 170, 255), grey with alpha at 16 bits.
   {
@@ -278,7 +299,8 @@ std::vector<GoodCase> GifCases() {
   // repeat their own first index, a full table kept or cleared.
   {
     std::vector<Rgb> colours(256);
-    for (int i = 0; i < 256; ++i) colours[size_t(i)] = Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
+    for (int i = 0; i < 256; ++i)
+      colours[size_t(i)] = Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
     std::vector<uint8_t> noise;
     uint32_t seed = 12345;
     for (int i = 0; i < 120 * 100; ++i) {
@@ -290,12 +312,12 @@ std::vector<GoodCase> GifCases() {
       big.width = 120, big.height = 100;
       big.colors = colours;
       big.frames = {RawFrame(120, 100, GifCompressed(noise, 8, clearWhenFull))};
-      cases.push_back({clearWhenFull ? "compressed, table cleared when full"
-                                     : "compressed, full table kept",
-                       big.Bytes(), 120, 100, Opaque([noise](int x, int y) {
-                         const int i = noise[size_t(y * 120 + x)];
-                         return Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
-                       })});
+      cases.push_back(
+          {clearWhenFull ? "compressed, table cleared when full" : "compressed, full table kept",
+           big.Bytes(), 120, 100, Opaque([noise](int x, int y) {
+             const int i = noise[size_t(y * 120 + x)];
+             return Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
+           })});
     }
     std::vector<uint8_t> runs;
     for (int y = 0; y < 30; ++y)
@@ -304,9 +326,8 @@ std::vector<GoodCase> GifCases() {
     flat.width = 40, flat.height = 30;
     flat.colors = Palette8();
     flat.frames = {RawFrame(40, 30, GifCompressed(runs, 3, true))};
-    cases.push_back({"compressed runs of one colour", flat.Bytes(), 40, 30, Opaque([](int x, int y) {
-                       return kColours[y < 20 ? 3 : x % 8];
-                     })});
+    cases.push_back({"compressed runs of one colour", flat.Bytes(), 40, 30,
+                     Opaque([](int x, int y) { return kColours[y < 20 ? 3 : x % 8]; })});
   }
   // Frames reaching past the screen are clipped; the screen outside the
   // frame is transparent; indices past the colour table are black.
@@ -325,8 +346,9 @@ std::vector<GoodCase> GifCases() {
                        return i == 0 ? Rgba{200, 30, 40, 255} : Rgba{20, 180, 60, 255};
                      }});
     off.frames = {Frame(100, 50, 4, 2, std::vector<uint8_t>(8, 1))};
-    cases.push_back({"frame wholly off the screen", off.Bytes(), 4, 2,
-                     [](int, int) { return Rgba{0, 0, 0, 0}; }});
+    cases.push_back({"frame wholly off the screen", off.Bytes(), 4, 2, [](int, int) {
+                       return Rgba{0, 0, 0, 0};
+                     }});
   }
   return cases;
 }
@@ -383,6 +405,23 @@ TEST(PictureDecoding, GifFirstFrameIsLaidOnItsScreen) {
 
 TEST(PictureDecoding, JpegColoursComeThrough) {
   for (const GoodCase& c : JpegCases()) ExpectDecoded(c);
+}
+
+// The format is told by the file's first bytes, whatever its name says.
+TEST(PictureDecoding, TheFirstBytesDecideNotTheName) {
+  testing_support::TempFolder home;
+  home.Write("PARK.BMP", testing_support::Png(4, 2, ColourAt));
+  home.Write("LOGO.GIF",
+             Bmp(24, Rows(4, 2, [](int x, int y) { return Packed24(ColourAt(x, y)); })).Bytes());
+  home.Write("FIELD.PNG", "P6\n4096 4096\n65535\n");
+  PicturePixels pixels;
+  std::string reason;
+  EXPECT_TRUE(DecodePicture(home.Path("PARK.BMP"), pixels, reason)) << reason;
+  EXPECT_TRUE(DecodePicture(home.Path("LOGO.GIF"), pixels, reason)) << reason;
+  EXPECT_EQ(pixels.width, 4);
+  EXPECT_FALSE(DecodePicture(home.Path("FIELD.PNG"), pixels, reason));
+  EXPECT_EQ(reason, "it is not a picture this program can read");
+  EXPECT_TRUE(pixels.rgba.empty());
 }
 
 // ---- Hostile files ----
@@ -578,7 +617,8 @@ std::vector<HostileCase> HostileCases() {
          kDamaged},
         // A DC table symbol past 15 bits.
         {"JPEG DC symbol out of range", With(jpeg, dht + 21, "\xC8"), kDamaged},
-        {"JPEG scan data garbled", [&] {
+        {"JPEG scan data garbled",
+         [&] {
            std::string s = jpeg;
            const size_t sos = s.find("\xFF\xDA");
            for (size_t i = sos + 14; i + 2 < s.size(); i += 3) s[i] = '\x00';
@@ -631,7 +671,8 @@ TEST(PictureDecoding, CutFilesAreNeverDrawnHalf) {
     for (size_t length = 0; length < f.bytes.size(); ++length) {
       PicturePixels pixels;
       std::string reason;
-      const bool decoded = DecodePictureBytes(std::string_view(f.bytes).substr(0, length), pixels, reason);
+      const bool decoded =
+          DecodePictureBytes(std::string_view(f.bytes).substr(0, length), pixels, reason);
       if (length < f.needed) {
         EXPECT_FALSE(decoded) << "cut to " << length << " bytes";
       }

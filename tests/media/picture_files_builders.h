@@ -51,7 +51,7 @@ inline std::string BmpRow(const std::vector<uint32_t>& values, int bits) {
 }
 
 struct Bitmap {
-  uint32_t headerSize = 40;  // 12: the OS/2 header
+  uint32_t headerSize = 40;       // 12: the OS/2 header
   int32_t width = 4, height = 2;  // a negative height: rows stored top down
   uint32_t planes = 1, bits = 24, compression = 0, colorsUsed = 0;
   std::vector<uint32_t> masks;  // in the header (52 bytes and more) or after it
@@ -297,7 +297,8 @@ struct Gif {
       Le16(s, static_cast<uint32_t>(f.width));
       Le16(s, static_cast<uint32_t>(f.height));
       int localSize = 0;
-      const std::string local = f.localColors.empty() ? "" : GifColorTable(f.localColors, localSize);
+      const std::string local =
+          f.localColors.empty() ? "" : GifColorTable(f.localColors, localSize);
       s += static_cast<char>((local.empty() ? 0 : 0x80 | localSize) | (f.interlaced ? 0x40 : 0));
       s += local;
       if (!f.lzw.empty()) {
@@ -314,7 +315,8 @@ struct Gif {
         for (int y = 0; y < f.height; ++y) order.push_back(y);
       }
       for (int y : order)
-        for (int x = 0; x < f.width; ++x) sent.push_back(f.indices[static_cast<size_t>(y * f.width + x)]);
+        for (int x = 0; x < f.width; ++x)
+          sent.push_back(f.indices[static_cast<size_t>(y * f.width + x)]);
       s += GifLiterals(sent);
     }
     return s + ';';
