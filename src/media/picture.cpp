@@ -1,14 +1,14 @@
 #include "media/picture.h"
 
 #include <chafa.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
+#include "media/picture_formats.h"
 #include "platform/files.h"
-
 
 bool DecodePicture(const std::string& path, PicturePixels& out, std::string& reason) {
   out = PicturePixels{};
@@ -26,33 +26,61 @@ bool DecodePicture(const std::string& path, PicturePixels& out, std::string& rea
     reason = "the file cannot be read";
     return false;
   }
+  return DecodePictureBytes(file, out, reason);
+}
+
+bool DecodePictureBytes(std::string_view file, PicturePixels& out, std::string& reason) {
+  out = PicturePixels{};
   if (file.empty()) {
     reason = "the file is empty";
     return false;
   }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
-  const int length = static_cast<int>(file.size());
-  int w = 0, h = 0, channels = 0;
-  // The size first: a picture too large is refused before any pixel is made.
-  if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) {
-    reason = "it is not a picture this program can read";
-    return false;
+  PicturePixels pixels;
+  DecodeResult result = DecodeResult::Unsupported;
+  switch (RecognisePicture(file)) {
+    case PictureFormat::Bmp:
+      result = DecodeBmp(file, pixels);
+      break;
+    case PictureFormat::Png:
+      result = DecodePng(file, pixels);
+      break;
+    case PictureFormat::Jpeg:
+      result = DecodeJpeg(file, pixels);
+      break;
+    case PictureFormat::Gif:
+      result = DecodeGif(file, pixels);
+      break;
+    case PictureFormat::Unknown:
+      break;
   }
-  if (w <= 0 || h <= 0 || w > kPictureMaxSide || h > kPictureMaxSide ||
-      static_cast<long long>(w) * h > kPictureMaxPixels) {
-    reason = "the picture is too large";
-    return false;
+  switch (result) {
+    case DecodeResult::Ok:
+      out = std::move(pixels);
+      return true;
+    case DecodeResult::TooLarge:
+      reason = "the picture is too large";
+      break;
+    case DecodeResult::Unsupported:
+      reason = "it is not a picture this program can read";
+      break;
+    case DecodeResult::Damaged:
+      reason = "the picture is damaged";
+      break;
   }
-  unsigned char* pixels = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
-  if (!pixels) {
-    reason = "the picture is damaged";
-    return false;
-  }
-  out.width = w;
-  out.height = h;
-  out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(pixels);
-  return true;
+  return false;
+}
+
+PictureFormat RecognisePicture(std::string_view file) {
+  if (file.starts_with("\x89PNG\r\n\x1a\n")) return PictureFormat::Png;
+  if (file.starts_with("\xFF\xD8\xFF")) return PictureFormat::Jpeg;
+  if (file.starts_with("GIF87a") || file.starts_with("GIF89a")) return PictureFormat::Gif;
+  if (file.starts_with("BM")) return PictureFormat::Bmp;
+  return PictureFormat::Unknown;
+}
+
+bool PictureSizeAllowed(long long width, long long height) {
+  return width > 0 && height > 0 && width <= kPictureMaxSide && height <= kPictureMaxSide &&
+         width * height <= kPictureMaxPixels;
 }
 
 PictureCells PixelsToCells(const PicturePixels& pixels, int cols, int rows) {
@@ -69,8 +97,8 @@ PictureCells PixelsToCells(const PicturePixels& pixels, int cols, int rows) {
     flat[i + 3] = 255;
   }
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(
-                                            CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+  chafa_symbol_map_add_by_tags(
+      symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
                                             CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, cols, rows);

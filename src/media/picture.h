@@ -1,15 +1,19 @@
 // Pictures turned into character cells: a photograph or a logo file is
-// decoded (BMP, PNG, JPEG, GIF and the other formats stb_image reads) and
-// libchafa picks, for every cell of the rectangle it is stretched to, the
-// block or shape character and the two colours (xterm 256-colour palette)
-// that look most like that part of the picture.
+// decoded and libchafa picks, for every cell of the rectangle it is stretched
+// to, the block or shape character and the two colours (xterm 256-colour
+// palette) that look most like that part of the picture.
 //
-// Anything that is not a picture the decoder knows (a missing, truncated or
-// damaged file, a directory, an unknown format, a picture too large to
-// decode safely) gives no cells and a one-line reason.
+// A picture is a file users hand the program, so it is read as untrusted:
+// only BMP, PNG, JPEG and GIF are accepted, told apart by their first bytes
+// (not by the name); PNG, JPEG and GIF are decoded by libpng, libjpeg-turbo
+// and giflib, BMP by a reader of this program's own; the file's size and the
+// picture's width and height are checked before any pixel is made. Anything
+// else (a missing, cut or damaged file, a directory, another format, a
+// picture too large) gives no cells and a one-line reason.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/device.h"
@@ -34,6 +38,8 @@ struct PictureCells {
 // Reads and decodes the picture file. False (and a reason) when it is not a
 // picture that can be shown.
 bool DecodePicture(const std::string& path, PicturePixels& out, std::string& reason);
+// The same for a file already read into memory.
+bool DecodePictureBytes(std::string_view file, PicturePixels& out, std::string& reason);
 
 // Stretches the pixels over cols x rows cells. Transparent parts are laid on
 // black.

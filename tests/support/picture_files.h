@@ -1,8 +1,10 @@
 // Tiny picture files for tests, made byte by byte: 24-bit and 8-bit BMP,
-// PNG (stored, uncompressed deflate blocks) and a grey baseline JPEG. Each
+// PNG (stored, uncompressed deflate blocks, any header) and a grey baseline
+// JPEG. Each
 // returns the file's bytes; the pixel function gives the colour of (x, y).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -95,19 +97,22 @@ inline std::string Bmp8(int w, int h, const PixelFunction& pixel) {
   return s;
 }
 
-// A PNG of 8-bit RGB pixels; the image data in stored deflate blocks.
-inline std::string Png(int w, int h, const PixelFunction& pixel) {
+// A PNG chunk: length, type, data and CRC.
+inline std::string PngChunk(const std::string& type, const std::string& data) {
   using namespace picture_detail;
-  std::string raw;
-  for (int y = 0; y < h; ++y) {
-    raw += '\0';  // no filter
-    for (int x = 0; x < w; ++x) {
-      const Rgb p = pixel(x, y);
-      raw += static_cast<char>(p.r);
-      raw += static_cast<char>(p.g);
-      raw += static_cast<char>(p.b);
-    }
-  }
+  std::string c;
+  Be32(c, static_cast<uint32_t>(data.size()));
+  c += type + data;
+  Be32(c, Crc32(type + data));
+  return c;
+}
+
+// A PNG with the given header fields whose image data, filter bytes and all,
+// is `raw`, kept in stored (uncompressed) deflate blocks. The chunks `extra`
+// (a palette, a transparency chunk) stand before the image data.
+inline std::string PngFromRaw(int w, int h, int depth, int colorType, int interlace,
+                              const std::string& raw, const std::string& extra = "") {
+  using namespace picture_detail;
   std::string z = "\x78\x01";
   for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
     const size_t n = std::min<size_t>(65535, raw.size() - at);
@@ -120,19 +125,30 @@ inline std::string Png(int w, int h, const PixelFunction& pixel) {
   uint32_t a = 1, b = 0;
   for (unsigned char c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
   Be32(z, (b << 16) | a);
-  auto chunk = [](const std::string& type, const std::string& data) {
-    std::string c;
-    Be32(c, static_cast<uint32_t>(data.size()));
-    c += type + data;
-    Be32(c, Crc32(type + data));
-    return c;
-  };
   std::string ihdr;
   Be32(ihdr, static_cast<uint32_t>(w));
   Be32(ihdr, static_cast<uint32_t>(h));
-  ihdr += std::string("\x08\x02\x00\x00\x00", 5);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", z) +
-         chunk("IEND", "");
+  ihdr += static_cast<char>(depth);
+  ihdr += static_cast<char>(colorType);
+  ihdr += std::string("\x00\x00", 2);
+  ihdr += static_cast<char>(interlace);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) + extra +
+         PngChunk("IDAT", z) + PngChunk("IEND", "");
+}
+
+// A PNG of 8-bit RGB pixels.
+inline std::string Png(int w, int h, const PixelFunction& pixel) {
+  std::string raw;
+  for (int y = 0; y < h; ++y) {
+    raw += '\0';  // no filter
+    for (int x = 0; x < w; ++x) {
+      const Rgb p = pixel(x, y);
+      raw += static_cast<char>(p.r);
+      raw += static_cast<char>(p.g);
+      raw += static_cast<char>(p.b);
+    }
+  }
+  return PngFromRaw(w, h, 8, 2, 0, raw);
 }
 
 // An 8 x 8 baseline JPEG of one grey level (one block: its DC value only).
