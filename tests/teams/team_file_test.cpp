@@ -768,13 +768,13 @@ TEST_F(TeamFileTest, SampleSeasonLeagueLinesAreTheTotalsOfItsClubs) {
     std::map<std::string, int> divisions;
   };
   std::map<std::string, Totals> byLeague;
-  for (const std::string& file : platform::ListFolder(home, "2024*.DAT")) {
+  for (const std::string& file : platform::ListFolder(home, "2021*.DAT")) {
     SCOPED_TRACE(file);
     teams = TeamModel{};
     InitTeamArrays();
     Load(file, 1);
     ASSERT_FALSE(teams.TeamLoadFailed);
-    EXPECT_EQ(teams.TeamSeason[1], "2024");
+    EXPECT_EQ(teams.TeamSeason[1], "2021");
     Totals& sum = byLeague[teams.TeamLeague[1]];
     sum.clubs += 1;
     sum.divisions[teams.TeamDivision[1]] += 1;
@@ -808,11 +808,11 @@ TEST_F(TeamFileTest, SampleSeasonLeagueLinesAreTheTotalsOfItsClubs) {
     SCOPED_TRACE("league " + league);
     EXPECT_EQ(sum.clubs, 8);
     EXPECT_EQ(sum.divisions, (std::map<std::string, int>{{"E", 4}, {"W", 4}}));
-    leagues.SearchKey = "2024" + league;
+    leagues.SearchKey = "2021" + league;
     FindLeagueAverages();
     ASSERT_TRUE(leagues.AverageFound);
     const LeagueAverageRecord& line = leagueAverages.LeagueAverages[leagues.AverageIndex];
-    ASSERT_EQ(line.Key, "2024");
+    ASSERT_EQ(line.Key, "2021");
     EXPECT_EQ(line.TeamCount, sum.clubs);
     EXPECT_EQ(line.Innings, sum.ip);
     EXPECT_EQ(line.Hits, sum.h);
