@@ -127,8 +127,8 @@ TEST_F(ShippedPicturesTest, FieldersStandOnTheDrawnField) {
       // The picture fills rows 6 to 43 and every column.
       const int x = static_cast<int>((col - 0.5) * picture.width / 102);
       const int y = static_cast<int>((row - 5.5) * picture.height / 38);
-      EXPECT_TRUE(OnTheField(picture, x, y)) << "position " << position << " at row " << row
-                                             << ", column " << col;
+      EXPECT_TRUE(OnTheField(picture, x, y))
+          << "position " << position << " at row " << row << ", column " << col;
     }
   }
 }
