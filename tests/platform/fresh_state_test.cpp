@@ -15,6 +15,7 @@
 #include "shell/preferences.h"
 #include "shell/settings.h"
 #include "stats/standings.h"
+#include "support/run_tables.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -38,12 +39,7 @@ void ExpectNothingLeftBehind() {
 // What a run leaves: a managed team, a rotation, standings, a league line,
 // options, a mode, a photograph, scripted draws and another current folder.
 void LeaveARunBehind(const testing_support::TempFolder& folder) {
-  AddHumanTeam("HAWKS");
-  RotationRecord hawks;
-  hawks.TeamKey = "HAWKS       ";
-  AddRotationRecord(hawks);
-  long row = 0;
-  SearchSta("A", "E", "98Hawks", row);
+  testing_support::LeaveRunTables();
   ApplyLeagueAverageLine("2019A      21240  20152   4028    382   2640   7402  20948     15");
   settings.VisitorTeamFile = "HAWKS";
   settings.ManualModeDelay = 7;

@@ -73,9 +73,35 @@ long FieldNumber(const std::string& line, size_t from, size_t to) {
   return text.find_first_not_of(' ') == std::string::npos ? 0 : std::stol(text);
 }
 
+// A field of a player line, as the guide names it for a batter's line and
+// for a pitcher's (nullptr: the field is not on that line), and what the
+// loader read into it.
 struct Statistic {
-  const char* words;  // how the guide's column row begins
+  const char* batterWords;
+  const char* pitcherWords;
   std::function<long(long slot)> loaded;
+};
+
+const PlayerRecord& P(long slot) {
+  return Player(slot, 1);
+}
+
+const Statistic kStatistics[] = {
+    {"at-bats", "innings pitched", [](long s) { return P(s).DatAtBatsOrInnings; }},
+    {"hits", "hits allowed", [](long s) { return P(s).DatHits; }},
+    {"doubles", "doubles allowed", [](long s) { return P(s).DatDoubles; }},
+    {"triples", "triples allowed", [](long s) { return P(s).DatTriples; }},
+    {"home runs", "home runs allowed", [](long s) { return P(s).DatHomeRuns; }},
+    {"walks", "walks allowed", [](long s) { return P(s).DatWalks; }},
+    {"strikeouts", "strikeouts", [](long s) { return P(s).DatStrikeouts; }},
+    {"runs batted in", "earned-run average times 100", [](long s) { return P(s).DatRbiOrEra; }},
+    {"errors", "wins", [](long s) { return P(s).DatDefenseOrWins; }},
+    {"stolen bases", "losses", [](long s) { return P(s).DatStolenBasesOrLosses; }},
+    {"caught stealing", "saves", [](long s) { return P(s).DatCaughtStealingOrSaves; }},
+    {"games", "games", [](long s) { return P(s).DatGames; }},
+    {"games at a position", "games started", [](long s) { return P(s).ListedPositionGames[1]; }},
+    {"the position", nullptr, [](long s) { return P(s).PlayerPosition; }},
+    {nullptr, "his own at-bats", [](long s) { return teams.PitcherBatAtBats(s, 1); }},
 };
 
 // Loads a shipped team file as team 1.
@@ -105,13 +131,17 @@ bool RowIs(const std::string& text, const std::string& words) {
   return false;
 }
 
+// Each field the guide names on the line reads, in its columns of the
+// example, what the loader read.
 void ExpectColumnsRead(const std::vector<ColumnRow>& rows, const std::string& example, long slot,
-                       const std::vector<Statistic>& statistics) {
-  for (const Statistic& st : statistics) {
-    SCOPED_TRACE(st.words);
+                       bool pitcher) {
+  for (const Statistic& st : kStatistics) {
+    const char* words = pitcher ? st.pitcherWords : st.batterWords;
+    if (!words) continue;
+    SCOPED_TRACE(words);
     int found = 0;
     for (const ColumnRow& r : rows) {
-      if (!RowIs(r.text, st.words)) continue;
+      if (!RowIs(r.text, words)) continue;
       ++found;
       EXPECT_EQ(FieldNumber(example, r.from, r.to), st.loaded(slot))
           << "columns " << r.from << "-" << r.to;
@@ -122,18 +152,22 @@ void ExpectColumnsRead(const std::vector<ColumnRow>& rows, const std::string& ex
 
 class TeamGuideTest : public ::testing::Test {
  protected:
-  std::vector<std::string> chapter_ = TeamFileChapter();
+  // The example under the guide's n-th ruler, which must be a line of the
+  // shipped `file`; the file is loaded as team 1.
+  void ReadExample(int n, const std::string& file) {
+    Example(TeamFileChapter(), n, example_, rows_);
+    EXPECT_NE(testing_support::ShippedFileBytes(file).find(example_ + "\r\n"), std::string::npos)
+        << example_;
+    LoadShipped(file);
+  }
+  std::string example_;
+  std::vector<ColumnRow> rows_;
 };
 
 TEST_F(TeamGuideTest, HeaderExampleIsAShippedHeaderAtItsColumns) {
-  std::string example;
-  std::vector<ColumnRow> rows;
-  Example(chapter_, 1, example, rows);
-  EXPECT_NE(testing_support::ShippedFileBytes("2021AHAR.DAT").find(example + "\r\n"),
-            std::string::npos);
-  LoadShipped("2021AHAR.DAT");
-  for (const ColumnRow& r : rows) {
-    const std::string shown = example.substr(r.from - 1, r.to - r.from + 1);
+  ReadExample(1, "2021AHAR.DAT");
+  for (const ColumnRow& r : rows_) {
+    const std::string shown = example_.substr(r.from - 1, r.to - r.from + 1);
     if (r.from == 2) EXPECT_EQ(shown, teams.TeamLeague[1]);
     if (r.from == 10) EXPECT_EQ(shown, teams.TeamDivision[1]);
     if (r.from == 11) EXPECT_EQ(shown, teams.TeamSeason[1]);
@@ -143,66 +177,26 @@ TEST_F(TeamGuideTest, HeaderExampleIsAShippedHeaderAtItsColumns) {
 }
 
 TEST_F(TeamGuideTest, BatterColumnsReadWhatTheLoaderReads) {
-  std::string example;
-  std::vector<ColumnRow> rows;
-  Example(chapter_, 2, example, rows);
-  EXPECT_NE(testing_support::ShippedFileBytes("2021AHAR.DAT").find(example + "\r\n"),
-            std::string::npos);
-  LoadShipped("2021AHAR.DAT");
-  const long slot = SlotOf(example);
+  ReadExample(2, "2021AHAR.DAT");
+  const long slot = SlotOf(example_);
   ASSERT_GT(slot, 0);
-  auto p = [](long s) -> const PlayerRecord& { return Player(s, 1); };
-  ExpectColumnsRead(rows, example, slot,
-                    {{"at-bats", [&](long s) { return p(s).DatAtBatsOrInnings; }},
-                     {"hits", [&](long s) { return p(s).DatHits; }},
-                     {"doubles", [&](long s) { return p(s).DatDoubles; }},
-                     {"triples", [&](long s) { return p(s).DatTriples; }},
-                     {"home runs", [&](long s) { return p(s).DatHomeRuns; }},
-                     {"walks", [&](long s) { return p(s).DatWalks; }},
-                     {"strikeouts", [&](long s) { return p(s).DatStrikeouts; }},
-                     {"runs batted in", [&](long s) { return p(s).DatRbiOrEra; }},
-                     {"errors", [&](long s) { return p(s).DatDefenseOrWins; }},
-                     {"stolen bases", [&](long s) { return p(s).DatStolenBasesOrLosses; }},
-                     {"caught stealing", [&](long s) { return p(s).DatCaughtStealingOrSaves; }},
-                     {"games", [&](long s) { return p(s).DatGames; }},
-                     {"games at a position", [&](long s) { return p(s).ListedPositionGames[1]; }},
-                     {"the position", [&](long s) { return p(s).PlayerPosition; }}});
-  for (const ColumnRow& r : rows) {
+  ExpectColumnsRead(rows_, example_, slot, false);
+  for (const ColumnRow& r : rows_) {
     if (r.text.rfind("bats:", 0) == 0)
-      EXPECT_EQ(example.substr(r.from - 1, 1), Player(slot, 1).PlayerHand);
+      EXPECT_EQ(example_.substr(r.from - 1, 1), Player(slot, 1).PlayerHand);
   }
 }
 
 TEST_F(TeamGuideTest, PitcherColumnsReadWhatTheLoaderReads) {
-  std::string example;
-  std::vector<ColumnRow> rows;
-  Example(chapter_, 3, example, rows);
-  EXPECT_NE(testing_support::ShippedFileBytes("2021NMON.DAT").find(example + "\r\n"),
-            std::string::npos);
+  ReadExample(3, "2021NMON.DAT");
   // The staff line, not the same pitcher's batting entry in the line-up.
-  LoadShipped("2021NMON.DAT");
-  long slot = SlotOf(example);
+  long slot = SlotOf(example_);
   if (slot < 10) {
     for (long s = 10; s <= teams.LastPitcherSlot[1]; ++s)
       if (Player(s, 1).PlayerName == Player(slot, 1).PlayerName) slot = s;
   }
   ASSERT_GE(slot, 10);
-  auto p = [](long s) -> const PlayerRecord& { return Player(s, 1); };
-  ExpectColumnsRead(rows, example, slot,
-                    {{"innings pitched", [&](long s) { return p(s).DatAtBatsOrInnings; }},
-                     {"hits allowed", [&](long s) { return p(s).DatHits; }},
-                     {"doubles allowed", [&](long s) { return p(s).DatDoubles; }},
-                     {"triples allowed", [&](long s) { return p(s).DatTriples; }},
-                     {"home runs allowed", [&](long s) { return p(s).DatHomeRuns; }},
-                     {"walks allowed", [&](long s) { return p(s).DatWalks; }},
-                     {"strikeouts", [&](long s) { return p(s).DatStrikeouts; }},
-                     {"earned-run average times 100", [&](long s) { return p(s).DatRbiOrEra; }},
-                     {"wins", [&](long s) { return p(s).DatDefenseOrWins; }},
-                     {"losses", [&](long s) { return p(s).DatStolenBasesOrLosses; }},
-                     {"saves", [&](long s) { return p(s).DatCaughtStealingOrSaves; }},
-                     {"games", [&](long s) { return p(s).DatGames; }},
-                     {"games started", [&](long s) { return p(s).ListedPositionGames[1]; }},
-                     {"his own at-bats", [&](long s) { return teams.PitcherBatAtBats(s, 1); }}});
+  ExpectColumnsRead(rows_, example_, slot, true);
 }
 
 }  // namespace
