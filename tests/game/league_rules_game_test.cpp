@@ -56,10 +56,11 @@ TEST_F(LeagueRulesGameTest, HomeTeamRulesLetLeagueNsPitchersBat) {
     PlayPreparedGame();
     EXPECT_EQ(testing_support::UnbalancedBooks(), "");
     for (long team = 1; team <= 2; ++team) {
-      if (c.designatedHitter)
+      if (c.designatedHitter) {
         EXPECT_EQ(PitcherPlateAppearances(team), 0) << "team " << team;
-      else
+      } else {
         EXPECT_GT(PitcherPlateAppearances(team), 0) << "team " << team;
+      }
     }
   }
 }

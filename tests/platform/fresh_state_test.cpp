@@ -33,7 +33,9 @@ void ExpectNothingLeftBehind() {
   EXPECT_EQ(frame.ModeLetter, "");
   EXPECT_EQ(photos.CurrentPhoto, "");
   EXPECT_EQ(platform::ScriptedUniformsLeft(), 0u);
-  if (!leftIn.empty()) EXPECT_NE(std::filesystem::current_path(), leftIn);
+  if (!leftIn.empty()) {
+    EXPECT_NE(std::filesystem::current_path(), leftIn);
+  }
 }
 
 // What a run leaves: a managed team, a rotation, standings, a league line,

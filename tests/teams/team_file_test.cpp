@@ -828,10 +828,11 @@ TEST_F(TeamFileTest, SampleSeasonLeagueLinesAreTheTotalsOfItsClubs) {
     // league's rules: in league N, without the designated hitter, the
     // pitchers' own batting counts (a few thousand at-bats); in league A
     // they do not bat.
-    if (league == "N")
+    if (league == "N") {
       EXPECT_GT(sum.pitchersAB, 2000);
-    else
+    } else {
       EXPECT_EQ(sum.pitchersAB, 0);
+    }
     EXPECT_NEAR(sum.batH, sum.h, 0.01 * sum.h);
     EXPECT_NEAR(sum.batHR, sum.hr, 0.02 * sum.hr);
     EXPECT_NEAR(sum.batBB, sum.bb, 0.02 * sum.bb);

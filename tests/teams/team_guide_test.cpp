@@ -168,10 +168,18 @@ TEST_F(TeamGuideTest, HeaderExampleIsAShippedHeaderAtItsColumns) {
   ReadExample(1, "2021AHAR.DAT");
   for (const ColumnRow& r : rows_) {
     const std::string shown = example_.substr(r.from - 1, r.to - r.from + 1);
-    if (r.from == 2) EXPECT_EQ(shown, teams.TeamLeague[1]);
-    if (r.from == 10) EXPECT_EQ(shown, teams.TeamDivision[1]);
-    if (r.from == 11) EXPECT_EQ(shown, teams.TeamSeason[1]);
-    if (r.from == 13) EXPECT_EQ(shown, TrimRight(teams.TeamName[1]));
+    if (r.from == 2) {
+      EXPECT_EQ(shown, teams.TeamLeague[1]);
+    }
+    if (r.from == 10) {
+      EXPECT_EQ(shown, teams.TeamDivision[1]);
+    }
+    if (r.from == 11) {
+      EXPECT_EQ(shown, teams.TeamSeason[1]);
+    }
+    if (r.from == 13) {
+      EXPECT_EQ(shown, TrimRight(teams.TeamName[1]));
+    }
   }
   EXPECT_TRUE(teams.HasErrorData[1]);
 }
@@ -182,8 +190,9 @@ TEST_F(TeamGuideTest, BatterColumnsReadWhatTheLoaderReads) {
   ASSERT_GT(slot, 0);
   ExpectColumnsRead(rows_, example_, slot, false);
   for (const ColumnRow& r : rows_) {
-    if (r.text.rfind("bats:", 0) == 0)
+    if (r.text.rfind("bats:", 0) == 0) {
       EXPECT_EQ(example_.substr(r.from - 1, 1), Player(slot, 1).PlayerHand);
+    }
   }
 }
 
