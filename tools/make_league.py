@@ -5,13 +5,18 @@ Run by hand from the top of the repository:
 
     python3 tools/make_league.py [data-folder]
 
-It writes one team file per club (2024Axxx.DAT, 2024Nxxx.DAT) into the data
+It writes one team file per club (2021Axxx.DAT, 2021Nxxx.DAT) into the data
 folder (data/ by default) and puts the season's two league-average lines
-(2024A, 2024N) into its BASEBALL.CFG: the totals of the clubs' pitching
+(2021A, 2021N) into its BASEBALL.CFG: the totals of the clubs' pitching
 lines, league by league, so that a league-average player is average. The
-random numbers come from a fixed seed: a run writes the same files again.
+pitching lines meet the league's batting, its pitchers' own batting lines
+included in league N. The random numbers come from a fixed seed: a run
+writes the same files again.
 
-League A plays with the designated hitter, league N without; each has an
+League A plays with the designated hitter, league N without. The season is
+chosen for it: the game's home-team rules give a 2021 league A home team the
+designated hitter and a league N one none (league N has it from 2022 on),
+and start no extra inning with a runner on second. Each league has an
 East and a West division of four clubs. Every club has a strength of its own
 (from a cellar club to a pennant winner), and every player a role (power,
 contact, speed, glove; aces, long men, set-up men, closers, mop-up men) and
@@ -23,12 +28,13 @@ import os
 import random
 import sys
 
-SEASON = 2024
+SEASON = 2021
 SEED = 20240328
 
 # League, division, code, label (at most 10 characters after the year),
-# nickname, park photograph, park factors (batting/pitching, or None),
-# colour, strength rank (1 best .. 16 worst, spread over the leagues).
+# nickname, the drawing its park shares (one of the parks of STADIUM.TXT),
+# park factors (batting/pitching, or None), colour, strength rank (1 best ..
+# 16 worst, spread over the leagues).
 CLUBS = [
     ("A", "E", "HAR", "Harborview", "Gulls", "HARBOR.PNG", "96/97", "BLUE", 3),
     ("A", "E", "ASH", "Ashcombe", "Foxes", "PRAIRIE.PNG", None, "RED", 9),
@@ -47,6 +53,38 @@ CLUBS = [
     ("N", "W", "RAV", "Ravensford", "Crows", "GRANITE.PNG", None, "BRIGHT MAGENTA", 4),
     ("N", "W", "COP", "Copperton", "Miners", "SUMMIT.PNG", "103/102", "BRIGHT CYAN", 10),
 ]
+
+# Every club plays in a park of its own: its photograph (the club's label in
+# capitals, ".PNG") has a line of its own in STADIUM.TXT, with the camera of
+# the drawing it shares and its own caption: the park and the town (caption
+# part 1), the source (part 2) and the occasion (part 3). Parts 1 and 2, with
+# the ", " between them, leave a blank at the end of the photograph picker's
+# 35 columns, so that part 3 does not run into them.
+PARK_NAMES = {
+    "HAR": ("PIER FIELD", "EVENING GAME"),
+    "ASH": ("FOXGLOVE PARK", "HARVEST TIME"),
+    "RED": ("RIVERSIDE PARK", "SUNDAY MATINEE"),
+    "STO": ("QUARRY YARD", "OVERCAST DAY"),
+    "DUN": ("DROVERS FIELD", "DUSTY AFTERNOON"),
+    "COL": ("TROUT FIELD", "NIGHT GAME"),
+    "WES": ("FRONTIER PARK", "SUMMER SUNSET"),
+    "IRO": ("FOUNDRY YARD", "RAIN DELAY"),
+    "MIL": ("MILLRACE PARK", "LATE AFTERNOON"),
+    "BRA": ("BADGER YARD", "GREY SKIES"),
+    "MON": ("VOYAGEUR FIELD", "NIGHT GAME"),
+    "SAL": ("HERON BAY PARK", "SEA BREEZE"),
+    "HIG": ("EAGLE HEIGHTS", "UNDER THE LIGHTS"),
+    "PIN": ("TIMBER PARK", "SUMMER EVENING"),
+    "RAV": ("ROOKERY YARD", "CLOUDY DAY"),
+    "COP": ("MINERS FIELD", "NIGHT GAME"),
+}
+PHOTO_SOURCE = "VLM ART"
+PICKER_CAPTION_WIDTH = 35
+
+
+def park_photo(club):
+    return club[3].upper() + ".PNG"
+
 
 FIRST_NAMES = [
     "Aldo", "Ansel", "Arlo", "Avery", "Bram", "Brody", "Calder", "Cass", "Colby", "Corwin",
@@ -346,7 +384,7 @@ def pitcher_batting_entry(p):
 
 
 def make_club(rng, names, club, strength):
-    league, div, code, label, nick, photo, park, colour, _rank = club
+    league, div, code, label, nick, _drawing, park, colour, _rank = club
     off = strength + rng.gauss(0, 0.25)
     pit = 2 * strength - off
     dh = league == "A"
@@ -525,7 +563,7 @@ def settle_league(rng, clubs, wins):
 
 
 def team_file(c):
-    league, div, code, label, nick, photo, park, colour, _rank = c["club"]
+    league, div, code, label, nick, _drawing, park, colour, _rank = c["club"]
     lines = [f"; {label} {nick}: {SEASON} season, {league} league, division {div}.",
              "; A club of the sample league, made by tools/make_league.py."]
     header = new_line()
@@ -549,7 +587,7 @@ def team_file(c):
     options = [f"WL={c['wins']}-{c['losses']}"]
     if park:
         options.append(f"PE={park}")
-    options += [f"COL={colour}", f"PH={photo}", f"LOGO=LOGO-{SEASON}{league}{code}.PNG"]
+    options += [f"COL={colour}", f"PH={park_photo(c['club'])}", f"LOGO=LOGO-{SEASON}{league}{code}.PNG"]
     lines.append("*" + ",".join(options))
     return "\r\n".join(lines) + "\r\n"
 
@@ -592,6 +630,42 @@ def put_league_lines(cfg_path, lines):
         f.write("\r\n".join(kept).encode("ascii"))
 
 
+def park_line(club, cameras):
+    """The club's photograph line of STADIUM.TXT: the camera columns 21-50 of
+    the line of the drawing it shares, and the club's caption."""
+    name, occasion = PARK_NAMES[club[2]]
+    part1 = f"{name}, {club[3].upper()}"
+    if len(part1) > 26 or len(part1) + 2 + len(PHOTO_SOURCE) >= PICKER_CAPTION_WIDTH:
+        raise ValueError(f"the caption {part1!r} does not fit the photograph picker")
+    line = new_line() + [" "] * 20
+    field(line, 1, 20, park_photo(club), right=False)
+    for i, ch in enumerate(cameras[club[5]]):
+        line[20 + i] = ch
+    field(line, 53, 26, part1, right=False)
+    field(line, 80, 19, PHOTO_SOURCE, right=False)
+    field(line, 100, 16, occasion, right=False)
+    return finish(line)
+
+
+def put_park_lines(list_path):
+    """Puts the clubs' photograph lines into STADIUM.TXT after its other
+    photograph lines, in place of the ones an earlier run wrote."""
+    with open(list_path, "rb") as f:
+        rows = f.read().decode("ascii").split("\r\n")
+    ending = rows[-1] == ""
+    if ending:
+        rows.pop()
+    own = {park_photo(c) for c in CLUBS}
+    kept = [r for r in rows if r[:20].strip().upper() not in own]
+    cameras = {r[:20].strip().upper(): r[20:50] for r in kept if r and not r.startswith("*")}
+    missing = sorted({c[5] for c in CLUBS} - set(cameras))
+    if missing:
+        raise SystemExit(f"STADIUM.TXT has no line for the drawings {', '.join(missing)}")
+    lines = [park_line(c, cameras) for c in CLUBS]
+    with open(list_path, "wb") as f:
+        f.write("\r\n".join(kept + lines + ([""] if ending else [])).encode("ascii"))
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "data"
     rng = random.Random(SEED)
@@ -612,6 +686,7 @@ def main():
             f.write(team_file(c).encode("ascii"))
     lines = [league_line(f"{SEASON}{lg}", [c for c in built if c["club"][0] == lg]) for lg in "AN"]
     put_league_lines(os.path.join(folder, "BASEBALL.CFG"), lines)
+    put_park_lines(os.path.join(folder, "STADIUM.TXT"))
     for l in lines:
         print(l)
 

@@ -8,13 +8,17 @@ committed:
 
     python3 tools/make_pictures.py [data-folder]
 
-Ballparks. Each park of PARKS is drawn as the game's field diagram sees it:
+Ballparks. Each park of PARKS, and the park of every team file whose "PH="
+photograph has a line in STADIUM.TXT, is drawn as the game's field diagram
+sees it:
 the camera values are read from the park's own STADIUM.TXT line, and every
 pixel is traced back through the same projection the game uses to place the
 fielders' names (at 44 x 102, the picture filling rows 6 to 43), so that the
 names stand on the drawn infield and outfield. Grass, the infield dirt, the
 bases, the foul lines, the outfield wall, the stands and the sky are simple
-shapes on the ground plane.
+shapes on the ground plane. A club's park shares the drawing of the park of
+PARKS whose camera its line has (the same field, seen from the same place,
+under the same sky), with the stands in the club's colour.
 
 Logos. For every *.DAT file a LOGO-<name>.PNG of 96 x 64 pixels: the team's
 initials on a badge in its colour (the "COL=" option of the team file).
@@ -24,6 +28,7 @@ Only the Python standard library is used (zlib for the PNG files).
 
 import glob
 import math
+import multiprocessing
 import os
 import re
 import struct
@@ -348,15 +353,47 @@ def render_logo(letters, colour_name):
 
 # --- Main ----------------------------------------------------------------
 
+def team_parks(folder, cameras):
+    """The parks of the team files that PARKS does not draw: the photograph
+    of each file's "PH=" option that has a line in STADIUM.TXT, with the look
+    of the park of PARKS that has its camera and stands in the club's colour."""
+    parks = {}
+    for team_file in sorted(glob.glob(os.path.join(folder, "*.DAT"))):
+        with open(team_file, encoding="cp437", errors="replace") as f:
+            options = [line.rstrip("\r\n").upper() for line in f if line.startswith("*")]
+        photo = next((m.group(1).strip() for line in options
+                      for m in [re.search(r"(?:^|[*,])\s*PH=([^,]+)", line)] if m), None)
+        if not photo or photo in PARKS or photo not in cameras:
+            continue
+        shared = next((name for name in PARKS if cameras.get(name) == cameras[photo]), None)
+        if shared is None:
+            sys.exit(f"{photo}: no park of PARKS has the camera of its STADIUM.TXT line")
+        _, colour = team_of(team_file)
+        seats = TEAM_COLOURS.get(colour, PARKS[shared]["seats"])
+        parks[photo] = {"sky": PARKS[shared]["sky"], "seats": seats}
+    return parks
+
+
+def draw_park(job):
+    name, camera, look, path = job
+    pixels = render(camera, look, PARK_SIZE, 6, ROWS - 1)
+    write_png(path, PARK_SIZE[0], PARK_SIZE[1], pixels)
+    return f"{name}: camera {camera}"
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "data"
     cameras = read_cameras(os.path.join(folder, "STADIUM.TXT"))
-    for name, look in PARKS.items():
+    for name in PARKS:
         if name not in cameras:
             sys.exit(f"STADIUM.TXT has no camera line for {name}")
-        pixels = render(cameras[name], look, PARK_SIZE, 6, ROWS - 1)
-        write_png(os.path.join(folder, name), PARK_SIZE[0], PARK_SIZE[1], pixels)
-        print(f"{name}: camera {cameras[name]}")
+    parks = dict(PARKS)
+    parks.update(team_parks(folder, cameras))
+    jobs = [(name, cameras[name], look, os.path.join(folder, name)) for name, look in parks.items()]
+    # Each drawing takes a while: they are drawn side by side.
+    with multiprocessing.Pool() as pool:
+        for line in pool.map(draw_park, jobs):
+            print(line)
     for team_file in sorted(glob.glob(os.path.join(folder, "*.DAT"))):
         base = os.path.splitext(os.path.basename(team_file))[0].upper()
         name, colour = team_of(team_file)

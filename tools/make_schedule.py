@@ -23,7 +23,7 @@ import os
 import random
 import sys
 
-SEASON = 2024
+SEASON = 2021
 SEED = 20240401
 RECORD = 430
 SLOT = 28

@@ -111,6 +111,45 @@ std::string EditorShown() {
   return shown;
 }
 
+// What the command line names of a run: the teams and games, the schedule or
+// series list, the statistics and output files, and the per-team choices of
+// those games. A re-read of the preferences applies the command line for its
+// settings (the delay, the rules, the folders, the colours); the run it named
+// was played or left before the main menu came back, so these keep what they
+// had, and choosing a mode afterwards starts no game of the command line.
+class CommandLineRun {
+ public:
+  CommandLineRun() : settings_(settings), managed_(managedTeams) {}
+
+  void Restore() const {
+    for (std::string Settings::*name : kNames) settings.*name = settings_.*name;
+    settings.GamesToPlay = settings_.GamesToPlay;
+    settings.ScheduleModeOn = settings_.ScheduleModeOn;
+    settings.SeriesListModeOn = settings_.SeriesListModeOn;
+    settings.AutoLineupOn = settings_.AutoLineupOn;
+    settings.OptimizeOrder = settings_.OptimizeOrder;
+    managedTeams = managed_;
+  }
+
+ private:
+  static constexpr std::string Settings::*kNames[] = {
+      &Settings::VisitorTeamFile,      &Settings::HomeTeamFile,
+      &Settings::ScheduleFile,         &Settings::SeriesFile,
+      &Settings::StatFileBase,         &Settings::BoxScoreFile,
+      &Settings::ScoreCardFile,        &Settings::LineScoreFile,
+      &Settings::VisitorPitcherOption, &Settings::HomePitcherOption,
+      &Settings::VisitorAutoLineup,    &Settings::HomeAutoLineup,
+      &Settings::VisitorBattingOrder,  &Settings::HomeBattingOrder,
+      &Settings::VisitorSpotStarters,  &Settings::HomeSpotStarters,
+      &Settings::VisitorAutoManager,   &Settings::HomeAutoManager,
+      &Settings::VisitorManualOption,  &Settings::HomeManualOption,
+      &Settings::EraNormalization,     &Settings::PauseAfterGame,
+      &Settings::PauseAfterDate,
+  };
+  const Settings settings_;
+  const ManagedTeams managed_;
+};
+
 // A run named on the command line: a schedule, a series file, or two teams.
 // Returns the step that starts it, or nothing (the title screen follows).
 bool StartCommandLineRun(NextStep& next) {
@@ -485,7 +524,10 @@ NextStep ReadPreferences() {
   frame.RedrawGameScreen = true;
 
   // 5-6. The command line, and the data folder every menu pass starts from.
+  // On a re-read the command line gives its settings again, not its run.
+  const CommandLineRun run;
   ApplyCommandLine(frame.CommandLine);
+  if (rereading) run.Restore();
   frame.StartDataPath = settings.DataPath;
 
   // 7. A re-read goes back to the menu with the console as it is.

@@ -30,7 +30,7 @@ class SeasonInTmux : public ::testing::Test {
     if (!testsupport::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
     testing_support::CopyShippedFiles(
         home, {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "SEASON.SER"});
-    for (const std::string& file : platform::ListFolder(VELLAMORE_HOME_DATA, "2024*.DAT")) {
+    for (const std::string& file : platform::ListFolder(VELLAMORE_HOME_DATA, "2021*.DAT")) {
       const std::string bytes = testing_support::ShippedFileBytes(file);
       home.Write(file, bytes);
       const size_t header = bytes.find("\n*");
@@ -112,8 +112,8 @@ TEST_F(SeasonInTmux, SeriesListPlaysToItsEnd) {
   Run({"/SER:SEASON", "/ST:LIST", "/DEL:0", "/X"});
   const std::vector<std::string> games = PlayedGames("LIST");
   ASSERT_EQ(games.size(), 25u);  // 3 + 3 + 2 + 2 + 4 + 3 + 3 + 3 + 1 + 1
-  EXPECT_EQ(games.front(), labels["2024ACOL"] + "@" + labels["2024AHAR"]);
-  EXPECT_EQ(games.back(), labels["2024AASH"] + "@" + labels["2024ARED"]);
+  EXPECT_EQ(games.front(), labels["2021ACOL"] + "@" + labels["2021AHAR"]);
+  EXPECT_EQ(games.back(), labels["2021AASH"] + "@" + labels["2021ARED"]);
 }
 
 }  // namespace

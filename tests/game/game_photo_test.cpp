@@ -65,7 +65,7 @@ class GamePhotoTest : public GameFixture {
 TEST_F(GamePhotoTest, GameScreenStandsOnTheHomeParkWithBothLogos) {
   ASSERT_TRUE(screen.GraphicsOn);
   EXPECT_EQ(photos.CurrentPhoto, "HARBOR.PNG");
-  EXPECT_EQ(photos.PhotoCredit, "HARBOR FIELD, LAKEPORT - VELLAMORE DRAWINGS:  EVENING GAME");
+  EXPECT_EQ(photos.PhotoCredit, "HARBOR FIELD, LAKEPORT - VLM ART:  EVENING GAME");
   // The field is picture; the panels and the team names are text.
   EXPECT_TRUE(device.ShownPicture(20, 51).shown);
   EXPECT_NE(device.ShownRow(33).find("CF Marshton   L"), std::string::npos);

@@ -25,7 +25,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 // ending in "..." leads into the next one, so it never closes the play; and
 // every "*", "@", "%" and "#" found a player or a place.
 TEST_F(StealNarrationTest, EveryEndingReadsInOrder) {
-  SetUpGame("2024ACOL", "2024AHAR", 1, false);
+  SetUpGame("2021ACOL", "2021AHAR", 1, false);
   int safe = 0, caught = 0, thrown = 0;
   for (unsigned seed = 1; seed <= 3000 && (safe == 0 || caught == 0 || thrown == 0); ++seed) {
     platform::SeedRandom(seed);

@@ -101,16 +101,27 @@ TEST_F(PhotosTest, ShippedListNamesTheShippedPhotographs) {
   std::vector<std::string> list;
   long count = 0;
   LoadStadiumList(list, count);
-  ASSERT_EQ(count, 6);
+  // The four parks of the small league, the field photograph and a park for
+  // each of the sixteen clubs.
+  ASSERT_EQ(count, 22);
   EXPECT_EQ(list[1].substr(0, 9), "--NONE-- ");
-  EXPECT_EQ(list[2].substr(0, 20) + list[2].substr(20, 35),
-            LeftJustify("HARBOR.PNG", 20) + LeftJustify("HARBOR FIELD, LAKEPORT, VELLAMORE DRAWINGS", 35));
+  EXPECT_EQ(list[2].substr(0, 20) + list[2].substr(20, 35) + TrimRight(list[2].substr(55)),
+            LeftJustify("HARBOR.PNG", 20) + LeftJustify("HARBOR FIELD, LAKEPORT, VLM ART", 35) +
+                "EVENING GAME");
+  // The picker shows caption parts 1 and 2 in 35 columns and part 3 after
+  // them: every entry keeps a blank between them, so they never run together.
+  for (long i = 2; i <= count; ++i) {
+    const std::string& entry = list[static_cast<size_t>(i)];
+    SCOPED_TRACE(entry);
+    EXPECT_EQ(entry[54], ' ');
+    EXPECT_NE(entry[55], ' ');
+  }
   // Each photograph of the list has its camera and caption, and is a picture.
   for (long i = 2; i <= count; ++i) {
     photos.CurrentPhoto = TrimRight(list[static_cast<size_t>(i)].substr(0, 20));
     SCOPED_TRACE(photos.CurrentPhoto);
     FindStadiumLine();
-    EXPECT_NE(photos.PhotoCredit.find("VELLAMORE DRAWINGS"), std::string::npos);
+    EXPECT_NE(photos.PhotoCredit.find(" - VLM ART:  "), std::string::npos);
     PicturePixels pixels;
     std::string reason;
     EXPECT_TRUE(DecodePicture(platform::JoinPath(VELLAMORE_HOME_DATA, photos.CurrentPhoto),

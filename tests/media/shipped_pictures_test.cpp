@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "game/field_diagram.h"
@@ -74,6 +75,29 @@ TEST_F(ShippedPicturesTest, EveryTeamHasItsPhotographAndLogo) {
   EXPECT_LT(bytes, 300u * 1024);
 }
 
+// Every club plays in a park of its own: its photograph has a line of its
+// own in the photograph list, whose caption names a park no other club has,
+// in the club's town (the drawings may be shared).
+TEST_F(ShippedPicturesTest, EveryClubHasAParkOfItsOwn) {
+  Reset(44, 102);
+  std::set<std::string> photographs, parks;
+  for (const std::string& file : testing_support::ShippedTeamFiles()) {
+    SCOPED_TRACE(file);
+    photos.CurrentPhoto.clear();
+    teams = TeamModel{};
+    ASSERT_TRUE(testing_support::LoadTeamFile(file, 2));
+    EXPECT_TRUE(photographs.insert(Upper(photos.CurrentPhoto)).second)
+        << photos.CurrentPhoto << " is another club's photograph";
+    FindStadiumLine();
+    const std::string park = photos.PhotoCredit.substr(0, photos.PhotoCredit.find(" - "));
+    EXPECT_TRUE(parks.insert(park).second) << park << " is another club's park";
+    // The town after the park's name: the club's label without its season.
+    const std::string town = park.substr(park.find(", ") + 2);
+    EXPECT_EQ(town.substr(0, 6), Upper(teams.TeamName[2].substr(2, 6))) << park;
+  }
+  EXPECT_EQ(parks.size(), testing_support::ShippedTeamFiles().size());
+}
+
 // Grass and dirt are warm or green; the sky is blue and the stands are
 // striped in the park's seat colour with light and red fans.
 bool OnTheField(const PicturePixels& p, int x, int y) {
@@ -103,8 +127,8 @@ TEST_F(ShippedPicturesTest, FieldersStandOnTheDrawnField) {
       // The picture fills rows 6 to 43 and every column.
       const int x = static_cast<int>((col - 0.5) * picture.width / 102);
       const int y = static_cast<int>((row - 5.5) * picture.height / 38);
-      EXPECT_TRUE(OnTheField(picture, x, y)) << "position " << position << " at row " << row
-                                             << ", column " << col;
+      EXPECT_TRUE(OnTheField(picture, x, y))
+          << "position " << position << " at row " << row << ", column " << col;
     }
   }
 }

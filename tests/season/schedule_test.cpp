@@ -364,7 +364,7 @@ TEST_F(ScheduleTest, SampleSeasonGivesEveryClubItsSeason) {
   EXPECT_EQ(Count("A"), 840);
   EXPECT_EQ(Count("N"), 840);
   const std::vector<std::string> clubs =
-      platform::ListFolder(std::string(VELLAMORE_HOME_DATA), "2024*.DAT");
+      platform::ListFolder(std::string(VELLAMORE_HOME_DATA), "2021*.DAT");
   ASSERT_EQ(clubs.size(), 16u);
   for (const std::string& file : clubs)
     EXPECT_EQ(Count("", file.substr(0, file.size() - 4)), 162) << file;

@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "stats/standings.h"
 #include "support/console_fixture.h"
+#include "support/run_tables.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -96,12 +97,7 @@ TEST_F(MainMenuTest, PassesDispatchTheLetters) {
     SCOPED_TRACE(c.entry);
     Reset(25, 80);
     // What an earlier run left: a managed team, a rotation and standings.
-    AddHumanTeam("HAWKS");
-    RotationRecord hawks;
-    hawks.TeamKey = "HAWKS       ";
-    AddRotationRecord(hawks);
-    long row = 0;
-    SearchSta("A", "E", "98Hawks", row);
+    testing_support::LeaveRunTables();
     settings.DataPath = "picked/";
     frame.StartDataPath = "start/";
     frame.FromTitleScreen = true;

@@ -348,10 +348,46 @@ TEST_F(PreferencesTest, ReReadAfterEditingKeepsTheConsoleAndReadsTheFileAgain) {
   EXPECT_EQ(settings.DataPath, "old/");
   EXPECT_EQ(settings.HomeRunWav, "boom.wav");
   EXPECT_EQ(frame.StartDataPath, "old/");
-  // The command line again, and the run state reset.
-  EXPECT_EQ(settings.GamesToPlay, 2);
+  // The command line's settings again, and the run state reset.
   EXPECT_EQ(settings.WritePath, "cmd/");
   EXPECT_EQ(frame.GamesPlayed, 0);
+}
+
+// After a run named on the command line the main menu came back (its run was
+// reset); applying an edited file gives the command line's settings again but
+// names no run: choosing a mode then plays no game of the command line.
+TEST_F(PreferencesTest, ReReadGivesTheCommandLinesSettingsButNotItsRun) {
+  TempFolder home;
+  startup.HomeFolder = home.path();
+  home.Write("BASEBALL.CFG", "M-MODE-DELAY=4\r\n");
+  frame.ModeLetter = "P";
+  frame.CommandLine =
+      "/V:LAKEPORT /H:CINDER /N:7 /ST:DEMO /BX:DEMOBOX.TXT /VAM /HAM /DH:H /VP:3 /HAL /HBO:C "
+      "/ERA:H /PG /SCH:LEAGUE19 /VM:+ /HM:+ /SP:S4 /PW:out /DEL:2";
+  settings.GamesToPlay = 0;  // as the end of the run left it
+  settings.PauseAfterGame = settings.PauseAfterDate = "N";
+
+  EXPECT_EQ(ReadPreferences(), NextStep::MainMenuLoop);
+  // No run: no teams, games, schedule, series, files or per-team choices.
+  for (const std::string* name :
+       {&settings.VisitorTeamFile, &settings.HomeTeamFile, &settings.StatFileBase,
+        &settings.BoxScoreFile, &settings.ScheduleFile, &settings.VisitorAutoManager,
+        &settings.HomeAutoManager, &settings.VisitorPitcherOption, &settings.HomeAutoLineup,
+        &settings.HomeBattingOrder, &settings.EraNormalization})
+    EXPECT_EQ(*name, "");
+  EXPECT_EQ(settings.GamesToPlay, 0);
+  EXPECT_FALSE(settings.ScheduleModeOn);
+  EXPECT_FALSE(settings.SeriesListModeOn);
+  EXPECT_EQ(settings.PauseAfterGame, "N");
+  EXPECT_FALSE(settings.AutoLineupOn[2]);
+  EXPECT_EQ(settings.OptimizeOrder[2], "");
+  EXPECT_EQ(managedTeams.ManagedTeamCount, 0);
+  // The settings of the command line stand, over the file's.
+  EXPECT_EQ(settings.DHOption, "H");
+  EXPECT_EQ(settings.RotationCode, "S4");
+  EXPECT_EQ(settings.WritePath, "out/");
+  EXPECT_EQ(settings.ManualModeDelay, 2);
+  EXPECT_TRUE(settings.DelayOptionGiven);
 }
 
 class FirstRunTest : public PreferencesTest {

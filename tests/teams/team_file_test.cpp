@@ -757,7 +757,7 @@ TEST_F(TeamFileTest, ShippedTeamFilesLoadWithoutAWarning) {
 // The season of sixteen clubs: two leagues of eight, each of two divisions
 // of four, whose league lines in "BASEBALL.CFG" are the totals of the clubs'
 // pitching lines as the loader reads them, and agree with their batting
-// lines, so that a league-average player is average.
+// lines under the league's rules, so that a league-average player is average.
 TEST_F(TeamFileTest, SampleSeasonLeagueLinesAreTheTotalsOfItsClubs) {
   const std::string home = VELLAMORE_HOME_DATA;
   ASSERT_TRUE(ReadPreferencesFile(home + "/BASEBALL.CFG"));
@@ -765,16 +765,17 @@ TEST_F(TeamFileTest, SampleSeasonLeagueLinesAreTheTotalsOfItsClubs) {
   struct Totals {
     long clubs = 0, ip = 0, h = 0, d = 0, t = 0, hr = 0, bb = 0, so = 0;
     long batH = 0, batHR = 0, batBB = 0, batSO = 0;
+    long pitchersAB = 0;  // the pitchers' own at-bats
     std::map<std::string, int> divisions;
   };
   std::map<std::string, Totals> byLeague;
-  for (const std::string& file : platform::ListFolder(home, "2024*.DAT")) {
+  for (const std::string& file : platform::ListFolder(home, "2021*.DAT")) {
     SCOPED_TRACE(file);
     teams = TeamModel{};
     InitTeamArrays();
     Load(file, 1);
     ASSERT_FALSE(teams.TeamLoadFailed);
-    EXPECT_EQ(teams.TeamSeason[1], "2024");
+    EXPECT_EQ(teams.TeamSeason[1], "2021");
     Totals& sum = byLeague[teams.TeamLeague[1]];
     sum.clubs += 1;
     sum.divisions[teams.TeamDivision[1]] += 1;
@@ -790,6 +791,7 @@ TEST_F(TeamFileTest, SampleSeasonLeagueLinesAreTheTotalsOfItsClubs) {
         sum.bb += p.DatWalks;
         sum.so += p.DatStrikeouts;
         if (s <= PitcherSlotLimit) {  // the pitchers' own batting
+          sum.pitchersAB += teams.PitcherBatAtBats(s, 1);
           sum.batH += teams.PitcherBatHits(s, 1);
           sum.batHR += teams.PitcherBatHomeRuns(s, 1);
           sum.batBB += teams.PitcherBatWalks(s, 1);
@@ -808,11 +810,11 @@ TEST_F(TeamFileTest, SampleSeasonLeagueLinesAreTheTotalsOfItsClubs) {
     SCOPED_TRACE("league " + league);
     EXPECT_EQ(sum.clubs, 8);
     EXPECT_EQ(sum.divisions, (std::map<std::string, int>{{"E", 4}, {"W", 4}}));
-    leagues.SearchKey = "2024" + league;
+    leagues.SearchKey = "2021" + league;
     FindLeagueAverages();
     ASSERT_TRUE(leagues.AverageFound);
     const LeagueAverageRecord& line = leagueAverages.LeagueAverages[leagues.AverageIndex];
-    ASSERT_EQ(line.Key, "2024");
+    ASSERT_EQ(line.Key, "2021");
     EXPECT_EQ(line.TeamCount, sum.clubs);
     EXPECT_EQ(line.Innings, sum.ip);
     EXPECT_EQ(line.Hits, sum.h);
@@ -822,7 +824,15 @@ TEST_F(TeamFileTest, SampleSeasonLeagueLinesAreTheTotalsOfItsClubs) {
     EXPECT_EQ(line.Walks, sum.bb);
     const float pa = EstimatePlateAppearances(sum.ip, sum.h, sum.bb, sum.so);
     EXPECT_FLOAT_EQ(line.StrikeoutRate, static_cast<float>(sum.so) / pa);
-    // What the league's batters did is what its pitchers allowed.
+    // What the league's batters did is what its pitchers allowed, under the
+    // league's rules: in league N, without the designated hitter, the
+    // pitchers' own batting counts (a few thousand at-bats); in league A
+    // they do not bat.
+    if (league == "N") {
+      EXPECT_GT(sum.pitchersAB, 2000);
+    } else {
+      EXPECT_EQ(sum.pitchersAB, 0);
+    }
     EXPECT_NEAR(sum.batH, sum.h, 0.01 * sum.h);
     EXPECT_NEAR(sum.batHR, sum.hr, 0.02 * sum.hr);
     EXPECT_NEAR(sum.batBB, sum.bb, 0.02 * sum.bb);
