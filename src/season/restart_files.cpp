@@ -42,8 +42,12 @@ void AddRestartChanges(std::vector<platform::JournalChange>& changes, bool gameJ
   const std::string &res = StatWritePath(".RES"), &rot = StatWritePath(".ROT"),
                     &std = StatWritePath(".STD");
   if (schedule.ScheduleFinished) {
-    for (const std::string& path : {res, rot, std})
-      if (platform::FileExists(path)) changes.push_back({Change::Kind::Delete, path, 0, "", -1});
+    // Every one is removed, whether or not the files hold it yet (the last
+    // commits may still wait for their flush), and ".RES" last: a removal
+    // that fails leaves the place of a schedule played to its end, never a
+    // set whose schedule would start again.
+    for (const std::string& path : {rot, std, res})
+      changes.push_back({Change::Kind::Delete, path, 0, "", -1});
     return;
   }
   const long counted = gameJustPlayed ? 1 : 0;
@@ -78,12 +82,27 @@ bool SaveRestartFiles() {
   if (!StatRunSet() || !settings.ScheduleModeOn) return true;
   std::vector<platform::JournalChange> changes;
   AddRestartChanges(changes, false);
+  if (schedule.ScheduleFinished && StatJournalOpen() && !statFiles.SaveFailed) {
+    // The schedule's games are all booked: a removal that fails says so.
+    const platform::JournalResult r = CommitStatChangesQuietly(std::move(changes));
+    if (r.status) return true;
+    ErrorBeep();
+    ShowMessageWindow(
+        " Every game of this schedule is booked, but its restart files | "
+        "could not be removed: | " +
+        r.status.message() + " | The schedule is not played again. ");
+    return false;
+  }
   if (StatJournalOpen() || statFiles.SaveFailed)
     return CommitStatChanges(changes, "The restart files");
   // No set open (its files were never loaded): each file replaced on its own.
   for (const platform::JournalChange& c : changes) {
     if (c.kind == platform::JournalChange::Kind::Delete) {
-      platform::DeleteFile(c.path);
+      if (platform::FileExists(c.path) && !platform::DeleteFile(c.path)) {
+        ShowMessageWindow("Every game of this schedule is booked, but the restart file|" + c.path +
+                          " could not be removed.|The schedule is not played again.");
+        return false;
+      }
       continue;
     }
     const platform::Status st = platform::AtomicReplaceFile(c.path, c.bytes);

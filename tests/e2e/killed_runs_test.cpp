@@ -58,13 +58,16 @@ class KilledRunsTest : public ConsoleFixture {
   }
 
   // Brings the set in `folder` up to date as the next open does, and reads
-  // its books.
+  // its books; the set's lock is given up again, as a main-menu pass does.
   testing_support::StatSetBooks Recovered(const std::string& folder, const std::string& base) {
     settings = Settings{};
     settings.WritePath = folder + "/";
     settings.StatFileBase = base;
     EXPECT_TRUE(RecoverStatSet());
-    return testing_support::ReadStatSetBooks(settings.WritePath, base);
+    const testing_support::StatSetBooks books =
+        testing_support::ReadStatSetBooks(settings.WritePath, base);
+    ResetStatTables();
+    return books;
   }
 
   // Signals each child once the journal of its set has grown to a random
@@ -91,8 +94,8 @@ class KilledRunsTest : public ConsoleFixture {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     for (size_t i = 0; i < children.size(); ++i)
-      EXPECT_TRUE(sent[i]) << "run " << i << " never reached its target: "
-                           << children[i].LastText();
+      EXPECT_TRUE(sent[i]) << "run " << i
+                           << " never reached its target: " << children[i].LastText();
   }
 
   std::string teamFiles[2], stems[2];
