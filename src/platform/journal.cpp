@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <map>
 #include <set>
 #include <thread>
 #include <utility>
@@ -621,6 +623,7 @@ void Journal::Attach(const std::string& journalPath) {
   fd_ = -1;
   end_ = durableEnd_ = allocated_ = 0;
   unflushedSince_ = -1;
+  grown_ = false;
   generation_ = 1;
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
@@ -735,7 +738,7 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
 Status Journal::FlushAndApply() {
   if (fd_ < 0) return Status::Ok();
   if (unapplied_) return Status::Error(path_, "a commit is not yet in its files");
-  if (end_ > durableEnd_) {
+  if (end_ > durableEnd_ || grown_) {
     if (Status st = Flush(fd_, path_); !st) {
       // The records may not be on disk: no file is written, and the journal
       // keeps them for Recover.
@@ -743,6 +746,7 @@ Status Journal::FlushAndApply() {
       return st;
     }
     durableEnd_ = end_;
+    grown_ = false;
   }
   unflushedSince_ = -1;
   if (pending_.empty()) return Status::Ok();
@@ -750,7 +754,7 @@ Status Journal::FlushAndApply() {
   try {
     const FilesLocked locked(filesLock_);
     st = locked.status;
-    if (st) st = Apply(pending_);
+    if (st) st = ApplyAsOne(pending_);
   } catch (const std::exception& e) {
     // Out of memory while writing the files: the journal keeps the commits.
     st = Status::Error(path_, e.what());
@@ -761,10 +765,11 @@ Status Journal::FlushAndApply() {
 }
 
 Status Journal::Sync() {
+  // The zeros for the next records go to disk with this flush.
+  if (fd_ >= 0 && !unapplied_ && end_ < kCheckpointBytes && allocated_ - end_ < kGrowAhead)
+    (void)Grow(end_ + kGrowAhead);
   if (Status st = FlushAndApply(); !st) return st;
   if (end_ >= kCheckpointBytes) return CheckpointNow();
-  // The zeros for the next records.
-  if (fd_ >= 0 && allocated_ - end_ < kGrowAhead) (void)Grow(end_ + kGrowAhead);
   return Status::Ok();
 }
 
@@ -808,16 +813,138 @@ Status Journal::FindEnd() {
 
 Status Journal::Grow(int64_t recordEnd) {
   const int64_t size = (recordEnd + kGrowBytes - 1) / kGrowBytes * kGrowBytes;
-  Status st =
+  const Status st =
       WriteAt(fd_, path_, std::string(static_cast<size_t>(size - allocated_), '\0'), allocated_);
-  if (st) st = Flush(fd_, path_);
   if (!st) {
     (void)SetLength(fd_, path_, allocated_);
     return st;
   }
-  // The flush took the records before the zeros to disk too.
-  durableEnd_ = end_;
+  // The next flush takes the zeros to disk with the records.
   allocated_ = size;
+  grown_ = true;
+  return Status::Ok();
+}
+
+namespace {
+
+// What a run of changes leaves of one file: its last bytes at each place,
+// the shortest length it was cut to on the way (the bytes after it that no
+// later change writes are zeros then), and its length at the end.
+struct FileOutcome {
+  std::map<int64_t, std::string> parts;  // by offset, none overlapping
+  int64_t cut = INT64_MAX;
+  int64_t length = 0;
+};
+
+// The bytes from `at` on replace what the parts held there.
+void PutPart(std::map<int64_t, std::string>& parts, int64_t at, const std::string& bytes) {
+  if (bytes.empty()) return;
+  const int64_t end = at + static_cast<int64_t>(bytes.size());
+  auto it = parts.lower_bound(at);
+  if (it != parts.begin()) {
+    auto before = std::prev(it);
+    const int64_t beforeEnd = before->first + static_cast<int64_t>(before->second.size());
+    if (beforeEnd > at) {
+      if (beforeEnd > end)
+        parts.emplace(end, before->second.substr(static_cast<size_t>(end - before->first)));
+      before->second.resize(static_cast<size_t>(at - before->first));
+    }
+  }
+  it = parts.lower_bound(at);
+  while (it != parts.end() && it->first < end) {
+    const int64_t partEnd = it->first + static_cast<int64_t>(it->second.size());
+    if (partEnd > end) {
+      std::string tail = it->second.substr(static_cast<size_t>(end - it->first));
+      parts.erase(it);
+      parts.emplace(end, std::move(tail));
+      break;
+    }
+    it = parts.erase(it);
+  }
+  parts.emplace(at, bytes);
+}
+
+// Every part past `length` dropped.
+void CutParts(std::map<int64_t, std::string>& parts, int64_t length) {
+  auto it = parts.lower_bound(length);
+  parts.erase(it, parts.end());
+  if (parts.empty()) return;
+  auto last = std::prev(parts.end());
+  if (last->first + static_cast<int64_t>(last->second.size()) > length)
+    last->second.resize(static_cast<size_t>(length - last->first));
+}
+
+}  // namespace
+
+Status Journal::ApplyAsOne(const std::vector<JournalChange>& changes) {
+  // A removal among them: each change in its turn.
+  for (const JournalChange& c : changes)
+    if (c.kind == JournalChange::Kind::Delete) return Apply(changes);
+  std::vector<std::string> order;
+  std::map<std::string, FileOutcome> outcomes;
+  for (const JournalChange& c : changes) {
+    auto [it, added] = outcomes.try_emplace(c.path);
+    FileOutcome& f = it->second;
+    if (added) {
+      order.push_back(c.path);
+      Target& t = targets_[c.path];
+      if (t.fd < 0) {
+        t.fd = OpenFile(c.path, O_RDWR | O_CREAT);
+        if (t.fd < 0) return Status::FromErrno(c.path, errno);
+        t.named = true;
+        t.length = -1;
+      }
+      if (t.length < 0) t.length = LengthOf(t.fd);
+      f.length = t.length;
+    }
+    PutPart(f.parts, c.offset, c.bytes);
+    f.length = std::max(f.length, c.offset + static_cast<int64_t>(c.bytes.size()));
+    if (c.length >= 0) {
+      if (c.length < f.length) {
+        f.cut = std::min(f.cut, c.length);
+        CutParts(f.parts, c.length);
+      }
+      f.length = c.length;
+    }
+  }
+  for (const std::string& path : order) {
+    Target& t = targets_[path];
+    const FileOutcome& f = outcomes[path];
+    if (f.cut < t.length) {
+      const Status st = SetLength(t.fd, path, f.cut);
+      t.length = st ? f.cut : -1;
+      if (!st) return st;
+    }
+    // Parts that touch are written as one.
+    std::string run;
+    int64_t runAt = 0;
+    auto writeRun = [&]() -> Status {
+      if (run.empty()) return Status::Ok();
+      Status st = WriteAt(t.fd, path, run, runAt);
+      if (st) t.length = std::max(t.length, runAt + static_cast<int64_t>(run.size()));
+      run.clear();
+      return st;
+    };
+    for (const auto& [at, bytes] : f.parts) {
+      if (!run.empty() && runAt + static_cast<int64_t>(run.size()) != at)
+        if (Status st = writeRun(); !st) {
+          t.length = -1;
+          return st;
+        }
+      if (run.empty()) runAt = at;
+      run += bytes;
+    }
+    if (Status st = writeRun(); !st) {
+      t.length = -1;
+      return st;
+    }
+    if (f.length != t.length) {
+      const Status st = SetLength(t.fd, path, f.length);
+      t.length = st ? f.length : -1;
+      if (!st) return st;
+    }
+    t.written = true;
+  }
   return Status::Ok();
 }
 
@@ -936,6 +1063,15 @@ Status Journal::Recover(const std::string& journalPath, int& replayed) {
   if (Status st = FlushFiles(touched, renamed); !st) return st;
   if (Status st = Remove(path); !st) return st;
   return FlushFolder(path);
+}
+
+Status RemoveFilesInTurn(const std::vector<std::string>& paths) {
+  std::set<std::string> renamed;
+  for (const std::string& path : paths) {
+    if (Status st = Remove(path); !st) return st;
+    renamed.insert(path);
+  }
+  return FlushFiles({}, renamed);
 }
 
 void SetAddedFlushDelay(int ms) {

@@ -52,8 +52,8 @@
 // The records of one generation follow each other from the file's start; the
 // journal ends at the file's end, at zeros, or at a record of another
 // generation. The file is grown ahead of its records in steps of kGrowBytes
-// zero bytes (written and flushed once per step), so that a flush has no
-// change of the file's length to make durable. A record that could not be
+// zero bytes (written before a flush, which takes them to disk), so that
+// most flushes have no change of the file's length to make durable. A record that could not be
 // written whole is overwritten with zeros again. A checkpoint writes the
 // files to disk, empties the journal by zeros over its first record's head
 // and starts the next generation: the file keeps its length and its zeros,
@@ -138,10 +138,10 @@ class Journal {
   static Status Recover(const std::string& journalPath, int& replayed);
 
   // The journal is emptied by a checkpoint once it holds this many bytes.
-  static constexpr int64_t kCheckpointBytes = 8 << 20;
-  // The file grows by this many zero bytes at a time, after a flush that
-  // leaves fewer than kGrowAhead zeros after the records.
-  static constexpr int64_t kGrowBytes = 1 << 20;
+  static constexpr int64_t kCheckpointBytes = 32 << 20;
+  // The file grows by this many zero bytes at a time, with the flush that
+  // would leave fewer than kGrowAhead zeros after the records.
+  static constexpr int64_t kGrowBytes = 4 << 20;
   static constexpr int64_t kGrowAhead = kGrowBytes / 4;
   // The largest payload of a record; a commit that needs more is refused.
   static constexpr int64_t kMaxRecordBytes = 64 << 20;
@@ -169,12 +169,15 @@ class Journal {
   Status CheckpointNow();
   // The changes, in order.
   Status Apply(const std::vector<JournalChange>& changes);
+  // The same, each file written once with what the changes leave of it.
+  Status ApplyAsOne(const std::vector<JournalChange>& changes);
   void CloseTargets();
   // The end of the whole records of the journal just opened; what follows
   // them is cut off.
   Status FindEnd();
-  // Zeros written and flushed after the file's end, to a whole number of
-  // kGrowBytes past `recordEnd`; on a failure the file keeps its length.
+  // Zeros written after the file's end, to a whole number of kGrowBytes
+  // past `recordEnd` (the next flush takes them to disk); on a failure the
+  // file keeps its length.
   Status Grow(int64_t recordEnd);
   // The failure of a flush made at a wait, given once to the next call.
   Status TakeFailure();
@@ -187,12 +190,19 @@ class Journal {
   int64_t end_ = 0;              // the end of the last whole record
   int64_t durableEnd_ = 0;       // the end of the records on disk
   int64_t allocated_ = 0;        // the file's length: zeros from end_ on
+  bool grown_ = false;           // zeros written since the last flush
   int64_t unflushedSince_ = -1;  // the clock when the oldest record not on disk was written
   std::map<std::string, Target> targets_;
   std::vector<JournalChange> pending_;  // committed, not yet in the files
   uint32_t generation_ = 1;             // of the records since the last checkpoint
   Status failed_;                       // a flush made at a wait that failed
 };
+
+// Removes the files one after another (each a step of the journal's
+// failure points, a missing one no error), then flushes their folders: for
+// files whose removal needs no replay because every first part of it leaves
+// a whole state. Stops at the first failure.
+Status RemoveFilesInTurn(const std::vector<std::string>& paths);
 
 // Flushes every open journal that has records not yet on disk and writes
 // their changes into the files: the console calls it before it waits for a

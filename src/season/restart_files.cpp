@@ -82,29 +82,27 @@ bool SaveRestartFiles() {
   if (!StatRunSet() || !settings.ScheduleModeOn) return true;
   std::vector<platform::JournalChange> changes;
   AddRestartChanges(changes, false);
-  if (schedule.ScheduleFinished && StatJournalOpen() && !statFiles.SaveFailed) {
-    // The schedule's games are all booked: a removal that fails says so.
-    const platform::JournalResult r = CommitStatChangesQuietly(std::move(changes));
-    if (r.status) return true;
+  if (schedule.ScheduleFinished) {
+    // The schedule's games are all booked: once every commit of the run is
+    // in the files, the files go one by one, ".RES" last, so that a removal
+    // that fails (or a run killed meanwhile) leaves the place of a schedule
+    // played to its end, never one that would be played again.
+    if (StatJournalOpen() && !WriteCommittedGames()) return false;
+    std::vector<std::string> paths;
+    for (const platform::JournalChange& c : changes) paths.push_back(c.path);
+    const platform::Status st = platform::RemoveFilesInTurn(paths);
+    if (st) return true;
     ErrorBeep();
     ShowMessageWindow(
         " Every game of this schedule is booked, but its restart files | "
         "could not be removed: | " +
-        r.status.message() + " | The schedule is not played again. ");
+        st.message() + " | The schedule is not played again. ");
     return false;
   }
   if (StatJournalOpen() || statFiles.SaveFailed)
     return CommitStatChanges(changes, "The restart files");
   // No set open (its files were never loaded): each file replaced on its own.
   for (const platform::JournalChange& c : changes) {
-    if (c.kind == platform::JournalChange::Kind::Delete) {
-      if (platform::FileExists(c.path) && !platform::DeleteFile(c.path)) {
-        ShowMessageWindow("Every game of this schedule is booked, but the restart file|" + c.path +
-                          " could not be removed.|The schedule is not played again.");
-        return false;
-      }
-      continue;
-    }
     const platform::Status st = platform::AtomicReplaceFile(c.path, c.bytes);
     if (!st) {
       ShowMessageWindow("The restart file could not be written:|" + st.message());

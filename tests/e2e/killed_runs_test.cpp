@@ -144,15 +144,16 @@ TEST_F(KilledRunsTest, SeriesKilledAtRandomMomentsKeepsWholeGames) {
 
 TEST_F(KilledRunsTest, ScheduleStoppedBySignalsResumesAndBooksEachGameOnce) {
   SCOPED_TRACE("seed " + std::to_string(seed));
-  // 30 dates of two games: 60 games.
+  // 90 dates of two games: 180 games, more than a run plays before the
+  // journal reaches its target (the runs play at full speed).
   std::string sch = NewScheduleHeader(ScheduleLongRecord);
-  for (int d = 1; d <= 30; ++d) {
+  for (int d = 1; d <= 90; ++d) {
     char date[9];
-    std::snprintf(date, sizeof date, "05/%02d/98", d);
+    std::snprintf(date, sizeof date, "%02d/%02d/98", 5 + (d - 1) / 30, 1 + (d - 1) % 30);
     sch +=
         DateRecord(ScheduleLongRecord, date, {{stems[0], stems[1], ""}, {stems[1], stems[0], ""}});
   }
-  constexpr long kGames = 60;
+  constexpr long kGames = 180;
   // A kill, and the signals that take the quit road.
   const std::vector<int> signals = {SIGKILL, SIGTERM, SIGHUP, SIGINT, SIGQUIT};
   std::vector<TempFolder> folders(signals.size());

@@ -294,10 +294,10 @@ TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
 
 namespace {
 
-TEST(JournalPending, CommitsFinishedBesideTheCallerEndAsIfWrittenInTurn) {
-  // Commits whose flush and writes are made on the journal's thread, one
-  // after another: once the next reader has waited for them, the file ends
-  // as if every change were written in turn, whatever a later one replaces.
+TEST(JournalPending, CommitsLeftForALaterFlushEndAsIfWrittenInTurn) {
+  // Commits whose flush comes later, one after another: their flush writes
+  // each file once with what they leave of it, and the file ends as if every
+  // change were written in turn, whatever a later one replaces or cuts.
   const auto write = [](int64_t at, const std::string& bytes, int64_t length) {
     return JournalChange{JournalChange::Kind::Write, "", at, bytes, length};
   };
@@ -315,6 +315,19 @@ TEST(JournalPending, CommitsFinishedBesideTheCallerEndAsIfWrittenInTurn) {
       {"a part written between",
        {write(0, "aaaa", -1), write(1, "c", -1), write(0, "bbbb", -1)},
        "bbbb456789"},
+      {"parts over parts",
+       {write(1, "aaaa", -1), write(3, "bbbb", -1), write(0, "c", -1)},
+       "caabbbb789"},
+      {"cut short, then written past the cut",
+       {write(0, "ab", 2), write(6, "x", -1)},
+       std::string("ab\0\0\0\0x", 7)},
+      {"written past the end, then cut between",
+       {write(12, "zz", -1), write(0, "", 11)},
+       std::string("0123456789\0", 11)},
+      {"removed between",
+       {write(0, "aa", -1), JournalChange{JournalChange::Kind::Delete, "", 0, "", -1},
+        write(1, "b", -1)},
+       std::string("\0b", 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -376,9 +389,9 @@ TEST(JournalFlush, AFailedFlushIsAnErrorAndNoFileIsWrittenBeforeIt) {
     const std::string sts = folder.Path("SET.STS");
     platform::VirtualClock clock;
     platform::SetClock(&clock);
-    // The journal's own steps: its first zeros written and flushed, the
-    // record written; then the flush that fails.
-    platform::InjectJournalFault(c.replayed == 2 ? 5 : 4, platform::JournalFault::Fail, EIO,
+    // The journal's own steps: its first zeros written, the record
+    // written; then the flush that fails.
+    platform::InjectJournalFault(c.replayed == 2 ? 4 : 3, platform::JournalFault::Fail, EIO,
                                  ".SET.STJ");
     {
       platform::Journal journal;
