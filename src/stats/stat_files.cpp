@@ -589,9 +589,9 @@ platform::Status RecoverSetAt(const std::string& base, platform::FileSetLock& lo
 // The message of a set that could not be brought up to date.
 std::string RecoveryFailure(const platform::Status& st) {
   if (st.code() == platform::kJournalDamaged)
-    return " The statistics journal " + st.path() + " is damaged: | a record in its middle " +
-           "fails its check. Nothing has been written and | the journal is kept; the README " +
-           "says what can be done. ";
+    return " The statistics journal | " + st.path() +
+           " | is damaged: a record in its middle fails its check. | Nothing has been " +
+           "written, and the journal is kept: | the README says what can be done. ";
   return " The statistics files could not be brought up to date: | " + st.message() + " ";
 }
 
@@ -607,9 +607,9 @@ bool RecoverStatSet() {
   if (!TakeStatSetLock(busy, error)) {
     const bool leave = settings.ExitAfterRunSwitch == "Y";
     const std::string next = leave ? "The program ends." : "Returning to the main menu.";
-    RefuseStatFiles(busy ? " The statistics set " + StatFilePath("") +
-                               " is being used by another run. | " + next + " "
-                         : " The statistics set " + StatFilePath("") + " cannot be locked: | " +
+    RefuseStatFiles(busy ? " The statistics set | " + StatFilePath("") +
+                               " | is being used by another run. | " + next + " "
+                         : " The statistics set | " + StatFilePath("") + " | cannot be locked: | " +
                                error.message() + " | " + next + " ");
     if (leave) ExitProgram();
     return false;

@@ -35,11 +35,15 @@
 // highlights in ".STH", and in a schedule run the restart files and the
 // schedule header's list, season/game_commit.h) goes to disk as one commit
 // through a write-ahead journal (platform/journal.h), WritePath + "." +
-// StatFileBase + ".STJ". The commit point is the flush of the journal
-// record; its changes are then written into the files in place, each file
-// keeping the byte layout above. A run killed at any instant leaves a set
-// that the next open (RecoverStatSet) completes or leaves as it was: it holds
-// the games whose commit was reached, never a mix. The totals are diffed
+// StatFileBase + ".STJ". A game's record is written into the journal before
+// its commit returns; the journal is flushed within 100 ms of play or before
+// the next wait for a person, and only then are the changes written into the
+// files in place, each file keeping the byte layout above. A run killed at
+// any instant leaves a set that the next open (RecoverStatSet) completes: it
+// holds every game whose commit returned, never a mix; a power loss may take
+// the last moments of play, never the set's consistency. One run writes a
+// set at a time: it holds the set's lock, WritePath + "." + StatFileBase +
+// ".STL", a file that stays beside the set. The totals are diffed
 // against the bytes last written (`SavedBytes`), so that a commit writes only
 // the records a game changed. A commit that fails before its record is safe
 // leaves the set as the last commit left it; it is reported once, and the run
