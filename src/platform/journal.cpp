@@ -779,6 +779,20 @@ Status Journal::ApplyPending() {
   return FlushAndApply();
 }
 
+Status Journal::RemoveInTurn(const std::vector<std::string>& paths) {
+  if (Status st = ApplyPending(); !st) return st;
+  for (const std::string& path : paths) {
+    auto it = targets_.find(path);
+    if (it == targets_.end()) continue;
+    if (it->second.fd >= 0) ::close(it->second.fd);
+    it->second.fd = -1;
+    it->second.written = false;
+    it->second.named = true;
+    it->second.length = -1;
+  }
+  return RemoveFilesInTurn(paths);
+}
+
 void BeforeWaiting() {
   for (Journal* j : OpenJournals()) {
     if (!j->Unflushed() || j->unapplied_ || !j->failed_.ok()) continue;

@@ -121,6 +121,10 @@ class Journal {
   Status ApplyPending();
   // TRUE while records or changes wait for the next flush.
   bool Unflushed() const;
+  // Writes every commit into the files (as ApplyPending), then removes the
+  // files one after another (RemoveFilesInTurn): files whose removal needs
+  // no replay.
+  Status RemoveInTurn(const std::vector<std::string>& paths);
 
   // Flushes the files written since the last checkpoint and empties the
   // journal.

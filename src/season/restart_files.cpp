@@ -87,10 +87,9 @@ bool SaveRestartFiles() {
     // in the files, the files go one by one, ".RES" last, so that a removal
     // that fails (or a run killed meanwhile) leaves the place of a schedule
     // played to its end, never one that would be played again.
-    if (StatJournalOpen() && !WriteCommittedGames()) return false;
     std::vector<std::string> paths;
     for (const platform::JournalChange& c : changes) paths.push_back(c.path);
-    const platform::Status st = platform::RemoveFilesInTurn(paths);
+    const platform::Status st = RemoveStatFilesInTurn(paths);
     if (st) return true;
     ErrorBeep();
     ShowMessageWindow(

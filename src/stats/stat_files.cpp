@@ -801,6 +801,11 @@ bool CommitStatChanges(std::vector<platform::JournalChange> changes, const std::
   return false;
 }
 
+platform::Status RemoveStatFilesInTurn(const std::vector<std::string>& paths) {
+  if (StatJournalOpen()) return Journal().RemoveInTurn(paths);
+  return platform::RemoveFilesInTurn(paths);
+}
+
 void ShowSavingNotice() {
   if (driver.StatsSavedThisGame) return;
   int key = 0;

@@ -346,6 +346,10 @@ bool CommitStatChanges(std::vector<platform::JournalChange> changes, const std::
 platform::JournalResult CommitStatChangesQuietly(std::vector<platform::JournalChange> changes,
                                                  bool applyNow = true);
 
+// Removes files of the set one after another once every commit is in the
+// files (platform::Journal::RemoveInTurn); stops at the first failure.
+platform::Status RemoveStatFilesInTurn(const std::vector<std::string>& paths);
+
 // Shows the pop-up "Saving stats to disk..." (one second) unless this game's
 // statistics were saved already.
 void ShowSavingNotice();

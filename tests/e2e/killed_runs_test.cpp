@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -224,6 +225,98 @@ TEST_F(KilledRunsTest, AFullDiskStopsTheRunWithTheGamesCommitted) {
   EXPECT_GE(books.games, 1);
   EXPECT_LT(books.games, 100);
   EXPECT_EQ(books.headerGames, books.games);
+}
+
+TEST_F(KilledRunsTest, ASecondRunOnASetIsTurnedAwayAndTheFirstKeepsItsBooks) {
+  // Two runs in one folder on one set: the second says that another run
+  // uses the set and ends ("/X") at a key without writing a byte of it;
+  // the first's set stays in step with its games. Once the first is gone
+  // (killed: the kernel drops its lock) a run on the set works again.
+  TempFolder folder;
+  FillHome(folder);
+  const auto run = [&](int visitor, const char* games) {
+    return std::vector<std::string>{"/V:" + stems[visitor],
+                                    "/H:" + stems[1 - visitor],
+                                    std::string("/N:") + games,
+                                    "/VAM",
+                                    "/HAM",
+                                    "/DEL:0",
+                                    "/ST:D",
+                                    "/X"};
+  };
+  ChildRun first;
+  ASSERT_TRUE(first.Start(folder.path(), run(0, "20000")));
+  const auto waitFor = [](ChildRun& child, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done() && child.Running() && std::chrono::steady_clock::now() < end) {
+      child.Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  ASSERT_TRUE(waitFor(first, [&] { return JournalBytes(folder.Path(".D.STJ")) > (20 << 10); }))
+      << first.LastText();
+  ChildRun second;
+  ASSERT_TRUE(second.Start(folder.path(), run(1, "20000")));
+  EXPECT_TRUE(waitFor(second, [&] {
+    return second.Output().find("is being used by another run") != std::string::npos;
+  })) << second.LastText();
+  second.Send("\r");
+  EXPECT_EQ(second.Wait(5000), 0) << second.LastText();
+  EXPECT_TRUE(first.Running());
+  first.Signal(SIGKILL);
+  EXPECT_EQ(first.Wait(3000), 128 + SIGKILL);
+  const testing_support::StatSetBooks books = Recovered(folder.path(), "D");
+  EXPECT_EQ(books.problem, "");
+  EXPECT_GE(books.games, 1);
+  EXPECT_EQ(books.headerGames, books.games);
+  ChildRun third;
+  ASSERT_TRUE(third.Start(folder.path(), run(1, "2")));
+  EXPECT_EQ(third.Wait(10000), 0) << third.LastText();
+  EXPECT_EQ(testing_support::ReadStatSetBooks(folder.path() + "/", "D").games, books.games + 2);
+}
+
+TEST_F(KilledRunsTest, AReportOfASetInProgressReadsWholeGamesAndChangesNothing) {
+  // This test's process reads the set as the report does while a run
+  // writes it: every read finds the books in step, the games only grow,
+  // and the run's journal is never replayed or removed by the reader.
+  TempFolder folder;
+  FillHome(folder);
+  ChildRun child;
+  ASSERT_TRUE(child.Start(folder.path(), {"/V:" + stems[0], "/H:" + stems[1], "/N:20000", "/VAM",
+                                          "/HAM", "/DEL:0", "/ST:R", "/X"}));
+  settings = Settings{};
+  settings.WritePath = folder.path() + "/";
+  long lastGames = 0;
+  int reads = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  for (long target = 10 << 10; reads < 12 && std::chrono::steady_clock::now() < end;) {
+    child.Drain();
+    if (JournalBytes(folder.Path(".R.STJ")) < target) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      continue;
+    }
+    SCOPED_TRACE("read " + std::to_string(reads));
+    target += 10 << 10;
+    platform::FileSetLock reading;
+    ASSERT_TRUE(RecoverStatSetForReading(folder.path() + "/R", reading));
+    const testing_support::StatSetBooks books =
+        testing_support::ReadStatSetBooks(folder.path() + "/", "R");
+    reading.Release();
+    EXPECT_EQ(books.problem, "");
+    EXPECT_EQ(books.headerGames, books.games);
+    EXPECT_GE(books.games, lastGames);
+    EXPECT_TRUE(folder.Exists(".R.STJ"));
+    lastGames = books.games;
+    ++reads;
+  }
+  EXPECT_EQ(reads, 12) << child.LastText();
+  EXPECT_TRUE(child.Running());
+  child.Signal(SIGKILL);
+  EXPECT_EQ(child.Wait(3000), 128 + SIGKILL);
+  const testing_support::StatSetBooks books = Recovered(folder.path(), "R");
+  EXPECT_EQ(books.problem, "");
+  EXPECT_GE(books.games, lastGames);
 }
 
 }  // namespace
