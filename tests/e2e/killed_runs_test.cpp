@@ -4,12 +4,15 @@
 // journal, and a schedule resumes after the last game committed so that a
 // rerun books every game exactly once. The runs go side by side, one folder
 // each, with copies of the shipped message, stadium and team files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "platform/files.h"
@@ -30,12 +33,25 @@ using testing_support::ChildRun;
 using testing_support::TempFolder;
 
 // The bytes of the journal's records: the file is grown ahead of them with
-// zeros, so its length says little of the games committed.
+// zeros, so its length says little of the games committed. It is read from
+// its start up to the first stretch of zeros no record holds (the zeros
+// ahead of the records run to megabytes, and the runs are watched often).
 long JournalBytes(const std::string& path) {
-  std::string bytes;
-  if (!platform::ReadFileBytes(path, bytes).ok()) return 0;
-  const size_t last = bytes.find_last_not_of('\0');
-  return last == std::string::npos ? 0 : static_cast<long>(last + 1);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::string chunk(64 << 10, '\0');
+  long end = 0;
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), at);
+    if (n <= 0) break;
+    const size_t last =
+        std::string_view(chunk.data(), static_cast<size_t>(n)).find_last_not_of('\0');
+    if (last == std::string::npos) break;
+    end = static_cast<long>(at) + static_cast<long>(last) + 1;
+    at += n;
+  }
+  ::close(fd);
+  return end;
 }
 
 class KilledRunsTest : public ConsoleFixture {
