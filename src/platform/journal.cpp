@@ -890,6 +890,17 @@ void CutParts(std::map<int64_t, std::string>& parts, int64_t length) {
 
 }  // namespace
 
+Status Journal::OpenTarget(Target& t, const std::string& path) {
+  if (t.fd < 0) {
+    t.fd = OpenFile(path, O_RDWR | O_CREAT);
+    if (t.fd < 0) return Status::FromErrno(path, errno);
+    t.named = true;
+    t.length = -1;
+  }
+  if (t.length < 0) t.length = LengthOf(t.fd);
+  return Status::Ok();
+}
+
 Status Journal::ApplyAsOne(const std::vector<JournalChange>& changes) {
   // A removal among them: each change in its turn.
   for (const JournalChange& c : changes)
@@ -902,13 +913,7 @@ Status Journal::ApplyAsOne(const std::vector<JournalChange>& changes) {
     if (added) {
       order.push_back(c.path);
       Target& t = targets_[c.path];
-      if (t.fd < 0) {
-        t.fd = OpenFile(c.path, O_RDWR | O_CREAT);
-        if (t.fd < 0) return Status::FromErrno(c.path, errno);
-        t.named = true;
-        t.length = -1;
-      }
-      if (t.length < 0) t.length = LengthOf(t.fd);
+      if (Status st = OpenTarget(t, c.path); !st) return st;
       f.length = t.length;
     }
     PutPart(f.parts, c.offset, c.bytes);
@@ -973,13 +978,7 @@ Status Journal::Apply(const std::vector<JournalChange>& changes) {
       if (Status st = Remove(c.path); !st) return st;
       continue;
     }
-    if (t.fd < 0) {
-      t.fd = OpenFile(c.path, O_RDWR | O_CREAT);
-      if (t.fd < 0) return Status::FromErrno(c.path, errno);
-      t.named = true;
-      t.length = -1;
-    }
-    if (t.length < 0) t.length = LengthOf(t.fd);
+    if (Status st = OpenTarget(t, c.path); !st) return st;
     if (Status st = WriteAt(t.fd, c.path, c.bytes, c.offset); !st) {
       t.length = -1;
       return st;

@@ -165,6 +165,8 @@ class Journal {
   };
   friend void BeforeWaiting();
   Status CheckTarget(const std::string& path);
+  // The file open for writing (created when missing) and its length known.
+  Status OpenTarget(Target& t, const std::string& path);
   // The journal's flush, then the waiting changes into the files.
   Status FlushAndApply();
   // The same, then a checkpoint when the journal has grown past its limit,

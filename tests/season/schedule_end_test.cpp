@@ -27,6 +27,7 @@
 #include "stats/standings.h"
 #include "stats/stat_files.h"
 #include "support/console_fixture.h"
+#include "support/program_tables.h"
 #include "support/shipped_data.h"
 #include "support/temp_folder.h"
 #include "teams/dh_rules.h"
@@ -64,20 +65,7 @@ class ScheduleEndTest : public ConsoleFixture {
   // The program with these arguments, its tables as a new process has them;
   // its exit code, or -1 when it waited for a key the script does not have.
   int Run(const std::vector<std::string>& args) {
-    game = GameState{};
-    teams = TeamModel{};
-    rules = DHRulesState{};
-    lineups = LineupState{};
-    leagues = LeagueTables{};
-    rotation = RotationState{};
-    managedTeams = ManagedTeams{};
-    gameOptions = GameOptionState{};
-    schedule = ScheduleState{};
-    series = SeriesState{};
-    statFiles = StatFileState{};
-    standings = StandingsState{};
-    highlights = HighlightState{};
-    simCounters = SimCounters{};
+    testing_support::ResetProgramTables();
     try {
       return WINMAIN(args);
     } catch (const platform::InputScriptExhausted&) {
