@@ -623,7 +623,6 @@ void Journal::Attach(const std::string& journalPath) {
   fd_ = -1;
   end_ = durableEnd_ = allocated_ = 0;
   unflushedSince_ = -1;
-  grown_ = false;
   generation_ = 1;
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
@@ -680,7 +679,13 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   // 1. Every file must take its changes (the files stay open for the run).
   std::vector<std::string> stored;
   stored.reserve(changes.size());
-  for (const JournalChange& c : changes) {
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const JournalChange& c = changes[i];
+    // A file's changes come one after another: it is looked up once.
+    if (i > 0 && c.path == changes[i - 1].path) {
+      stored.push_back(stored.back());
+      continue;
+    }
     result.status = CheckTarget(c.path);
     if (!result.status) return result;
     stored.push_back(targets_[c.path].stored);
@@ -708,9 +713,6 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     return result;
   }
   const int64_t recordEnd = end_ + static_cast<int64_t>(record.size());
-  // A disk that cannot take a whole step of zeros may still take the record:
-  // it then lengthens the file itself, and its flush makes the length durable.
-  if (recordEnd > allocated_) (void)Grow(recordEnd);
   result.status = WriteAt(fd_, path_, record, end_);
   if (!result.status) {
     // Nothing of this commit may stay behind for a later replay.
@@ -738,7 +740,7 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
 Status Journal::FlushAndApply() {
   if (fd_ < 0) return Status::Ok();
   if (unapplied_) return Status::Error(path_, "a commit is not yet in its files");
-  if (end_ > durableEnd_ || grown_) {
+  if (end_ > durableEnd_) {
     if (Status st = Flush(fd_, path_); !st) {
       // The records may not be on disk: no file is written, and the journal
       // keeps them for Recover.
@@ -746,7 +748,6 @@ Status Journal::FlushAndApply() {
       return st;
     }
     durableEnd_ = end_;
-    grown_ = false;
   }
   unflushedSince_ = -1;
   if (pending_.empty()) return Status::Ok();
@@ -765,9 +766,6 @@ Status Journal::FlushAndApply() {
 }
 
 Status Journal::Sync() {
-  // The zeros for the next records go to disk with this flush.
-  if (fd_ >= 0 && !unapplied_ && end_ < kCheckpointBytes && allocated_ - end_ < kGrowAhead)
-    (void)Grow(end_ + kGrowAhead);
   if (Status st = FlushAndApply(); !st) return st;
   if (end_ >= kCheckpointBytes) return CheckpointNow();
   return Status::Ok();
@@ -822,20 +820,6 @@ Status Journal::FindEnd() {
   allocated_ = end_;
   if (Status st = Flush(fd_, path_); !st) return st;
   durableEnd_ = end_;
-  return Status::Ok();
-}
-
-Status Journal::Grow(int64_t recordEnd) {
-  const int64_t size = (recordEnd + kGrowBytes - 1) / kGrowBytes * kGrowBytes;
-  const Status st =
-      WriteAt(fd_, path_, std::string(static_cast<size_t>(size - allocated_), '\0'), allocated_);
-  if (!st) {
-    (void)SetLength(fd_, path_, allocated_);
-    return st;
-  }
-  // The next flush takes the zeros to disk with the records.
-  allocated_ = size;
-  grown_ = true;
   return Status::Ok();
 }
 

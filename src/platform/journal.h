@@ -51,15 +51,14 @@
 //
 // The records of one generation follow each other from the file's start; the
 // journal ends at the file's end, at zeros, or at a record of another
-// generation. The file is grown ahead of its records in steps of kGrowBytes
-// zero bytes (written before a flush, which takes them to disk), so that
-// most flushes have no change of the file's length to make durable. A record that could not be
-// written whole is overwritten with zeros again. A checkpoint writes the
-// files to disk, empties the journal by zeros over its first record's head
-// and starts the next generation: the file keeps its length and its zeros,
-// the new records are written over the old ones from the start, and an old
-// record left after the new ones is never read as one of them. When the
-// journal has grown past kCheckpointBytes, and when it is closed, a
+// generation. A record that could not be written whole is overwritten with
+// zeros again (or cut off the file's end). A checkpoint writes the files to
+// disk, empties the journal by zeros over its first record's head and starts
+// the next generation: the file keeps its length, the new records are
+// written over the old ones from the start (so that after the first
+// checkpoint a flush has no change of the file's length to make durable),
+// and an old record left after the new ones is never read as one of them.
+// When the journal has grown past kCheckpointBytes, and when it is closed, a
 // checkpoint is made; Recover ends with one and removes the journal.
 #pragma once
 
@@ -143,10 +142,6 @@ class Journal {
 
   // The journal is emptied by a checkpoint once it holds this many bytes.
   static constexpr int64_t kCheckpointBytes = 32 << 20;
-  // The file grows by this many zero bytes at a time, with the flush that
-  // would leave fewer than kGrowAhead zeros after the records.
-  static constexpr int64_t kGrowBytes = 4 << 20;
-  static constexpr int64_t kGrowAhead = kGrowBytes / 4;
   // The largest payload of a record; a commit that needs more is refused.
   static constexpr int64_t kMaxRecordBytes = 64 << 20;
   // A record waits at most this long (of the platform clock) for its flush
@@ -181,10 +176,6 @@ class Journal {
   // The end of the whole records of the journal just opened; what follows
   // them is cut off.
   Status FindEnd();
-  // Zeros written after the file's end, to a whole number of kGrowBytes
-  // past `recordEnd` (the next flush takes them to disk); on a failure the
-  // file keeps its length.
-  Status Grow(int64_t recordEnd);
   // The failure of a flush made at a wait, given once to the next call.
   Status TakeFailure();
 
@@ -195,8 +186,7 @@ class Journal {
   bool unapplied_ = false;       // a stored commit could not be written into its files
   int64_t end_ = 0;              // the end of the last whole record
   int64_t durableEnd_ = 0;       // the end of the records on disk
-  int64_t allocated_ = 0;        // the file's length: zeros from end_ on
-  bool grown_ = false;           // zeros written since the last flush
+  int64_t allocated_ = 0;        // the file's length (old bytes or zeros from end_ on)
   int64_t unflushedSince_ = -1;  // the clock when the oldest record not on disk was written
   std::map<std::string, Target> targets_;
   std::vector<JournalChange> pending_;  // committed, not yet in the files

@@ -248,12 +248,12 @@ void CopyJournal(const testing_support::TempFolder& folder, const std::string& c
   folder.Write(copy, folder.Read(".SET.STJ"));
 }
 
-TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
-  // The file is grown with zeros ahead of its records and keeps them at a
-  // checkpoint; a killed run's copy replays exactly the commits since the
-  // last checkpoint (a record of the generation before, left after the new
-  // one, is not), and a record torn by an earlier run is written over, never
-  // replayed after the new ones.
+TEST(JournalGeneration, ATornRecordIsCutOffAndNoOldRecordIsReadAfterACheckpoint) {
+  // A journal left by a killed run (a record, then a torn one) is continued
+  // after its whole records, the torn bytes cut off; a checkpoint keeps the
+  // file's length. A killed run's copy replays exactly the commits since the
+  // last checkpoint: a record of the generation before, left after the new
+  // one, is not replayed, and neither is the torn record.
   testing_support::TempFolder folder;
   const std::string sts = folder.Path("SET.STS");
   const auto put = [&](int64_t at, const std::string& bytes) {
@@ -265,10 +265,11 @@ TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
   platform::Journal journal;
   journal.Attach(folder.Path(".SET.STJ"));
   ASSERT_TRUE(journal.Commit(put(4, "bbbb"), false).stored);
-  EXPECT_GE(folder.Read(".SET.STJ").size(), static_cast<size_t>(platform::Journal::kGrowBytes));
+  const std::string two = folder.Read(".SET.STJ");
+  EXPECT_EQ(two.find("VLJ1"), std::string::npos);
   CopyJournal(folder, ".ONE.STJ");
   ASSERT_TRUE(journal.Checkpoint().ok());
-  EXPECT_GE(folder.Read(".SET.STJ").size(), static_cast<size_t>(platform::Journal::kGrowBytes));
+  EXPECT_EQ(folder.Read(".SET.STJ").size(), two.size());
   CopyJournal(folder, ".ZERO.STJ");
   ASSERT_TRUE(journal.Commit(put(0, "cccc"), false).stored);
   CopyJournal(folder, ".TWO.STJ");
@@ -389,9 +390,9 @@ TEST(JournalFlush, AFailedFlushIsAnErrorAndNoFileIsWrittenBeforeIt) {
     const std::string sts = folder.Path("SET.STS");
     platform::VirtualClock clock;
     platform::SetClock(&clock);
-    // The journal's own steps: its first zeros written, the record
-    // written; then the flush that fails.
-    platform::InjectJournalFault(c.replayed == 2 ? 4 : 3, platform::JournalFault::Fail, EIO,
+    // The journal's own steps: the first record written (and the second
+    // one's, for a second commit); then the flush that fails.
+    platform::InjectJournalFault(c.replayed == 2 ? 3 : 2, platform::JournalFault::Fail, EIO,
                                  ".SET.STJ");
     {
       platform::Journal journal;

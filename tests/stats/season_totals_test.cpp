@@ -145,9 +145,8 @@ TEST_F(SeasonTotalsTest, AFailedCommitStopsTheRunAtItsLastGame) {
   StartRun();
   // The journal's own steps: a game's commit is its record's write (its
   // flush waits for the next pause of play, and the virtual clock does not
-  // move between games), the first game's after the journal's zeros are
-  // written: step 5 is the write of the fourth game's.
-  platform::InjectJournalFault(5, platform::JournalFault::Fail, ENOSPC, ".RUN.STJ");
+  // move between games): step 4 is the write of the fourth game's.
+  platform::InjectJournalFault(4, platform::JournalFault::Fail, ENOSPC, ".RUN.STJ");
   device.Key('x');
   NextStep next = NextStep::MainMenuLoop;
   try {
