@@ -285,8 +285,10 @@ bool OpenStatFiles();
 // Closes ".STS" (StatGamesFileOpen FALSE); the games committed since the
 // files were last written are written into them.
 void CloseResultsFile();
-// Waits until the games committed are in the files (no flush): FALSE, after
-// the message, when that failed (the run stops; the journal keeps them).
+// Flushes the journal's last records and writes the games committed into
+// the files (the files themselves are flushed at the next checkpoint):
+// FALSE, after the message, when that failed (the run stops; the journal
+// keeps them).
 bool WriteCommittedGames();
 // TRUE when the tables hold the files of the current StatFileBase.
 bool StatTablesLoaded();
