@@ -68,6 +68,20 @@ class GameCommitTest : public StatsFixture {
     BookGameInStandings();
   }
 
+  // The next run on `base`, with nothing of the last one left in memory: it
+  // reads the restart files and opens the set; the set's books.
+  testing_support::StatSetBooks NextRun(const std::string& base, ResumePoint& place) {
+    statFiles = StatFileState{};
+    ResetStatTables();
+    CloseResultsFile();
+    frame = FrameState{};
+    standings = StandingsState{};
+    settings.StatFileBase = base;
+    EXPECT_TRUE(ReadRestartFiles(place));
+    EXPECT_TRUE(OpenStatFiles());
+    return testing_support::ReadStatSetBooks(folder.path() + "/", base);
+  }
+
   static constexpr long kGames = 2;
 };
 
@@ -125,18 +139,8 @@ TEST_F(GameCommitTest, EveryFailurePointLeavesAWholeSet) {
       }
       platform::ClearJournalFault();
 
-      // The next run: nothing of the last one is left in memory.
-      statFiles = StatFileState{};
-      ResetStatTables();
-      CloseResultsFile();
-      frame = FrameState{};
-      standings = StandingsState{};
-      settings.StatFileBase = base;
       ResumePoint place;
-      ASSERT_TRUE(ReadRestartFiles(place));
-      ASSERT_TRUE(OpenStatFiles());
-      const testing_support::StatSetBooks books =
-          testing_support::ReadStatSetBooks(folder.path() + "/", base);
+      const testing_support::StatSetBooks books = NextRun(base, place);
       EXPECT_EQ(books.problem, "");
       const long k = books.games;
       if (failedGame == 0)
@@ -194,17 +198,8 @@ TEST_F(GameCommitTest, APowerLossAtEveryStepLeavesAWholeSet) {
     play(base, unused);
     platform::PowerLoss();
     platform::ClearJournalFault();
-    statFiles = StatFileState{};
-    ResetStatTables();
-    CloseResultsFile();
-    frame = FrameState{};
-    standings = StandingsState{};
-    settings.StatFileBase = base;
     ResumePoint place;
-    ASSERT_TRUE(ReadRestartFiles(place));
-    ASSERT_TRUE(OpenStatFiles());
-    const testing_support::StatSetBooks books =
-        testing_support::ReadStatSetBooks(folder.path() + "/", base);
+    const testing_support::StatSetBooks books = NextRun(base, place);
     EXPECT_EQ(books.problem, "");
     EXPECT_LE(books.games, kGames);
     if (n > flushedAfter) EXPECT_GE(books.games, 1);
