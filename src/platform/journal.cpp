@@ -835,7 +835,7 @@ struct FileOutcome {
 };
 
 // The bytes from `at` on replace what the parts held there.
-void PutPart(std::map<int64_t, std::string>& parts, int64_t at, const std::string& bytes) {
+void PutPart(std::map<int64_t, std::string>& parts, int64_t at, std::string&& bytes) {
   if (bytes.empty()) return;
   const int64_t end = at + static_cast<int64_t>(bytes.size());
   auto it = parts.lower_bound(at);
@@ -859,7 +859,7 @@ void PutPart(std::map<int64_t, std::string>& parts, int64_t at, const std::strin
     }
     it = parts.erase(it);
   }
-  parts.emplace(at, bytes);
+  parts.emplace(at, std::move(bytes));
 }
 
 // Every part past `length` dropped.
@@ -885,13 +885,13 @@ Status Journal::OpenTarget(Target& t, const std::string& path) {
   return Status::Ok();
 }
 
-Status Journal::ApplyAsOne(const std::vector<JournalChange>& changes) {
+Status Journal::ApplyAsOne(std::vector<JournalChange>& changes) {
   // A removal among them: each change in its turn.
   for (const JournalChange& c : changes)
     if (c.kind == JournalChange::Kind::Delete) return Apply(changes);
   std::vector<std::string> order;
   std::map<std::string, FileOutcome> outcomes;
-  for (const JournalChange& c : changes) {
+  for (JournalChange& c : changes) {
     auto [it, added] = outcomes.try_emplace(c.path);
     FileOutcome& f = it->second;
     if (added) {
@@ -900,8 +900,8 @@ Status Journal::ApplyAsOne(const std::vector<JournalChange>& changes) {
       if (Status st = OpenTarget(t, c.path); !st) return st;
       f.length = t.length;
     }
-    PutPart(f.parts, c.offset, c.bytes);
     f.length = std::max(f.length, c.offset + static_cast<int64_t>(c.bytes.size()));
+    PutPart(f.parts, c.offset, std::move(c.bytes));
     if (c.length >= 0) {
       if (c.length < f.length) {
         f.cut = std::min(f.cut, c.length);

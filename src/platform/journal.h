@@ -170,8 +170,9 @@ class Journal {
   Status CheckpointNow();
   // The changes, in order.
   Status Apply(const std::vector<JournalChange>& changes);
-  // The same, each file written once with what the changes leave of it.
-  Status ApplyAsOne(const std::vector<JournalChange>& changes);
+  // The same, each file written once with what the changes leave of it (their
+  // bytes are moved out).
+  Status ApplyAsOne(std::vector<JournalChange>& changes);
   void CloseTargets();
   // The end of the whole records of the journal just opened; what follows
   // them is cut off.
