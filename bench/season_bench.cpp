@@ -3,7 +3,10 @@
 // dates), run from the command line at delay 0 in standings mode, without
 // and with a statistics file ("/ST:"), five times each way by turns. It
 // prints the times of the round with the middle ratio and that ratio: the
-// cost of the statistics run, every game of it committed to disk.
+// cost of the statistics run, every game of it committed to disk. It runs
+// at the disk's own speed and with a slow disk (2 ms added to every flush
+// through the platform layer), and prints the time the run really waited
+// for its flushes (every flush is made on the run's one thread).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -147,13 +150,28 @@ std::string ScheduleFile() {
   return bytes;
 }
 
+// The program's clock as a run at full speed sees it: real time, but a
+// sleep (there are none at delay 0 in standings mode) only moves it on.
+class PlayClock final : public platform::Clock {
+ public:
+  void SleepMs(int ms) override {
+    if (ms > 0) slept_ += ms;
+  }
+  int64_t NowMs() override { return system_.NowMs() + slept_; }
+  double SecondsSinceMidnight() override { return 43200.0 + NowMs() / 1000.0; }
+
+ private:
+  platform::SystemClock system_;
+  int64_t slept_ = 0;
+};
+
 // Plays the season in the folder (the current folder during the run); the
 // seconds it took.
 double PlaySeason(const std::string& folder, bool withStatistics, std::string& problem) {
   for (const char* ext : {".STS", ".STB", ".STP", ".STF", ".STH", ".RES", ".ROT", ".STD"})
     platform::DeleteFile(folder + "/BENCH" + ext);
   platform::MemoryDevice device(25, 80);
-  platform::VirtualClock clock;
+  PlayClock clock;
   platform::SetDevice(&device);
   platform::SetClock(&clock);
   std::vector<std::string> args = {"/SCH:SEASON.SCH", "/DEL:0", "/X"};
@@ -196,6 +214,9 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
   (void)platform::AtomicReplaceFile(folder + "/SEASON.SCH", ScheduleFile());
   const std::string previous = platform::CurrentFolder();
   (void)platform::ChangeFolder(folder);
+  const int addedFlushMs = static_cast<int>(state.range(0));
+  platform::SetAddedFlushDelay(addedFlushMs);
+  if (addedFlushMs > 0) std::printf("a slow disk: %d ms added to every flush\n", addedFlushMs);
   for (auto _ : state) {
     // The season is played five times each way, by turns; each round's two
     // runs meet the machine in much the same state, and the middle round's
@@ -215,7 +236,6 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
       const platform::JournalFlushTimes after = platform::JournalFlushTotals();
       r.times.count = after.count - before.count;
       r.times.seconds = after.seconds - before.seconds;
-      r.times.waitSeconds = after.waitSeconds - before.waitSeconds;
       r.times.commits = after.commits - before.commits;
       r.times.commitSeconds = after.commitSeconds - before.commitSeconds;
       std::printf("  round %d: %.2f s without statistics, %.2f s with, ratio %.2f\n", k + 1,
@@ -235,15 +255,11 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
     state.counters["ratio"] = withStats / plain;
     state.counters["flushes"] = static_cast<double>(times.count);
     state.counters["flush_s"] = times.seconds;
-    state.counters["wait_s"] = times.waitSeconds;
     std::printf("season of %d games: %.2f s without statistics, %.2f s with, ratio %.2f\n",
                 kClubs * kDates / 2, plain, withStats, withStats / plain);
-    // One flush a game, made while the next game is played: the run waits
-    // only for what is left of it when the next commit comes.
-    std::printf(
-        "  %ld flushes to disk took %.2f s (%.2f ms each); the run waited %.2f s for them\n",
-        times.count, times.seconds, times.count ? 1000 * times.seconds / times.count : 0.0,
-        times.waitSeconds);
+    // A flush every 100 ms of play at most, each one waited for in full.
+    std::printf("  %ld flushes to disk: the run waited %.2f s for them (%.2f ms each)\n",
+                times.count, times.seconds, times.count ? 1000 * times.seconds / times.count : 0.0);
     // The rest of the extra time is the statistics run's own bookkeeping:
     // the season totals, rest days and season-to-date values of every game.
     state.counters["commit_s"] = times.commitSeconds;
@@ -251,11 +267,17 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
                 times.commits, times.commitSeconds,
                 std::max(0.0, withStats - plain - times.commitSeconds));
   }
+  platform::SetAddedFlushDelay(0);
   (void)platform::ChangeFolder(previous);
   for (const std::string& name : platform::ListFolder(folder, "*"))
     platform::DeleteFile(folder + "/" + name);
   ::rmdir(folder.c_str());
 }
-BENCHMARK(BM_SeasonWithAndWithoutStatistics)->Iterations(1)->Unit(benchmark::kSecond);
+// The argument: milliseconds added to every flush (0: the disk's own speed).
+BENCHMARK(BM_SeasonWithAndWithoutStatistics)
+    ->Arg(0)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/journal.h"
 
 ColorState colors;
 GlyphState glyphs;
@@ -401,6 +402,7 @@ void FlushScreen() {
 
 void Sleep(int ms) {
   FlushScreen();
+  platform::BeforeWaiting();
   platform::GetClock().SleepMs(ms);
   if (platform::StopRequested()) TakeStopRoad();
 }
@@ -408,6 +410,7 @@ void Sleep(int ms) {
 platform::InputEvent ReadEvent(int timeoutMs) {
   if (platform::StopRequested()) TakeStopRoad();
   FlushScreen();
+  platform::BeforeWaiting();
   platform::InputEvent e = platform::Device().Wait(timeoutMs);
   if (platform::StopRequested()) TakeStopRoad();
   return e;

@@ -772,4 +772,106 @@ void ClearWriteFault() {
   faultActive.store(false);
 }
 
+// --- The lock of a file set ----------------------------------------------------------
+
+bool FileSetLock::SetLock(short type, off_t byte, bool wait) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  for (;;) {
+    if (::fcntl(fd_, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool FileSetLock::TakeWriter(const std::string& lockPath, bool& busy, Status& error) {
+  busy = false;
+  error = Status::Ok();
+  if (writer_ && path_ == lockPath) return true;
+  Release();
+  do {
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) {
+    error = Status::FromErrno(lockPath, errno);
+    return false;
+  }
+  if (!SetLock(F_WRLCK, 0, false)) {
+    const int code = errno;
+    Release();
+    if (code == EAGAIN || code == EACCES) {
+      busy = true;
+      return false;
+    }
+    error = Status::FromErrno(lockPath, code);
+    return false;
+  }
+  writer_ = true;
+  path_ = lockPath;
+  return true;
+}
+
+bool FileSetLock::WriterBusy(const std::string& lockPath) {
+  Release();
+  do {
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  path_ = lockPath;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1;
+  if (::fcntl(fd_, F_OFD_GETLK, &lock) != 0) return false;
+  return lock.l_type != F_UNLCK;
+}
+
+Status FileSetLock::LockFiles(bool exclusive) {
+  if (fd_ < 0 || files_) return Status::Ok();
+  if (!SetLock(exclusive ? F_WRLCK : F_RDLCK, 1, true)) {
+    // A lock file opened only to read cannot hold an exclusive lock; a
+    // reader's shared one is all it can take.
+    if (errno == EBADF) return Status::Ok();
+    return Status::FromErrno(path_, errno);
+  }
+  files_ = true;
+  return Status::Ok();
+}
+
+void FileSetLock::UnlockFiles() {
+  if (fd_ < 0 || !files_) return;
+  (void)SetLock(F_UNLCK, 1, false);
+  files_ = false;
+}
+
+void FileSetLock::DropWriter() {
+  if (fd_ < 0 || !writer_) return;
+  (void)SetLock(F_UNLCK, 0, false);
+  writer_ = false;
+}
+
+void FileSetLock::Release() {
+  if (fd_ >= 0) ::close(fd_);  // drops both locks of this open file
+  fd_ = -1;
+  writer_ = files_ = false;
+  path_.clear();
+}
+
+Status FlushFolderOf(const std::string& file) {
+  const std::string folder = SplitFolder(file).first;
+  const std::string name = folder.empty() ? "." : folder;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Status::FromErrno(name, errno);
+  const int r = ::fsync(fd);
+  const int code = errno;
+  ::close(fd);
+  // A file system that cannot flush a folder (EINVAL) keeps its names as it can.
+  if (r != 0 && code != EINVAL) return Status::FromErrno(name, code);
+  return Status::Ok();
+}
+
 }  // namespace platform

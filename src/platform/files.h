@@ -283,6 +283,67 @@ class RecordFile {
   std::string path_;
 };
 
+// --- The lock of a file set -------------------------------------------------------
+
+// An advisory lock on a set of files that one program writes at a time, kept
+// in a lock file that stays beside the set (it is created when missing and
+// never removed: a lock file removed while it is held would let a second
+// writer lock a new one). Two locks live in it, each one byte of the file,
+// both open-file-description locks (so that two holders in one process
+// exclude each other as two processes do, and closing another descriptor of
+// the file drops neither):
+//   the writer's lock, byte 0: taken by the run that writes the set, from its
+//     open (the replay of a killed run's journal included) to its close;
+//     never waited for, a second writer is told that the set is in use;
+//   the files' lock, byte 1: the writer holds it exclusively only while it
+//     writes a commit's changes into the files; a reader in another process
+//     holds it shared while it reads the files, so that it finds each game
+//     whole. Both wait for it.
+// The kernel drops both with the process, so a killed run leaves no lock.
+class FileSetLock {
+ public:
+  FileSetLock() = default;
+  ~FileSetLock() { Release(); }
+  FileSetLock(const FileSetLock&) = delete;
+  FileSetLock& operator=(const FileSetLock&) = delete;
+
+  // Takes the writer's lock of the set whose lock file is `lockPath`. FALSE
+  // with `busy` TRUE when another holder has it (nothing else is done);
+  // FALSE with `error` when the lock file cannot be opened or locked.
+  bool TakeWriter(const std::string& lockPath, bool& busy, Status& error);
+  bool HoldsWriter() const { return writer_; }
+  // Gives the writer's lock up and keeps the files' lock (a reader that
+  // brought the set up to date reads it as any reader).
+  void DropWriter();
+  // The lock file of the writer's lock held, else "".
+  const std::string& Path() const { return path_; }
+
+  // Opens the lock file to read the set: TRUE when another holder has the
+  // writer's lock (a run is writing the set). A lock file that cannot be
+  // created (a folder the reader may not write) is opened to read, and a
+  // missing one means that no run of this program writes the set.
+  bool WriterBusy(const std::string& lockPath);
+
+  // The files' lock: exclusive for the writer, shared for a reader; waits
+  // for the other side. Nothing without an open lock file.
+  Status LockFiles(bool exclusive);
+  void UnlockFiles();
+
+  // Drops every lock and closes the lock file.
+  void Release();
+
+ private:
+  bool SetLock(short type, off_t byte, bool wait);
+  int fd_ = -1;
+  bool writer_ = false;
+  bool files_ = false;
+  std::string path_;
+};
+
+// Makes the names in the folder of `file` durable (files created, removed or
+// renamed there): an fsync of the folder.
+Status FlushFolderOf(const std::string& file);
+
 // --- Test seam -------------------------------------------------------------------
 
 // Makes every file write of this module from the `nth` one on (1 = the next) fail

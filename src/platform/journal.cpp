@@ -1,21 +1,23 @@
 #include "platform/journal.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iterator>
-#include <mutex>
+#include <map>
 #include <set>
-#include <system_error>
+#include <thread>
 #include <utility>
+
+#include "platform/clock.h"
 
 namespace platform {
 
@@ -31,13 +33,9 @@ struct FaultState {
   std::string only;  // counts only the steps of the file whose path ends so
 };
 FaultState fault;
-// The steps and the flush times are counted from the thread of a journal's
-// flush as well.
-std::mutex countsMutex;
 
 // Counts one step; TRUE (errno set) when it is to fail.
 bool StepFails(const std::string& path) {
-  const std::lock_guard<std::mutex> lock(countsMutex);
   if (!fault.only.empty() && !path.ends_with(fault.only)) return false;
   ++fault.steps;
   if (fault.nth <= 0) return false;
@@ -47,10 +45,84 @@ bool StepFails(const std::string& path) {
   return hit;
 }
 
+// --- The power-loss model ----------------------------------------------------------
+
+// A change on disk not yet made durable, with what undoes it.
+struct Undo {
+  enum class Kind { Bytes, Create, Remove } kind = Kind::Bytes;
+  std::string path;
+  int64_t offset = 0;     // Bytes: `old` was at offset
+  std::string old;        // Bytes: the bytes written over; Remove: the whole file
+  int64_t oldLength = 0;  // Bytes: the file's length before
+};
+struct PowerLossState {
+  bool on = false;
+  std::vector<Undo> undo;
+};
+PowerLossState power;
+
+int64_t LengthOf(int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+}
+
+std::string ReadAt(int fd, int64_t offset, int64_t count) {
+  std::string bytes(static_cast<size_t>(std::max<int64_t>(count, 0)), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                              static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+// Notes the bytes from `offset` on (`count` of them) before they change.
+void NoteBytes(int fd, const std::string& path, int64_t offset, int64_t count) {
+  if (!power.on) return;
+  Undo u;
+  u.path = path;
+  u.oldLength = LengthOf(fd);
+  u.offset = offset;
+  u.old = ReadAt(fd, offset, std::min(count, u.oldLength - offset));
+  power.undo.push_back(std::move(u));
+}
+
+void NoteName(Undo::Kind kind, const std::string& path) {
+  if (!power.on) return;
+  Undo u;
+  u.kind = kind;
+  u.path = path;
+  if (kind == Undo::Kind::Remove) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;  // nothing to remove
+    u.old = ReadAt(fd, 0, LengthOf(fd));
+    ::close(fd);
+  }
+  power.undo.push_back(std::move(u));
+}
+
+// A flush made the file's bytes durable, or the folder's names.
+void NoteFlush(const std::string& path) {
+  if (!power.on) return;
+  std::erase_if(power.undo,
+                [&](const Undo& u) { return u.kind == Undo::Kind::Bytes && u.path == path; });
+}
+void NoteFolderFlush(const std::string& folder) {
+  if (!power.on) return;
+  std::erase_if(power.undo, [&](const Undo& u) {
+    return u.kind != Undo::Kind::Bytes && SplitFolder(u.path).first == folder;
+  });
+}
+
 // --- System calls as steps ---------------------------------------------------------
 
 Status WriteAt(int fd, const std::string& path, const std::string& bytes, int64_t offset) {
   if (StepFails(path)) return Status::FromErrno(path, errno);
+  NoteBytes(fd, path, offset, static_cast<int64_t>(bytes.size()));
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
@@ -65,39 +137,63 @@ Status WriteAt(int fd, const std::string& path, const std::string& bytes, int64_
 }
 
 Status SetLength(int fd, const std::string& path, int64_t length) {
-  if (StepFails(path) || ::ftruncate(fd, static_cast<off_t>(length)) != 0)
-    return Status::FromErrno(path, errno);
+  if (StepFails(path)) return Status::FromErrno(path, errno);
+  NoteBytes(fd, path, length, LengthOf(fd) - length);
+  if (::ftruncate(fd, static_cast<off_t>(length)) != 0) return Status::FromErrno(path, errno);
   return Status::Ok();
 }
 
 JournalFlushTimes flushTimes;
+int addedFlushMs = 0;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 Status Flush(int fd, const std::string& path) {
   if (StepFails(path)) return Status::FromErrno(path, errno);
   const auto start = std::chrono::steady_clock::now();
-  const int r = ::fdatasync(fd);
+  int r = ::fdatasync(fd);
   const int error = errno;
-  const std::lock_guard<std::mutex> lock(countsMutex);
+  if (addedFlushMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(addedFlushMs));
   flushTimes.count += 1;
-  flushTimes.seconds +=
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  flushTimes.seconds += SecondsSince(start);
   if (r != 0) return Status::FromErrno(path, error);
+  NoteFlush(path);
   return Status::Ok();
+}
+
+// Makes the names in the folder of `file` durable.
+Status FlushFolder(const std::string& file) {
+  const std::string folder = SplitFolder(file).first;
+  if (StepFails(folder.empty() ? "." : folder)) return Status::FromErrno(folder, errno);
+  const auto start = std::chrono::steady_clock::now();
+  Status st = FlushFolderOf(file);
+  if (addedFlushMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(addedFlushMs));
+  flushTimes.count += 1;
+  flushTimes.seconds += SecondsSince(start);
+  if (st) NoteFolderFlush(folder);
+  return st;
 }
 
 Status Remove(const std::string& path) {
   if (StepFails(path)) return Status::FromErrno(path, errno);
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Status::FromErrno(path, errno);
+  NoteName(Undo::Kind::Remove, path);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    if (power.on && !power.undo.empty() && power.undo.back().path == path) power.undo.pop_back();
+    return Status::FromErrno(path, errno);
+  }
   return Status::Ok();
 }
 
-// Makes the names in a folder (files created or removed) durable.
-void FlushFolder(const std::string& file) {
-  const std::string folder = SplitFolder(file).first;
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+int OpenFile(const std::string& path, int flags) {
+  const bool create = (flags & O_CREAT) != 0 && power.on && ::access(path.c_str(), F_OK) != 0;
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0 && create) NoteName(Undo::Kind::Create, path);
+  return fd;
 }
 
 // The folder of a path, absolute and with its links resolved ("" when it
@@ -121,20 +217,14 @@ std::string StoredPath(const std::string& path, const std::string& journalFolder
   return folder.empty() ? path : folder + "/" + name;
 }
 
-int OpenFile(const std::string& path, int flags) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // --- The record format ---------------------------------------------------------------
 
-constexpr char kMagic[4] = {'V', 'L', 'J', '2'};
-constexpr size_t kRecordHead = 16;
-// The records of the first format: no generation in the head, which is
-// generation 0.
+constexpr char kMagic[4] = {'V', 'L', 'J', '3'};
+constexpr size_t kRecordHead = 24;
+// The records of the earlier formats: "VLJ2" without the durable end, and
+// "VLJ1" without the generation either (generation 0).
+constexpr char kSecondMagic[4] = {'V', 'L', 'J', '2'};
+constexpr size_t kSecondRecordHead = 16;
 constexpr char kFirstMagic[4] = {'V', 'L', 'J', '1'};
 constexpr size_t kFirstRecordHead = 12;
 
@@ -239,35 +329,163 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
   return at == p.size();
 }
 
-// The whole record at `at` decoded into `changes`, `at` moved past it; FALSE
-// at the journal's end: the file's end, the zeros ahead of the next record, a
-// record cut short by the end of a killed run, a damaged one, or one of
-// another generation than `generation` (-1: the first record sets it).
-bool NextRecord(const std::string& bytes, size_t& at, std::vector<JournalChange>& changes,
-                int64_t& generation) {
-  const bool first = at + 4 <= bytes.size() && bytes.compare(at, 4, kFirstMagic, 4) == 0;
-  const size_t head = first ? kFirstRecordHead : kRecordHead;
-  if (at + head > bytes.size() || !(first || bytes.compare(at, 4, kMagic, 4) == 0)) return false;
-  size_t p = at + 4;
-  uint64_t recordGeneration = 0, size = 0, crc = 0;
-  if (!first) GetU(bytes, p, 4, recordGeneration);
-  GetU(bytes, p, 4, size);
-  GetU(bytes, p, 4, crc);
-  if (p + size > bytes.size()) return false;
-  if (generation >= 0 && static_cast<uint64_t>(generation) != recordGeneration) return false;
-  // The checksum covers the generation too (a record of the first format
-  // has none).
-  const uint32_t sum = first ? Crc32(0, bytes.data() + p, size)
-                             : Crc32c(Crc32c(0, bytes.data() + at + 4, 4), bytes.data() + p, size);
+// --- Reading records, one at a time --------------------------------------------------
+
+struct RecordHead {
+  int format = 0;     // 1, 2, 3; 0: no record's magic
+  bool zero = false;  // the head's bytes are all zero (the journal's end, or a hole)
+  bool generationKnown = false;
+  uint32_t generation = 0;
+  int64_t durableEnd = 0;  // format 3
+  int64_t next = 0;        // the offset after the record
+};
+
+uint64_t GetLE(const char* p, int bytes) {
+  uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i)
+    v |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return v;
+}
+
+// The record at `at` of the journal open as `fd` (`size` bytes long): TRUE
+// when it is whole (its changes in `changes`), FALSE when it is missing,
+// cut short, longer than a commit may write, or damaged (`head` tells what
+// its head says). Reads only the record itself.
+bool ReadRecord(int fd, int64_t size, int64_t at, RecordHead& head,
+                std::vector<JournalChange>* changes, std::string& payload) {
+  head = RecordHead{};
+  if (at >= size) return false;
+  const std::string h = ReadAt(fd, at, std::min<int64_t>(kRecordHead, size - at));
+  head.zero = h.find_first_not_of('\0') >= std::min(h.size(), kSecondRecordHead);
+  if (h.size() < 4) return false;
+  size_t headLength = 0;
+  if (h.compare(0, 4, kMagic, 4) == 0)
+    head.format = 3, headLength = kRecordHead;
+  else if (h.compare(0, 4, kSecondMagic, 4) == 0)
+    head.format = 2, headLength = kSecondRecordHead;
+  else if (h.compare(0, 4, kFirstMagic, 4) == 0)
+    head.format = 1, headLength = kFirstRecordHead;
+  else
+    return false;
+  if (head.format == 1) {
+    head.generationKnown = true;  // generation 0
+  } else if (h.size() >= 8) {
+    head.generationKnown = true;
+    head.generation = static_cast<uint32_t>(GetLE(h.data() + 4, 4));
+  }
+  if (h.size() < headLength) return false;
+  const size_t lengthAt = head.format == 1 ? 4 : 8;
+  const uint64_t length = GetLE(h.data() + lengthAt, 4);
+  const uint32_t crc = static_cast<uint32_t>(GetLE(h.data() + lengthAt + 4, 4));
+  if (head.format == 3) head.durableEnd = static_cast<int64_t>(GetLE(h.data() + 16, 8));
+  if (length > static_cast<uint64_t>(Journal::kMaxRecordBytes)) return false;
+  const int64_t start = at + static_cast<int64_t>(headLength);
+  if (start + static_cast<int64_t>(length) > size) return false;
+  payload = ReadAt(fd, start, static_cast<int64_t>(length));
+  if (payload.size() != length) return false;
+  uint32_t sum = 0;
+  if (head.format == 1) {
+    sum = Crc32(0, payload.data(), payload.size());
+  } else {
+    sum = Crc32c(0, h.data() + 4, 4);
+    if (head.format == 3) sum = Crc32c(sum, h.data() + 16, 8);
+    sum = Crc32c(sum, payload.data(), payload.size());
+  }
   if (sum != crc) return false;
-  if (!DecodePayload(bytes.substr(p, size), changes)) return false;
-  generation = static_cast<int64_t>(recordGeneration);
-  at = p + size;
+  std::vector<JournalChange> decoded;
+  if (!DecodePayload(payload, changes ? *changes : decoded)) return false;
+  head.next = start + static_cast<int64_t>(length);
   return true;
 }
 
+// TRUE when a whole record of generation `generation` (-1: of any) lies
+// after the bad spot at `at` and was written while the spot was on disk:
+// then the spot is damage, not the torn tail a kill or a power loss leaves.
+// A record of an earlier format was written after its predecessor's flush;
+// one of the current format says how far its generation was on disk.
+bool DurableRecordFollows(int fd, int64_t size, int64_t at, int64_t generation) {
+  constexpr int64_t kChunk = 1 << 20;
+  std::string chunk(static_cast<size_t>(kChunk + 3), '\0');
+  std::string payload;
+  RecordHead head;
+  for (int64_t from = at + 1; from < size;) {
+    // Holes of the file (zeros it does not store) hold no record.
+    const off_t data = ::lseek(fd, static_cast<off_t>(from), SEEK_DATA);
+    if (data < 0) break;  // nothing but a hole up to the end
+    from = std::max<int64_t>(from, data);
+    // Each chunk overlaps the next by the magic's length but one.
+    const int64_t want = std::min<int64_t>(kChunk + 3, size - from);
+    ssize_t got = 0;
+    do {
+      got = ::pread(fd, chunk.data(), static_cast<size_t>(want), static_cast<off_t>(from));
+    } while (got < 0 && errno == EINTR);
+    if (got < 4) break;
+    const char* const begin = chunk.data();
+    const char* const end = begin + got;
+    for (const char* p = begin;
+         (p = static_cast<const char*>(std::memchr(p, 'V', static_cast<size_t>(end - p)))); ++p) {
+      if (p - begin >= kChunk) break;
+      if (end - p < 4 || p[1] != 'L' || p[2] != 'J') continue;
+      const int64_t candidate = from + (p - begin);
+      if (!ReadRecord(fd, size, candidate, head, nullptr, payload)) continue;
+      if (generation >= 0 && head.generation != static_cast<uint64_t>(generation)) continue;
+      if (head.format < 3 || head.durableEnd > at) return true;
+    }
+    from += kChunk;
+  }
+  return false;
+}
+
+// What a journal holds: its whole records end at `end`, all of `generation`
+// (-1: none); `damagedAt` >= 0 where a damaged record stands.
+struct JournalScan {
+  int64_t end = 0;
+  int64_t generation = -1;
+  long records = 0;
+  int64_t damagedAt = -1;
+};
+
+JournalScan ScanJournal(int fd, int64_t size) {
+  JournalScan scan;
+  std::string payload;
+  RecordHead head;
+  int64_t at = 0;
+  for (;;) {
+    if (ReadRecord(fd, size, at, head, nullptr, payload)) {
+      // A record of another generation: the journal ended before it.
+      if (scan.generation >= 0 && head.generation != static_cast<uint64_t>(scan.generation)) break;
+      scan.generation = head.generation;
+      scan.records += 1;
+      at = head.next;
+      continue;
+    }
+    if (at >= size) break;
+    // A bad spot. Zeros at the start: a journal emptied by a checkpoint.
+    if (at == 0 && head.zero) break;
+    // A record whose head names another generation: an old one, whatever
+    // became of its bytes.
+    if (scan.generation >= 0 && head.generationKnown &&
+        head.generation != static_cast<uint64_t>(scan.generation))
+      break;
+    const int64_t generation =
+        scan.generation >= 0 ? scan.generation
+                             : (head.generationKnown ? static_cast<int64_t>(head.generation) : -1);
+    if (DurableRecordFollows(fd, size, at, generation)) scan.damagedAt = at;
+    break;
+  }
+  scan.end = at;
+  return scan;
+}
+
+Status DamagedJournal(const std::string& path, int64_t at) {
+  return Status::Error(path,
+                       "the journal is damaged: its record at byte " + std::to_string(at) +
+                           " fails its check and later records follow it",
+                       kJournalDamaged);
+}
+
 // Writes the changes into their files (created when missing); the paths
-// written are added to `touched`.
+// written are added to `touched`, those created or removed to `renamed`.
 Status ApplyChanges(const std::vector<JournalChange>& changes, std::set<std::string>& touched,
                     std::set<std::string>& renamed) {
   for (const JournalChange& c : changes) {
@@ -299,24 +517,28 @@ Status FlushFiles(const std::set<std::string>& touched, const std::set<std::stri
     ::close(fd);
     if (!st) return st;
   }
-  for (const std::string& path : renamed) FlushFolder(path);
+  std::set<std::string> folders;
+  for (const std::string& path : renamed)
+    if (folders.insert(SplitFolder(path).first).second)
+      if (Status st = FlushFolder(path); !st) return st;
   return Status::Ok();
 }
 
-}  // namespace
-
-namespace {
-
-// The record of the changes, each under the path given for it.
+// The record of the changes, each under the path given for it, in the
+// current format (`durableEnd` >= 0) or the second one.
 std::string EncodeRecord(const std::vector<JournalChange>& changes,
-                         const std::vector<std::string>& paths, uint32_t generation) {
-  size_t size = kRecordHead + 4;
+                         const std::vector<std::string>& paths, uint32_t generation,
+                         int64_t durableEnd) {
+  const bool current = durableEnd >= 0;
+  const size_t headLength = current ? kRecordHead : kSecondRecordHead;
+  size_t size = headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i)
     size += 23 + paths[i].size() + changes[i].bytes.size();
-  std::string record(kMagic, 4);
+  std::string record(current ? kMagic : kSecondMagic, 4);
   record.reserve(size);
   PutU(record, generation, 4);
   PutU(record, 0, 8);  // the payload's length and checksum, below
+  if (current) PutU(record, static_cast<uint64_t>(durableEnd), 8);
   PutU(record, changes.size(), 4);
   for (size_t i = 0; i < changes.size(); ++i) {
     const JournalChange& c = changes[i];
@@ -329,37 +551,62 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes,
     record += c.bytes;
   }
   std::string sizeAndCrc;
-  PutU(sizeAndCrc, record.size() - kRecordHead, 4);
+  PutU(sizeAndCrc, record.size() - headLength, 4);
   record.replace(8, 4, sizeAndCrc);
-  // The checksum of the generation and the payload.
+  // The checksum of the generation, the durable end and the payload.
+  uint32_t sum = Crc32c(0, record.data() + 4, 4);
+  if (current) sum = Crc32c(sum, record.data() + 16, 8);
+  sum = Crc32c(sum, record.data() + headLength, record.size() - headLength);
   std::string crc;
-  PutU(crc,
-       Crc32c(Crc32c(0, record.data() + 4, 4), record.data() + kRecordHead,
-              record.size() - kRecordHead),
-       4);
+  PutU(crc, sum, 4);
   record.replace(12, 4, crc);
   return record;
 }
 
+// The journals open in this program, for BeforeWaiting.
+std::vector<Journal*>& OpenJournals() {
+  static std::vector<Journal*> journals;
+  return journals;
+}
+
+int64_t Now() {
+  return GetClock().NowMs();
+}
+
+// The files' lock of a reader held while the changes are written.
+struct FilesLocked {
+  FileSetLock* lock;
+  Status status;
+  explicit FilesLocked(FileSetLock* l) : lock(l) {
+    if (lock) status = lock->LockFiles(true);
+  }
+  ~FilesLocked() {
+    if (lock) lock->UnlockFiles();
+  }
+};
+
 }  // namespace
 
-std::string EncodeJournalRecord(const std::vector<JournalChange>& changes, uint32_t generation) {
+std::string EncodeJournalRecord(const std::vector<JournalChange>& changes, uint32_t generation,
+                                int64_t durableEnd) {
   std::vector<std::string> paths;
   for (const JournalChange& c : changes) paths.push_back(c.path);
-  return EncodeRecord(changes, paths, generation);
+  return EncodeRecord(changes, paths, generation, std::max<int64_t>(durableEnd, 0));
+}
+
+std::string EncodeSecondFormatRecord(const std::vector<JournalChange>& changes,
+                                     uint32_t generation) {
+  std::vector<std::string> paths;
+  for (const JournalChange& c : changes) paths.push_back(c.path);
+  return EncodeRecord(changes, paths, generation, -1);
+}
+
+Journal::Journal() {
+  OpenJournals().push_back(this);
 }
 
 Journal::~Journal() {
-  (void)Wait();
-  if (worker_.joinable()) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-      called_.store(true, std::memory_order_release);
-    }
-    wake_.notify_all();
-    worker_.join();
-  }
+  std::erase(OpenJournals(), this);
   CloseTargets();
   if (fd_ >= 0) ::close(fd_);
 }
@@ -371,119 +618,25 @@ void Journal::CloseTargets() {
 }
 
 void Journal::Attach(const std::string& journalPath) {
-  (void)Wait();
   CloseTargets();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  end_ = allocated_ = 0;
+  end_ = durableEnd_ = allocated_ = 0;
+  unflushedSince_ = -1;
   generation_ = 1;
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
   pending_.clear();
   unapplied_ = false;
+  failed_ = Status::Ok();
 }
 
-namespace {
-
-// How long a side watches for the other before it sleeps: in a run at full
-// speed the next commit comes within a millisecond and a flush ends within
-// half of one, and waking a thread that sleeps costs more than a game's
-// bookkeeping on some machines. A run that waits for its player lets the
-// thread sleep a millisecond after each game.
-constexpr auto kWatchForCommit = std::chrono::microseconds(1000);
-constexpr auto kWatchForFlush = std::chrono::microseconds(500);
-
-// Watches the flag until it holds `until` or the time is up; on a machine
-// with one processor the watch would only take the time from the other side.
-void Watch(const std::atomic<bool>& flag, bool until, std::chrono::microseconds limit) {
-  static const bool spare = [] {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return ::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
-  }();
-  if (!spare) return;
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (flag.load(std::memory_order_acquire) != until && std::chrono::steady_clock::now() < end) {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-  }
+bool Journal::Unflushed() const {
+  return fd_ >= 0 && (end_ > durableEnd_ || !pending_.empty());
 }
 
-}  // namespace
-
-void Journal::FlushLoop() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    if (!requested_ && !stopping_) {
-      lock.unlock();
-      Watch(called_, true, kWatchForCommit);
-      lock.lock();
-    }
-    wake_.wait(lock, [this] { return requested_ || stopping_; });
-    called_.store(false, std::memory_order_relaxed);
-    if (!requested_) return;
-    requested_ = false;
-    lock.unlock();
-    Status st;
-    try {
-      st = FlushLastRecord();
-    } catch (const std::exception& e) {
-      // Out of memory while writing the files: the journal keeps the commit.
-      st = Status::Error(path_, e.what());
-    }
-    lock.lock();
-    flushed_ = st;
-    flushing_ = false;
-    busy_.store(false, std::memory_order_release);
-    done_.notify_all();
-  }
-}
-
-void Journal::StartFlush() {
-  try {
-    if (!worker_.joinable()) worker_ = std::thread(&Journal::FlushLoop, this);
-  } catch (const std::system_error&) {
-    // No thread to spare: the flush is made here.
-    flushed_ = FlushLastRecord();
-    return;
-  }
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    requested_ = flushing_ = true;
-    busy_.store(true, std::memory_order_relaxed);
-    called_.store(true, std::memory_order_release);
-  }
-  wake_.notify_all();
-}
-
-Status Journal::Wait() {
-  if (busy_.load(std::memory_order_acquire)) Watch(busy_, false, kWatchForFlush);
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (flushing_) {
-    const auto start = std::chrono::steady_clock::now();
-    done_.wait(lock, [this] { return !flushing_; });
-    const std::lock_guard<std::mutex> counts(countsMutex);
-    flushTimes.waitSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  // A record whose flush failed is still whole in the journal: it is left
-  // there for the next Recover, and no file is written before that.
-  if (!flushed_) unapplied_ = true;
-  return std::exchange(flushed_, Status::Ok());
-}
-
-Status Journal::FlushLastRecord() {
-  Status st = Flush(fd_, path_);
-  if (!st) return st;
-  // The record is on disk: its changes go into the files (not flushed).
-  if (st = ApplyPendingNow(); !st) return st;
-  if (end_ >= kCheckpointBytes) return CheckpointNow();
-  // The zeros for the next records are written now, while nothing waits.
-  if (allocated_ - end_ < kGrowAhead) (void)Grow(end_ + kGrowAhead);
-  return st;
+Status Journal::TakeFailure() {
+  return std::exchange(failed_, Status::Ok());
 }
 
 Status Journal::CheckTarget(const std::string& path) {
@@ -503,24 +656,21 @@ Status Journal::CheckTarget(const std::string& path) {
 }
 
 JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow) {
-  const auto start = std::chrono::steady_clock::now();
   struct Timer {
-    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     ~Timer() {
-      const std::lock_guard<std::mutex> lock(countsMutex);
       flushTimes.commits += 1;
-      flushTimes.commitSeconds +=
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      flushTimes.commitSeconds += SecondsSince(start);
     }
-  } timer{start};
+  } timer;
   JournalResult result;
   if (path_.empty()) {
     result.status = Status::Error("", "no journal is open");
     return result;
   }
   if (changes.empty()) return result;
-  // The last commit's flush: when it failed, this commit is not made.
-  result.status = Wait();
+  // A flush made at a wait that failed: this commit is not made.
+  result.status = TakeFailure();
   if (!result.status) return result;
   if (unapplied_) {
     result.status = Status::Error(path_, "an earlier commit is not yet in its files");
@@ -529,28 +679,41 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   // 1. Every file must take its changes (the files stay open for the run).
   std::vector<std::string> stored;
   stored.reserve(changes.size());
-  for (const JournalChange& c : changes) {
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const JournalChange& c = changes[i];
+    // A file's changes come one after another: it is looked up once.
+    if (i > 0 && c.path == changes[i - 1].path) {
+      stored.push_back(stored.back());
+      continue;
+    }
     result.status = CheckTarget(c.path);
     if (!result.status) return result;
     stored.push_back(targets_[c.path].stored);
   }
-  // 2. The record, appended to the journal and flushed: the commit point.
+  // 2. The record, written after the last one: the commit holds.
   if (fd_ < 0) {
+    const bool existed = ::access(path_.c_str(), F_OK) == 0;
     fd_ = OpenFile(path_, O_RDWR | O_CREAT);
     if (fd_ < 0) {
       result.status = Status::FromErrno(path_, errno);
       return result;
     }
-    result.status = FindEnd();
-    if (!result.status) return result;
+    // A new journal's name must be on disk before any record in it counts.
+    if (!existed) result.status = FlushFolder(path_);
+    if (result.status) result.status = FindEnd();
+    if (!result.status) {
+      ::close(fd_);
+      fd_ = -1;
+      return result;
+    }
   }
-  const std::string record = EncodeRecord(changes, stored, generation_);
+  const std::string record = EncodeRecord(changes, stored, generation_, durableEnd_);
+  if (static_cast<int64_t>(record.size() - kRecordHead) > kMaxRecordBytes) {
+    result.status = Status::Error(path_, "a commit is larger than the journal takes");
+    return result;
+  }
   const int64_t recordEnd = end_ + static_cast<int64_t>(record.size());
-  // A disk that cannot take a whole step of zeros may still take the record:
-  // it then lengthens the file itself, and its flush makes the length durable.
-  if (recordEnd > allocated_) (void)Grow(recordEnd);
   result.status = WriteAt(fd_, path_, record, end_);
-  if (result.status && applyNow) result.status = Flush(fd_, path_);
   if (!result.status) {
     // Nothing of this commit may stay behind for a later replay.
     const int64_t zeros = std::min(recordEnd, allocated_) - end_;
@@ -561,73 +724,231 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   end_ = recordEnd;
   allocated_ = std::max(allocated_, end_);
   result.stored = true;
-  if (!applyNow) {
-    // 3. The flush, the changes into the files and a checkpoint of a long
-    // journal go on beside the game that follows.
-    if (pending_.empty())
-      pending_ = std::move(changes);
-    else
-      pending_.insert(pending_.end(), std::make_move_iterator(changes.begin()),
-                      std::make_move_iterator(changes.end()));
-    StartFlush();
-    return result;
-  }
-  // 3. The changes, into the files (an earlier commit's are there already:
-  // the wait above saw to it). When that fails the journal keeps the commit
-  // for the next Recover.
-  result.status = Apply(changes);
-  if (!result.status) unapplied_ = true;
-  // 4. A long journal is emptied.
-  if (result.status && end_ >= kCheckpointBytes) result.status = CheckpointNow();
+  if (pending_.empty())
+    pending_ = std::move(changes);
+  else
+    pending_.insert(pending_.end(), std::make_move_iterator(changes.begin()),
+                    std::make_move_iterator(changes.end()));
+  const int64_t now = Now();
+  if (unflushedSince_ < 0) unflushedSince_ = now;
+  // 3. The flush and the changes into the files: now, or once the oldest
+  // record has waited its time (else at the next wait).
+  if (applyNow || now - unflushedSince_ >= kFlushAfterMs) result.status = Sync();
   return result;
 }
 
-Status Journal::FindEnd() {
-  end_ = allocated_ = 0;
-  generation_ = 1;
-  std::string bytes;
-  if (Status st = ReadFileBytes(path_, bytes); !st) return st;
-  size_t at = 0;
-  std::vector<JournalChange> changes;
-  int64_t generation = -1;
-  while (NextRecord(bytes, at, changes, generation)) {
+Status Journal::FlushAndApply() {
+  if (fd_ < 0) return Status::Ok();
+  if (unapplied_) return Status::Error(path_, "a commit is not yet in its files");
+  if (end_ > durableEnd_) {
+    if (Status st = Flush(fd_, path_); !st) {
+      // The records may not be on disk: no file is written, and the journal
+      // keeps them for Recover.
+      unapplied_ = true;
+      return st;
+    }
+    durableEnd_ = end_;
   }
-  if (generation >= 0) generation_ = static_cast<uint32_t>(generation);
-  end_ = static_cast<int64_t>(at);
-  allocated_ = static_cast<int64_t>(bytes.size());
-  // What follows the whole records (a record torn by a killed run, or those
-  // of an earlier generation) becomes zeros, so that no part of it is read
-  // after the records written over it.
-  if (bytes.find_first_not_of('\0', at) == std::string::npos) return Status::Ok();
-  if (Status st = WriteAt(fd_, path_, std::string(bytes.size() - at, '\0'), end_); !st) return st;
-  return Flush(fd_, path_);
+  unflushedSince_ = -1;
+  if (pending_.empty()) return Status::Ok();
+  Status st;
+  try {
+    const FilesLocked locked(filesLock_);
+    st = locked.status;
+    if (st) st = ApplyAsOne(pending_);
+  } catch (const std::exception& e) {
+    // Out of memory while writing the files: the journal keeps the commits.
+    st = Status::Error(path_, e.what());
+  }
+  pending_.clear();
+  if (!st) unapplied_ = true;
+  return st;
 }
 
-Status Journal::Grow(int64_t recordEnd) {
-  const int64_t size = (recordEnd + kGrowBytes - 1) / kGrowBytes * kGrowBytes;
-  Status st =
-      WriteAt(fd_, path_, std::string(static_cast<size_t>(size - allocated_), '\0'), allocated_);
-  if (st) st = Flush(fd_, path_);
-  if (!st) {
-    (void)SetLength(fd_, path_, allocated_);
-    return st;
-  }
-  allocated_ = size;
+Status Journal::Sync() {
+  if (Status st = FlushAndApply(); !st) return st;
+  if (end_ >= kCheckpointBytes) return CheckpointNow();
   return Status::Ok();
 }
 
 Status Journal::ApplyPending() {
-  if (Status st = Wait(); !st) return st;
-  return ApplyPendingNow();
+  if (Status st = TakeFailure(); !st) return st;
+  if (unapplied_) return Status::Error(path_, "a commit is not yet in its files");
+  return FlushAndApply();
 }
 
-Status Journal::ApplyPendingNow() {
-  if (pending_.empty() || unapplied_)
-    return unapplied_ ? Status::Error(path_, "a commit is not yet in its files") : Status::Ok();
-  const Status st = Apply(pending_);
-  pending_.clear();
-  if (!st) unapplied_ = true;
-  return st;
+Status Journal::RemoveInTurn(const std::vector<std::string>& paths) {
+  if (Status st = ApplyPending(); !st) return st;
+  for (const std::string& path : paths) {
+    auto it = targets_.find(path);
+    if (it == targets_.end()) continue;
+    if (it->second.fd >= 0) ::close(it->second.fd);
+    it->second.fd = -1;
+    it->second.written = false;
+    it->second.named = true;
+    it->second.length = -1;
+  }
+  return RemoveFilesInTurn(paths);
+}
+
+void BeforeWaiting() {
+  for (Journal* j : OpenJournals()) {
+    if (!j->Unflushed() || j->unapplied_ || !j->failed_.ok()) continue;
+    if (Status st = j->Sync(); !st) j->failed_ = st;
+  }
+}
+
+Status Journal::FindEnd() {
+  end_ = durableEnd_ = allocated_ = 0;
+  generation_ = 1;
+  const int64_t size = LengthOf(fd_);
+  if (size == 0) return Status::Ok();
+  const JournalScan scan = ScanJournal(fd_, size);
+  if (scan.damagedAt >= 0) return DamagedJournal(path_, scan.damagedAt);
+  if (scan.generation >= 0) generation_ = static_cast<uint32_t>(scan.generation);
+  end_ = scan.end;
+  allocated_ = size;
+  // What follows the whole records (a torn record, or those of an earlier
+  // generation) is cut off, so that no part of it is read after the records
+  // written over it; the whole ones go to disk with it.
+  if (end_ == size) {
+    if (Status st = Flush(fd_, path_); !st) return st;
+    durableEnd_ = end_;
+    return Status::Ok();
+  }
+  if (Status st = SetLength(fd_, path_, end_); !st) return st;
+  allocated_ = end_;
+  if (Status st = Flush(fd_, path_); !st) return st;
+  durableEnd_ = end_;
+  return Status::Ok();
+}
+
+namespace {
+
+// What a run of changes leaves of one file: its last bytes at each place,
+// the shortest length it was cut to on the way (the bytes after it that no
+// later change writes are zeros then), and its length at the end.
+struct FileOutcome {
+  std::map<int64_t, std::string> parts;  // by offset, none overlapping
+  int64_t cut = INT64_MAX;
+  int64_t length = 0;
+};
+
+// The bytes from `at` on replace what the parts held there.
+void PutPart(std::map<int64_t, std::string>& parts, int64_t at, std::string&& bytes) {
+  if (bytes.empty()) return;
+  const int64_t end = at + static_cast<int64_t>(bytes.size());
+  auto it = parts.lower_bound(at);
+  if (it != parts.begin()) {
+    auto before = std::prev(it);
+    const int64_t beforeEnd = before->first + static_cast<int64_t>(before->second.size());
+    if (beforeEnd > at) {
+      if (beforeEnd > end)
+        parts.emplace(end, before->second.substr(static_cast<size_t>(end - before->first)));
+      before->second.resize(static_cast<size_t>(at - before->first));
+    }
+  }
+  it = parts.lower_bound(at);
+  while (it != parts.end() && it->first < end) {
+    const int64_t partEnd = it->first + static_cast<int64_t>(it->second.size());
+    if (partEnd > end) {
+      std::string tail = it->second.substr(static_cast<size_t>(end - it->first));
+      parts.erase(it);
+      parts.emplace(end, std::move(tail));
+      break;
+    }
+    it = parts.erase(it);
+  }
+  parts.emplace(at, std::move(bytes));
+}
+
+// Every part past `length` dropped.
+void CutParts(std::map<int64_t, std::string>& parts, int64_t length) {
+  auto it = parts.lower_bound(length);
+  parts.erase(it, parts.end());
+  if (parts.empty()) return;
+  auto last = std::prev(parts.end());
+  if (last->first + static_cast<int64_t>(last->second.size()) > length)
+    last->second.resize(static_cast<size_t>(length - last->first));
+}
+
+}  // namespace
+
+Status Journal::OpenTarget(Target& t, const std::string& path) {
+  if (t.fd < 0) {
+    t.fd = OpenFile(path, O_RDWR | O_CREAT);
+    if (t.fd < 0) return Status::FromErrno(path, errno);
+    t.named = true;
+    t.length = -1;
+  }
+  if (t.length < 0) t.length = LengthOf(t.fd);
+  return Status::Ok();
+}
+
+Status Journal::ApplyAsOne(std::vector<JournalChange>& changes) {
+  // A removal among them: each change in its turn.
+  for (const JournalChange& c : changes)
+    if (c.kind == JournalChange::Kind::Delete) return Apply(changes);
+  std::vector<std::string> order;
+  std::map<std::string, FileOutcome> outcomes;
+  for (JournalChange& c : changes) {
+    auto [it, added] = outcomes.try_emplace(c.path);
+    FileOutcome& f = it->second;
+    if (added) {
+      order.push_back(c.path);
+      Target& t = targets_[c.path];
+      if (Status st = OpenTarget(t, c.path); !st) return st;
+      f.length = t.length;
+    }
+    f.length = std::max(f.length, c.offset + static_cast<int64_t>(c.bytes.size()));
+    PutPart(f.parts, c.offset, std::move(c.bytes));
+    if (c.length >= 0) {
+      if (c.length < f.length) {
+        f.cut = std::min(f.cut, c.length);
+        CutParts(f.parts, c.length);
+      }
+      f.length = c.length;
+    }
+  }
+  for (const std::string& path : order) {
+    Target& t = targets_[path];
+    const FileOutcome& f = outcomes[path];
+    if (f.cut < t.length) {
+      const Status st = SetLength(t.fd, path, f.cut);
+      t.length = st ? f.cut : -1;
+      if (!st) return st;
+    }
+    // Parts that touch are written as one.
+    std::string run;
+    int64_t runAt = 0;
+    auto writeRun = [&]() -> Status {
+      if (run.empty()) return Status::Ok();
+      Status st = WriteAt(t.fd, path, run, runAt);
+      if (st) t.length = std::max(t.length, runAt + static_cast<int64_t>(run.size()));
+      run.clear();
+      return st;
+    };
+    for (const auto& [at, bytes] : f.parts) {
+      if (!run.empty() && runAt + static_cast<int64_t>(run.size()) != at)
+        if (Status st = writeRun(); !st) {
+          t.length = -1;
+          return st;
+        }
+      if (run.empty()) runAt = at;
+      run += bytes;
+    }
+    if (Status st = writeRun(); !st) {
+      t.length = -1;
+      return st;
+    }
+    if (f.length != t.length) {
+      const Status st = SetLength(t.fd, path, f.length);
+      t.length = st ? f.length : -1;
+      if (!st) return st;
+    }
+    t.written = true;
+  }
+  return Status::Ok();
 }
 
 Status Journal::Apply(const std::vector<JournalChange>& changes) {
@@ -641,22 +962,12 @@ Status Journal::Apply(const std::vector<JournalChange>& changes) {
       if (Status st = Remove(c.path); !st) return st;
       continue;
     }
-    if (t.fd < 0) {
-      t.fd = OpenFile(c.path, O_RDWR | O_CREAT);
-      if (t.fd < 0) return Status::FromErrno(c.path, errno);
-      t.named = true;
-      t.length = -1;
-    }
-    if (t.length < 0) {
-      struct stat info;
-      if (::fstat(t.fd, &info) == 0) t.length = static_cast<int64_t>(info.st_size);
-    }
+    if (Status st = OpenTarget(t, c.path); !st) return st;
     if (Status st = WriteAt(t.fd, c.path, c.bytes, c.offset); !st) {
       t.length = -1;
       return st;
     }
-    if (t.length >= 0)
-      t.length = std::max(t.length, c.offset + static_cast<int64_t>(c.bytes.size()));
+    t.length = std::max(t.length, c.offset + static_cast<int64_t>(c.bytes.size()));
     // Only a length the file does not have already is set (a file of the
     // set keeps its length game after game but for the records added).
     if (c.length >= 0 && c.length != t.length) {
@@ -670,17 +981,19 @@ Status Journal::Apply(const std::vector<JournalChange>& changes) {
 }
 
 Status Journal::Checkpoint() {
-  if (Status st = Wait(); !st) return st;
+  if (Status st = TakeFailure(); !st) return st;
   return CheckpointNow();
 }
 
 Status Journal::CheckpointNow() {
   if (fd_ < 0) return Status::Ok();
-  if (Status st = ApplyPendingNow(); !st) return st;
+  if (Status st = FlushAndApply(); !st) return st;
+  std::set<std::string> folders;
   for (auto& [path, t] : targets_) {
     if (t.written && t.fd >= 0)
       if (Status st = Flush(t.fd, path); !st) return st;
-    if (t.named) FlushFolder(path);
+    if (t.named && folders.insert(SplitFolder(path).first).second)
+      if (Status st = FlushFolder(path); !st) return st;
     t.written = t.named = false;
   }
   // The journal is emptied by zeros over its first record's head; the
@@ -690,56 +1003,79 @@ Status Journal::CheckpointNow() {
     if (Status st = WriteAt(fd_, path_, std::string(kRecordHead, '\0'), 0); !st) return st;
     if (Status st = Flush(fd_, path_); !st) return st;
   }
-  end_ = 0;
+  end_ = durableEnd_ = 0;
   generation_ += 1;
   return Status::Ok();
 }
 
 Status Journal::Close() {
-  // A flush that failed is told here when no commit came after it.
-  Status st = Wait();
-  if (unapplied_) {
-    // Left for the next Recover, which writes the commit into its files.
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  } else if (fd_ >= 0) {
+  // A flush that failed at a wait is told here when no commit came after it.
+  Status st = TakeFailure();
+  if (st && !unapplied_ && fd_ >= 0) {
     st = CheckpointNow();
     ::close(fd_);
     fd_ = -1;
     if (st) st = Remove(path_);
+  } else if (fd_ >= 0) {
+    // Left for the next Recover, which writes the commits into their files.
+    ::close(fd_);
+    fd_ = -1;
+    if (st && unapplied_) st = Status::Error(path_, "a commit is not yet in its files");
   }
   CloseTargets();
   pending_.clear();
-  end_ = allocated_ = 0;
+  end_ = durableEnd_ = allocated_ = 0;
+  unflushedSince_ = -1;
   unapplied_ = false;
   return st;
 }
 
 Status Journal::Recover(const std::string& journalPath, int& replayed) {
   replayed = 0;
-  std::string bytes;
-  const Status read = ReadFileBytes(journalPath, bytes);
-  if (!read) return read.notFound() ? Status::Ok() : read;
+  const std::string path = ResolvePath(journalPath).value_or(journalPath);
+  const int fd = OpenFile(path, O_RDONLY);
+  if (fd < 0) return errno == ENOENT ? Status::Ok() : Status::FromErrno(path, errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  const int64_t size = LengthOf(fd);
+  // 1. The whole journal checked before anything is written.
+  const JournalScan scan = ScanJournal(fd, size);
+  if (scan.damagedAt >= 0) return DamagedJournal(path, scan.damagedAt);
+  // 2. Its records, one at a time, into the files.
   std::set<std::string> touched, renamed;
   const std::string folder = SplitFolder(journalPath).first;
-  size_t at = 0;
   std::vector<JournalChange> changes;
-  int64_t generation = -1;
-  while (NextRecord(bytes, at, changes, generation)) {
+  std::string payload;
+  RecordHead head;
+  for (int64_t at = 0; at < scan.end; at = head.next) {
+    if (!ReadRecord(fd, size, at, head, &changes, payload))
+      return Status::Error(path, "the journal changed while it was read");
     for (JournalChange& c : changes)
       if (c.path.find('/') == std::string::npos) c.path = JoinPath(folder, c.path);
     if (Status st = ApplyChanges(changes, touched, renamed); !st) return st;
     ++replayed;
   }
   if (Status st = FlushFiles(touched, renamed); !st) return st;
-  const std::string path = ResolvePath(journalPath).value_or(journalPath);
   if (Status st = Remove(path); !st) return st;
-  FlushFolder(path);
-  return Status::Ok();
+  return FlushFolder(path);
+}
+
+Status RemoveFilesInTurn(const std::vector<std::string>& paths) {
+  std::set<std::string> renamed;
+  for (const std::string& path : paths) {
+    if (Status st = Remove(path); !st) return st;
+    renamed.insert(path);
+  }
+  return FlushFiles({}, renamed);
+}
+
+void SetAddedFlushDelay(int ms) {
+  addedFlushMs = std::max(ms, 0);
 }
 
 void InjectJournalFault(int nth, JournalFault kind, int error, const std::string& only) {
-  const std::lock_guard<std::mutex> lock(countsMutex);
   fault = FaultState{};
   fault.nth = nth;
   fault.kind = kind;
@@ -748,18 +1084,47 @@ void InjectJournalFault(int nth, JournalFault kind, int error, const std::string
 }
 
 void ClearJournalFault() {
-  const std::lock_guard<std::mutex> lock(countsMutex);
   fault = FaultState{};
 }
 
 int JournalStepsTaken() {
-  const std::lock_guard<std::mutex> lock(countsMutex);
   return fault.steps;
 }
 
 JournalFlushTimes JournalFlushTotals() {
-  const std::lock_guard<std::mutex> lock(countsMutex);
   return flushTimes;
+}
+
+void StartPowerLossModel() {
+  power = PowerLossState{};
+  power.on = true;
+}
+
+void PowerLoss() {
+  power.on = false;
+  for (auto u = power.undo.rbegin(); u != power.undo.rend(); ++u) {
+    switch (u->kind) {
+      case Undo::Kind::Bytes: {
+        const int fd = ::open(u->path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) break;
+        if (::ftruncate(fd, static_cast<off_t>(u->oldLength)) == 0 && !u->old.empty())
+          (void)::pwrite(fd, u->old.data(), u->old.size(), static_cast<off_t>(u->offset));
+        ::close(fd);
+        break;
+      }
+      case Undo::Kind::Create:
+        (void)::unlink(u->path.c_str());
+        break;
+      case Undo::Kind::Remove: {
+        const int fd = ::open(u->path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) break;
+        (void)::pwrite(fd, u->old.data(), u->old.size(), 0);
+        ::close(fd);
+        break;
+      }
+    }
+  }
+  power.undo.clear();
 }
 
 }  // namespace platform

@@ -20,7 +20,7 @@ bool CommitGame() {
     AddRestartChanges(changes, true);
     AddScheduleListChange(changes);
   }
-  // The record is written now; its flush and the files' writes are made
-  // while the next game is played.
+  // The record is written now (a killed run keeps the game); its flush and
+  // the files' writes come within 100 ms of play or before the next wait.
   return CommitStatChanges(std::move(changes), "The statistics of this game", false);
 }

@@ -42,8 +42,12 @@ void AddRestartChanges(std::vector<platform::JournalChange>& changes, bool gameJ
   const std::string &res = StatWritePath(".RES"), &rot = StatWritePath(".ROT"),
                     &std = StatWritePath(".STD");
   if (schedule.ScheduleFinished) {
-    for (const std::string& path : {res, rot, std})
-      if (platform::FileExists(path)) changes.push_back({Change::Kind::Delete, path, 0, "", -1});
+    // Every one is removed, whether or not the files hold it yet (the last
+    // commits may still wait for their flush), and ".RES" last: a removal
+    // that fails leaves the place of a schedule played to its end, never a
+    // set whose schedule would start again.
+    for (const std::string& path : {rot, std, res})
+      changes.push_back({Change::Kind::Delete, path, 0, "", -1});
     return;
   }
   const long counted = gameJustPlayed ? 1 : 0;
@@ -78,14 +82,26 @@ bool SaveRestartFiles() {
   if (!StatRunSet() || !settings.ScheduleModeOn) return true;
   std::vector<platform::JournalChange> changes;
   AddRestartChanges(changes, false);
+  if (schedule.ScheduleFinished) {
+    // The schedule's games are all booked: once every commit of the run is
+    // in the files, the files go one by one, ".RES" last, so that a removal
+    // that fails (or a run killed meanwhile) leaves the place of a schedule
+    // played to its end, never one that would be played again.
+    std::vector<std::string> paths;
+    for (const platform::JournalChange& c : changes) paths.push_back(c.path);
+    const platform::Status st = RemoveStatFilesInTurn(paths);
+    if (st) return true;
+    ErrorBeep();
+    ShowMessageWindow(
+        " Every game of this schedule is booked, but its restart files | "
+        "could not be removed: | " +
+        st.message() + " | The schedule is not played again. ");
+    return false;
+  }
   if (StatJournalOpen() || statFiles.SaveFailed)
     return CommitStatChanges(changes, "The restart files");
   // No set open (its files were never loaded): each file replaced on its own.
   for (const platform::JournalChange& c : changes) {
-    if (c.kind == platform::JournalChange::Kind::Delete) {
-      platform::DeleteFile(c.path);
-      continue;
-    }
     const platform::Status st = platform::AtomicReplaceFile(c.path, c.bytes);
     if (!st) {
       ShowMessageWindow("The restart file could not be written:|" + st.message());

@@ -276,6 +276,13 @@ void ReadScheduleStatList() {
 
 namespace {
 
+// The header's list is read from the file once every commit of the run has
+// been written into it (an earlier game's commit may have changed it and
+// still wait for its flush). FALSE when that failed (after the message).
+bool CommitsWritten() {
+  return !StatJournalOpen() || WriteCommittedGames();
+}
+
 // Rewrites the header of the schedule file: through the statistics journal
 // while a run's set is open (in place, as one commit), else through the
 // atomic replace of the whole file.
@@ -327,7 +334,9 @@ bool ClearScheduleStatList() {
   schedule.ScheduleStatFileCount = 0;
   schedule.ListedSet.clear();
   std::string bytes;
-  if (!platform::ReadFileBytes(SchedulePath(), bytes).ok() || bytes.size() < 178) return false;
+  if (!CommitsWritten() || !platform::ReadFileBytes(SchedulePath(), bytes).ok() ||
+      bytes.size() < 178)
+    return false;
   for (size_t i = 18; i < 178; ++i) bytes[i] = ' ';
   return WriteScheduleHeader(bytes, 178);
 }
@@ -336,7 +345,7 @@ bool UpdateScheduleStatList(const std::string& mode) {
   // The list is the schedule's: a series list's run has no header to write.
   if (settings.ProtectSchedule || !settings.ScheduleModeOn) return true;
   std::string bytes;
-  if (!platform::ReadFileBytes(SchedulePath(), bytes).ok()) return false;
+  if (!CommitsWritten() || !platform::ReadFileBytes(SchedulePath(), bytes).ok()) return false;
   const size_t length = ScheduleRecordLength(bytes);
   if (length == 0) return false;
   std::string header = bytes.substr(0, length);
@@ -359,7 +368,7 @@ void AddScheduleListChange(std::vector<platform::JournalChange>& changes) {
   const std::string set = settings.WritePath + settings.StatFileBase;
   if (schedule.ListedSet == set) return;
   std::string bytes;
-  if (!platform::ReadFileBytes(SchedulePath(), bytes).ok()) return;
+  if (!CommitsWritten() || !platform::ReadFileBytes(SchedulePath(), bytes).ok()) return;
   const size_t length = ScheduleRecordLength(bytes);
   if (length == 0) return;
   std::string header = bytes.substr(0, length);

@@ -10,6 +10,7 @@
 #include "season/restart_files.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
+#include "stats/stat_files.h"
 #include "text/format.h"
 
 namespace {
@@ -229,7 +230,10 @@ void StatRecordingSetup(int& exitKey, int fieldCount, int startField, FormArrays
   const std::string stats = TrimRight(v[3]);
   if (IsSet(stats)) {
     settings.StatFileBase = StatBaseName(stats);
-    if (v[4] == "Y") {
+    // A set that another run is writing is left alone: its open refuses it.
+    bool busy = false;
+    platform::Status lockError;
+    if (v[4] == "Y" && TakeStatSetLock(busy, lockError)) {
       for (const char* ext : kStatSetExtensions) RemoveFileIfExists(settings.StatFileBase + ext);
       // A killed run's journal goes with the set, or the next open would
       // write its games into the new one.

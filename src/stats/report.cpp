@@ -441,8 +441,10 @@ void StatReport(const std::string& statFile, std::string& reportFile,
     return;
   }
   const std::string base = StatReportBase(statFile);
-  // A killed run's last games are in its journal until the set is opened.
-  if (!RecoverStatSetForReading(base) || !CheckReportFiles(base)) return;
+  // A killed run's last games are in its journal until the set is opened;
+  // the set of a run in progress is read under its lock, each game whole.
+  platform::FileSetLock reading;
+  if (!RecoverStatSetForReading(base, reading) || !CheckReportFiles(base)) return;
 
   ProgressWindow(base);
   report = StatReportState{};

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "teams/team_model.h"
 #include "text/format.h"
 
@@ -24,6 +25,13 @@ namespace {
 platform::Journal& Journal() {
   static platform::Journal journal;
   return journal;
+}
+
+// The lock of the set this program writes (held from its open, recovery
+// included, to the next main-menu pass).
+platform::FileSetLock& SetLock() {
+  static platform::FileSetLock lock;
+  return lock;
 }
 
 // The files of the set as they are written, resolved once per open.
@@ -199,6 +207,7 @@ void ResetStatTables() {
   statFiles.CreditedCount = 0;
   statFiles.LoadedBase.clear();
   CloseStatJournal();
+  SetLock().Release();
   statFiles.PendingResult.clear();
   statFiles.PendingHighlights.clear();
   statFiles.OverflowNote.clear();
@@ -404,9 +413,10 @@ bool WriteCommittedGames() {
 namespace {
 
 bool OpenResultsFileForRun() {
+  // The games committed go into the file before its length is read.
+  CloseResultsFile();
   const std::string path = platform::PathForWrite(StatFilePath(".STS"));
   const int64_t length = platform::FileSize(path).value_or(0);
-  CloseResultsFile();
   const platform::Status st =
       driver.ResultsFile.Open(path, StatGameRecordLength, platform::RecordFile::Mode::ReadWrite);
   if (!st) {
@@ -460,8 +470,7 @@ bool OpenStatFiles() {
   statFiles.OverflowNote.clear();
   statFiles.SaveFailed = false;
   statFiles.HighlightsLength = -1;
-  statFiles.JournalPath = StatJournalPath();
-  Journal().Attach(statFiles.JournalPath);
+  AttachStatJournal();
   return true;
 }
 
@@ -483,14 +492,32 @@ const std::string& StatWritePath(const std::string& extension) {
 
 namespace {
 
-// The journal of the set at `base` (a path without extension): a hidden file
-// beside the set's files.
-std::string JournalPathOf(const std::string& base) {
+// A hidden file beside the set at `base` (a path without extension): its
+// journal (".STJ") or its lock file (".STL").
+std::string HiddenFileOf(const std::string& base, const char* extension) {
   const auto [folder, name] = platform::SplitFolder(base);
-  return platform::PathForWrite(folder + "." + name + ".STJ");
+  return platform::PathForWrite(folder + "." + name + extension);
+}
+
+std::string JournalPathOf(const std::string& base) {
+  return HiddenFileOf(base, ".STJ");
+}
+
+std::string LockPathOf(const std::string& base) {
+  return HiddenFileOf(base, ".STL");
 }
 
 }  // namespace
+
+void AttachStatJournal() {
+  statFiles.JournalPath = StatJournalPath();
+  Journal().Attach(statFiles.JournalPath);
+  Journal().SetFilesLock(&SetLock());
+}
+
+bool TakeStatSetLock(bool& busy, platform::Status& error) {
+  return SetLock().TakeWriter(LockPathOf(StatFilePath("")), busy, error);
+}
 
 std::string StatJournalPath() {
   return JournalPathOf(StatFilePath(""));
@@ -546,13 +573,26 @@ bool LeftoverTempFile(const std::string& name, const std::string& base) {
 namespace {
 
 // The journal of the set at `base` (a path without extension) written into
-// its files, and the temporary files of killed runs removed.
-platform::Status RecoverSetAt(const std::string& base) {
+// its files, and the temporary files of killed runs removed; `lock` holds
+// the set's writer's lock, and takes the files' lock while they are written.
+platform::Status RecoverSetAt(const std::string& base, platform::FileSetLock& lock) {
   const auto [folder, name] = platform::SplitFolder(base);
   for (const std::string& entry : platform::ListFolder(folder, ".*.tmp*"))
     if (LeftoverTempFile(entry, name)) platform::DeleteFile(folder + entry);
+  if (platform::Status st = lock.LockFiles(true); !st) return st;
   int replayed = 0;
-  return platform::Journal::Recover(JournalPathOf(base), replayed);
+  const platform::Status st = platform::Journal::Recover(JournalPathOf(base), replayed);
+  lock.UnlockFiles();
+  return st;
+}
+
+// The message of a set that could not be brought up to date.
+std::string RecoveryFailure(const platform::Status& st) {
+  if (st.code() == platform::kJournalDamaged)
+    return " The statistics journal | " + st.path() +
+           " | is damaged: a record in its middle fails its check. | Nothing has been " +
+           "written, and the journal is kept: | the README says what can be done. ";
+  return " The statistics files could not be brought up to date: | " + st.message() + " ";
 }
 
 }  // namespace
@@ -561,25 +601,61 @@ bool RecoverStatSet() {
   if (!StatRunSet()) return true;
   // This program's own journal of the set is emptied first.
   if (Journal().Attached() && Journal().Path() == StatJournalPath()) CloseStatJournal();
-  const platform::Status st = RecoverSetAt(StatFilePath(""));
+  // One writer per set: nothing of a set another run is writing is touched.
+  bool busy = false;
+  platform::Status error;
+  if (!TakeStatSetLock(busy, error)) {
+    const bool leave = settings.ExitAfterRunSwitch == "Y";
+    const std::string next = leave ? "The program ends." : "Returning to the main menu.";
+    RefuseStatFiles(busy ? " The statistics set | " + StatFilePath("") +
+                               " | is being used by another run. | " + next + " "
+                         : " The statistics set | " + StatFilePath("") + " | cannot be locked: | " +
+                               error.message() + " | " + next + " ");
+    if (leave) ExitProgram();
+    return false;
+  }
+  const platform::Status st = RecoverSetAt(StatFilePath(""), SetLock());
   if (!st) {
-    RefuseStatFiles(" The statistics files could not be brought up to date: | " + st.message() +
-                    " | Returning to the main menu.");
+    RefuseStatFiles(RecoveryFailure(st) + "| Returning to the main menu.");
     return false;
   }
   return true;
 }
 
-bool RecoverStatSetForReading(const std::string& base) {
+bool RecoverStatSetForReading(const std::string& base, platform::FileSetLock& reading) {
   // The open run's own set: its files hold every game once the games
   // committed are written (the end screens have done so before any report).
   if (Journal().Attached() && Journal().Path() == JournalPathOf(base)) return WriteCommittedGames();
-  const platform::Status st = RecoverSetAt(base);
-  if (st) return true;
-  ErrorBeep();
-  ShowMessageWindow(" The statistics files could not be brought up to date: | " + st.message() +
-                    " ");
-  return false;
+  const std::string lockPath = LockPathOf(base);
+  if (SetLock().HoldsWriter() && SetLock().Path() == lockPath) return true;
+  bool busy = false;
+  platform::Status error;
+  const bool writer = reading.TakeWriter(lockPath, busy, error);
+  // A run writes the set: its files are read as they stand, each game whole,
+  // and nothing is written. (A lock file this user cannot make is looked at
+  // read-only.)
+  if (busy || (!writer && reading.WriterBusy(lockPath))) {
+    if (busy) (void)reading.WriterBusy(lockPath);
+    if (const platform::Status st = reading.LockFiles(false); !st) {
+      reading.Release();
+      ErrorBeep();
+      ShowMessageWindow(" The statistics files could not be read: | " + st.message() + " ");
+      return false;
+    }
+    return true;
+  }
+  // No run writes the set: a killed run's last games go into its files
+  // first, then it is read as any reader reads it.
+  const platform::Status st = RecoverSetAt(base, reading);
+  if (!st) {
+    reading.Release();
+    ErrorBeep();
+    ShowMessageWindow(RecoveryFailure(st));
+    return false;
+  }
+  (void)reading.LockFiles(false);
+  reading.DropWriter();
+  return true;
 }
 
 namespace {
@@ -677,15 +753,20 @@ bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long game
   return true;
 }
 
-bool CommitStatChanges(std::vector<platform::JournalChange> changes, const std::string& what,
-                       bool applyNow) {
-  if (statFiles.SaveFailed) return false;
-  if (changes.empty()) return !applyNow || WriteCommittedGames();
-  if (!StatJournalOpen()) {
-    statFiles.JournalPath = StatJournalPath();
-    Journal().Attach(statFiles.JournalPath);
+platform::JournalResult CommitStatChangesQuietly(std::vector<platform::JournalChange> changes,
+                                                 bool applyNow) {
+  platform::JournalResult r;
+  if (statFiles.SaveFailed) {
+    r.status = platform::Status::Error(statFiles.JournalPath, "an earlier commit failed");
+    return r;
   }
-  const platform::JournalResult r = Journal().Commit(std::move(changes), applyNow);
+  if (changes.empty()) {
+    if (applyNow) r.status = Journal().Attached() ? Journal().ApplyPending() : platform::Status();
+    if (!r.status) statFiles.SaveFailed = true;
+    return r;
+  }
+  if (!StatJournalOpen()) AttachStatJournal();
+  r = Journal().Commit(std::move(changes), applyNow);
   if (r.stored) {
     for (TableChange& c : pendingTableChanges) {
       std::string& saved = c.table->SavedBytes;
@@ -699,8 +780,16 @@ bool CommitStatChanges(std::vector<platform::JournalChange> changes, const std::
     statFiles.PendingHighlights.clear();
   }
   pendingTableChanges.clear();
+  if (!r.status) statFiles.SaveFailed = true;
+  return r;
+}
+
+bool CommitStatChanges(std::vector<platform::JournalChange> changes, const std::string& what,
+                       bool applyNow) {
+  if (statFiles.SaveFailed) return false;
+  if (changes.empty()) return !applyNow || WriteCommittedGames();
+  const platform::JournalResult r = CommitStatChangesQuietly(std::move(changes), applyNow);
   if (r.status) return true;
-  statFiles.SaveFailed = true;
   ErrorBeep();
   if (r.stored)
     ShowMessageWindow(" " + what + " could not be written: | " + r.status.message() +
@@ -710,6 +799,11 @@ bool CommitStatChanges(std::vector<platform::JournalChange> changes, const std::
     ShowMessageWindow(" " + what + " were not saved: | " + r.status.message() +
                       " | The run stops here. ");
   return false;
+}
+
+platform::Status RemoveStatFilesInTurn(const std::vector<std::string>& paths) {
+  if (StatJournalOpen()) return Journal().RemoveInTurn(paths);
+  return platform::RemoveFilesInTurn(paths);
 }
 
 void ShowSavingNotice() {

@@ -35,11 +35,15 @@
 // highlights in ".STH", and in a schedule run the restart files and the
 // schedule header's list, season/game_commit.h) goes to disk as one commit
 // through a write-ahead journal (platform/journal.h), WritePath + "." +
-// StatFileBase + ".STJ". The commit point is the flush of the journal
-// record; its changes are then written into the files in place, each file
-// keeping the byte layout above. A run killed at any instant leaves a set
-// that the next open (RecoverStatSet) completes or leaves as it was: it holds
-// the games whose commit was reached, never a mix. The totals are diffed
+// StatFileBase + ".STJ". A game's record is written into the journal before
+// its commit returns; the journal is flushed within 100 ms of play or before
+// the next wait for a person, and only then are the changes written into the
+// files in place, each file keeping the byte layout above. A run killed at
+// any instant leaves a set that the next open (RecoverStatSet) completes: it
+// holds every game whose commit returned, never a mix; a power loss may take
+// the last moments of play, never the set's consistency. One run writes a
+// set at a time: it holds the set's lock, WritePath + "." + StatFileBase +
+// ".STL", a file that stays beside the set. The totals are diffed
 // against the bytes last written (`SavedBytes`), so that a commit writes only
 // the records a game changed. A commit that fails before its record is safe
 // leaves the set as the last commit left it; it is reported once, and the run
@@ -281,8 +285,10 @@ bool OpenStatFiles();
 // Closes ".STS" (StatGamesFileOpen FALSE); the games committed since the
 // files were last written are written into them.
 void CloseResultsFile();
-// Waits until the games committed are in the files (no flush): FALSE, after
-// the message, when that failed (the run stops; the journal keeps them).
+// Flushes the journal's last records and writes the games committed into
+// the files (the files themselves are flushed at the next checkpoint):
+// FALSE, after the message, when that failed (the run stops; the journal
+// keeps them).
 bool WriteCommittedGames();
 // TRUE when the tables hold the files of the current StatFileBase.
 bool StatTablesLoaded();
@@ -291,21 +297,36 @@ bool StatTablesLoaded();
 // when ".STS" could not be opened.
 bool WriteGameResult();
 
-// Brings the set of the current StatFileBase up to date after a run that was
-// killed: its journal is written into the files again and removed, and the
-// temporary files an earlier version left are deleted. FALSE after a message
-// (StatFileBase cleared) when the files cannot be written. Called before the
+// Takes the set's writer's lock, then brings the set of the current
+// StatFileBase up to date after a run that was killed: its journal is written
+// into the files again and removed, and the temporary files an earlier
+// version left are deleted. FALSE after a message (StatFileBase cleared) when
+// another run writes the set, when the journal is damaged (nothing written,
+// the journal kept) or when the files cannot be written. Called before the
 // set is read (OpenStatFiles, the restart files).
 bool RecoverStatSet();
+// The set's lock: the run that writes a set holds its writer's lock from
+// RecoverStatSet (the first step of every open) to the next main-menu pass
+// (ResetStatTables); a second run on the set is refused with one message
+// naming it, and nothing of the set is touched (with "/X" the program then
+// ends). TakeStatSetLock takes it for the current StatFileBase without a
+// message: FALSE with `busy` when another run holds it.
+bool TakeStatSetLock(bool& busy, platform::Status& error);
 // The same for a reader of the set at `base` (a path without extension, the
-// report's): FALSE after a message when its files cannot be written.
-bool RecoverStatSetForReading(const std::string& base);
+// report's), which holds `reading` while it reads the files. While another
+// run writes the set nothing is recovered, written or deleted: the files are
+// read as they stand under the files' lock, each game whole. With no run on
+// the set, a killed run's journal is written into the files first. FALSE
+// after a message when that failed.
+bool RecoverStatSetForReading(const std::string& base, platform::FileSetLock& reading);
 // A file of the current set as it is written (resolved once per open).
 const std::string& StatWritePath(const std::string& extension);
 // The journal of the current set: "." + StatFileBase + ".STJ" in WritePath.
 std::string StatJournalPath();
 // TRUE while a statistics run's journal takes its writes.
 bool StatJournalOpen();
+// Makes the current set's journal the one commits go to.
+void AttachStatJournal();
 // Empties the journal into the files and removes it (at the end of a run and
 // of the program).
 void CloseStatJournal();
@@ -316,13 +337,20 @@ void CloseStatJournal();
 // would have passed 2147483647 (the run stops).
 bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long gamesPlayed);
 // Commits the changes as one: TRUE when they hold. With `applyNow` FALSE the
-// journal's flush and the files' writes are made while the run goes on, and
-// the next commit or reader waits for them (every reader of the set closes
-// the results file first); a flush that failed is then reported by that
-// commit. On a failure the message names `what`, the file and the reason,
-// and the run stops (SaveFailed).
+// journal's flush and the files' writes are made within the next moments of
+// play or before the next wait for a person (platform/journal.h), and every
+// reader of the set in this program closes the results file first, which
+// makes them; a flush that failed is reported by the next commit. On a failure the message names
+// `what`, the file and the reason, and the run stops (SaveFailed).
 bool CommitStatChanges(std::vector<platform::JournalChange> changes, const std::string& what,
                        bool applyNow = true);
+// The same without a message: the caller tells what failed (SaveFailed set).
+platform::JournalResult CommitStatChangesQuietly(std::vector<platform::JournalChange> changes,
+                                                 bool applyNow = true);
+
+// Removes files of the set one after another once every commit is in the
+// files (platform::Journal::RemoveInTurn); stops at the first failure.
+platform::Status RemoveStatFilesInTurn(const std::vector<std::string>& paths);
 
 // Shows the pop-up "Saving stats to disk..." (one second) unless this game's
 // statistics were saved already.

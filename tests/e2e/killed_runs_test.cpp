@@ -4,11 +4,15 @@
 // journal, and a schedule resumes after the last game committed so that a
 // rerun books every game exactly once. The runs go side by side, one folder
 // each, with copies of the shipped message, stadium and team files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "platform/files.h"
@@ -29,12 +33,25 @@ using testing_support::ChildRun;
 using testing_support::TempFolder;
 
 // The bytes of the journal's records: the file is grown ahead of them with
-// zeros, so its length says little of the games committed.
+// zeros, so its length says little of the games committed. It is read from
+// its start up to the first stretch of zeros no record holds (the zeros
+// ahead of the records run to megabytes, and the runs are watched often).
 long JournalBytes(const std::string& path) {
-  std::string bytes;
-  if (!platform::ReadFileBytes(path, bytes).ok()) return 0;
-  const size_t last = bytes.find_last_not_of('\0');
-  return last == std::string::npos ? 0 : static_cast<long>(last + 1);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::string chunk(64 << 10, '\0');
+  long end = 0;
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), at);
+    if (n <= 0) break;
+    const size_t last =
+        std::string_view(chunk.data(), static_cast<size_t>(n)).find_last_not_of('\0');
+    if (last == std::string::npos) break;
+    end = static_cast<long>(at) + static_cast<long>(last) + 1;
+    at += n;
+  }
+  ::close(fd);
+  return end;
 }
 
 class KilledRunsTest : public ConsoleFixture {
@@ -58,13 +75,16 @@ class KilledRunsTest : public ConsoleFixture {
   }
 
   // Brings the set in `folder` up to date as the next open does, and reads
-  // its books.
+  // its books; the set's lock is given up again, as a main-menu pass does.
   testing_support::StatSetBooks Recovered(const std::string& folder, const std::string& base) {
     settings = Settings{};
     settings.WritePath = folder + "/";
     settings.StatFileBase = base;
     EXPECT_TRUE(RecoverStatSet());
-    return testing_support::ReadStatSetBooks(settings.WritePath, base);
+    const testing_support::StatSetBooks books =
+        testing_support::ReadStatSetBooks(settings.WritePath, base);
+    ResetStatTables();
+    return books;
   }
 
   // Signals each child once the journal of its set has grown to a random
@@ -91,8 +111,8 @@ class KilledRunsTest : public ConsoleFixture {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     for (size_t i = 0; i < children.size(); ++i)
-      EXPECT_TRUE(sent[i]) << "run " << i << " never reached its target: "
-                           << children[i].LastText();
+      EXPECT_TRUE(sent[i]) << "run " << i
+                           << " never reached its target: " << children[i].LastText();
   }
 
   std::string teamFiles[2], stems[2];
@@ -141,15 +161,16 @@ TEST_F(KilledRunsTest, SeriesKilledAtRandomMomentsKeepsWholeGames) {
 
 TEST_F(KilledRunsTest, ScheduleStoppedBySignalsResumesAndBooksEachGameOnce) {
   SCOPED_TRACE("seed " + std::to_string(seed));
-  // 30 dates of two games: 60 games.
+  // 90 dates of two games: 180 games, more than a run plays before the
+  // journal reaches its target (the runs play at full speed).
   std::string sch = NewScheduleHeader(ScheduleLongRecord);
-  for (int d = 1; d <= 30; ++d) {
+  for (int d = 1; d <= 90; ++d) {
     char date[9];
-    std::snprintf(date, sizeof date, "05/%02d/98", d);
+    std::snprintf(date, sizeof date, "%02d/%02d/98", 5 + (d - 1) / 30, 1 + (d - 1) % 30);
     sch +=
         DateRecord(ScheduleLongRecord, date, {{stems[0], stems[1], ""}, {stems[1], stems[0], ""}});
   }
-  constexpr long kGames = 60;
+  constexpr long kGames = 180;
   // A kill, and the signals that take the quit road.
   const std::vector<int> signals = {SIGKILL, SIGTERM, SIGHUP, SIGINT, SIGQUIT};
   std::vector<TempFolder> folders(signals.size());
@@ -220,6 +241,98 @@ TEST_F(KilledRunsTest, AFullDiskStopsTheRunWithTheGamesCommitted) {
   EXPECT_GE(books.games, 1);
   EXPECT_LT(books.games, 100);
   EXPECT_EQ(books.headerGames, books.games);
+}
+
+TEST_F(KilledRunsTest, ASecondRunOnASetIsTurnedAwayAndTheFirstKeepsItsBooks) {
+  // Two runs in one folder on one set: the second says that another run
+  // uses the set and ends ("/X") at a key without writing a byte of it;
+  // the first's set stays in step with its games. Once the first is gone
+  // (killed: the kernel drops its lock) a run on the set works again.
+  TempFolder folder;
+  FillHome(folder);
+  const auto run = [&](int visitor, const char* games) {
+    return std::vector<std::string>{"/V:" + stems[visitor],
+                                    "/H:" + stems[1 - visitor],
+                                    std::string("/N:") + games,
+                                    "/VAM",
+                                    "/HAM",
+                                    "/DEL:0",
+                                    "/ST:D",
+                                    "/X"};
+  };
+  ChildRun first;
+  ASSERT_TRUE(first.Start(folder.path(), run(0, "20000")));
+  const auto waitFor = [](ChildRun& child, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done() && child.Running() && std::chrono::steady_clock::now() < end) {
+      child.Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  ASSERT_TRUE(waitFor(first, [&] { return JournalBytes(folder.Path(".D.STJ")) > (20 << 10); }))
+      << first.LastText();
+  ChildRun second;
+  ASSERT_TRUE(second.Start(folder.path(), run(1, "20000")));
+  EXPECT_TRUE(waitFor(second, [&] {
+    return second.Output().find("is being used by another run") != std::string::npos;
+  })) << second.LastText();
+  second.Send("\r");
+  EXPECT_EQ(second.Wait(5000), 0) << second.LastText();
+  EXPECT_TRUE(first.Running());
+  first.Signal(SIGKILL);
+  EXPECT_EQ(first.Wait(3000), 128 + SIGKILL);
+  const testing_support::StatSetBooks books = Recovered(folder.path(), "D");
+  EXPECT_EQ(books.problem, "");
+  EXPECT_GE(books.games, 1);
+  EXPECT_EQ(books.headerGames, books.games);
+  ChildRun third;
+  ASSERT_TRUE(third.Start(folder.path(), run(1, "2")));
+  EXPECT_EQ(third.Wait(10000), 0) << third.LastText();
+  EXPECT_EQ(testing_support::ReadStatSetBooks(folder.path() + "/", "D").games, books.games + 2);
+}
+
+TEST_F(KilledRunsTest, AReportOfASetInProgressReadsWholeGamesAndChangesNothing) {
+  // This test's process reads the set as the report does while a run
+  // writes it: every read finds the books in step, the games only grow,
+  // and the run's journal is never replayed or removed by the reader.
+  TempFolder folder;
+  FillHome(folder);
+  ChildRun child;
+  ASSERT_TRUE(child.Start(folder.path(), {"/V:" + stems[0], "/H:" + stems[1], "/N:20000", "/VAM",
+                                          "/HAM", "/DEL:0", "/ST:R", "/X"}));
+  settings = Settings{};
+  settings.WritePath = folder.path() + "/";
+  long lastGames = 0;
+  int reads = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  for (long target = 10 << 10; reads < 12 && std::chrono::steady_clock::now() < end;) {
+    child.Drain();
+    if (JournalBytes(folder.Path(".R.STJ")) < target) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      continue;
+    }
+    SCOPED_TRACE("read " + std::to_string(reads));
+    target += 10 << 10;
+    platform::FileSetLock reading;
+    ASSERT_TRUE(RecoverStatSetForReading(folder.path() + "/R", reading));
+    const testing_support::StatSetBooks books =
+        testing_support::ReadStatSetBooks(folder.path() + "/", "R");
+    reading.Release();
+    EXPECT_EQ(books.problem, "");
+    EXPECT_EQ(books.headerGames, books.games);
+    EXPECT_GE(books.games, lastGames);
+    EXPECT_TRUE(folder.Exists(".R.STJ"));
+    lastGames = books.games;
+    ++reads;
+  }
+  EXPECT_EQ(reads, 12) << child.LastText();
+  EXPECT_TRUE(child.Running());
+  child.Signal(SIGKILL);
+  EXPECT_EQ(child.Wait(3000), 128 + SIGKILL);
+  const testing_support::StatSetBooks books = Recovered(folder.path(), "R");
+  EXPECT_EQ(books.problem, "");
+  EXPECT_GE(books.games, lastGames);
 }
 
 }  // namespace

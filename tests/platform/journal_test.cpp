@@ -1,14 +1,17 @@
 // The journal's record format and its replay: the bytes of a record field by
 // field (its checksum is CRC-32C; zlib's CRC-32 for a record of the first
-// format), whole records written into their files again, a torn or damaged
-// record and all after it dropped.
+// format), whole records written into their files again, a torn tail
+// dropped, and a damaged record with whole ones after it refused.
 #include "platform/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 
@@ -22,23 +25,47 @@ std::string U32(uint32_t v) {
   return b;
 }
 
+std::string U64(uint64_t v) {
+  return U32(static_cast<uint32_t>(v)) + U32(static_cast<uint32_t>(v >> 32));
+}
+
 TEST(JournalRecord, BytesFieldByField) {
   const std::string digits = "123456789";
   std::string big;
   for (int k = 0; k < 5; ++k)
     for (int i = 0; i < 256; ++i) big += static_cast<char>(i);
+  const auto payloadOf = [](const std::string& bytes) {
+    return U32(1) + "W" + std::string("\x01\x00", 2) + "A" + std::string(8, '\0') +
+           std::string(8, '\xFF') + U32(static_cast<uint32_t>(bytes.size())) + bytes;
+  };
+  // The current format: the CRC-32C covers the generation, the durable end
+  // and the payload.
   struct Case {
     std::string bytes;
     uint32_t generation;
-    uint32_t crc;  // CRC-32C of the generation's four bytes and the payload
+    int64_t durableEnd;
+    uint32_t crc;
   };
-  for (const Case& c :
-       {Case{digits, 1, 0x2d50d590u}, Case{digits, 7, 0xb71012a3u}, Case{big, 1, 0xfb9e9ee3u}}) {
+  for (const Case& c : {Case{digits, 1, 0, 0xf5125992u}, Case{digits, 7, 4096, 0x76a645aau},
+                        Case{big, 1, 123456789012, 0x2ac6c87eu}}) {
     const std::string r = platform::EncodeJournalRecord(
+        {{JournalChange::Kind::Write, "A", 0, c.bytes, -1}}, c.generation, c.durableEnd);
+    const std::string payload = payloadOf(c.bytes);
+    EXPECT_EQ(r, "VLJ3" + U32(c.generation) + U32(static_cast<uint32_t>(payload.size())) +
+                     U32(c.crc) + U64(static_cast<uint64_t>(c.durableEnd)) + payload);
+  }
+  // The second format, as an earlier build wrote it: the generation and the payload.
+  struct SecondCase {
+    std::string bytes;
+    uint32_t generation;
+    uint32_t crc;
+  };
+  for (const SecondCase& c :
+       {SecondCase{digits, 1, 0x2d50d590u}, SecondCase{digits, 7, 0xb71012a3u},
+        SecondCase{big, 1, 0xfb9e9ee3u}}) {
+    const std::string r = platform::EncodeSecondFormatRecord(
         {{JournalChange::Kind::Write, "A", 0, c.bytes, -1}}, c.generation);
-    const std::string payload = U32(1) + "W" + std::string("\x01\x00", 2) + "A" +
-                                std::string(8, '\0') + std::string(8, '\xFF') +
-                                U32(static_cast<uint32_t>(c.bytes.size())) + c.bytes;
+    const std::string payload = payloadOf(c.bytes);
     EXPECT_EQ(r, "VLJ2" + U32(c.generation) + U32(static_cast<uint32_t>(payload.size())) +
                      U32(c.crc) + payload);
   }
@@ -60,31 +87,155 @@ TEST(JournalRecord, ARecordOfTheFirstFormatIsStillReplayed) {
   EXPECT_EQ(folder.Read("SET.STS"), "123456789");
 }
 
-TEST(JournalRecover, WholeRecordsOnlyInOrder) {
-  // Three commits of one file; the third torn (cut, or a byte changed): the
-  // file ends as the second left it, whatever it held before.
+// Three commits of one file, each flushed before the next was written, in
+// either format (the current one says how far the journal was on disk).
+using Encoder = std::function<std::string(const std::vector<JournalChange>&, int64_t)>;
+const Encoder kCurrent = [](const std::vector<JournalChange>& c, int64_t durableEnd) {
+  return platform::EncodeJournalRecord(c, 1, durableEnd);
+};
+const Encoder kSecond = [](const std::vector<JournalChange>& c, int64_t) {
+  return platform::EncodeSecondFormatRecord(c, 1);
+};
+
+struct ThreeCommits {
+  std::string one, two, three;
+  explicit ThreeCommits(const Encoder& encode) {
+    one = encode({{JournalChange::Kind::Write, "SET.STS", 0, "aaaa", 4},
+                  {JournalChange::Kind::Write, "SET.RES", 0, "1", 1}},
+                 0);
+    two = encode({{JournalChange::Kind::Write, "SET.STS", 4, "bbbb", 8},
+                  {JournalChange::Kind::Delete, "SET.RES", 0, "", -1}},
+                 static_cast<int64_t>(one.size()));
+    three = encode({{JournalChange::Kind::Write, "SET.STS", 0, "cccc", 4}},
+                   static_cast<int64_t>(one.size() + two.size()));
+  }
+};
+
+// The ways a record goes bad: a byte of its payload changed, its length
+// field made longer than any commit writes, its head overwritten.
+std::string Damaged(std::string record, int how) {
+  switch (how) {
+    case 0:
+      record[record.size() - 2] ^= 1;
+      break;
+    case 1:
+      record.replace(8, 4, U32(0xFFFFFFF0u));
+      break;
+    default:
+      record.replace(0, 6, "garbag");
+      break;
+  }
+  return record;
+}
+
+TEST(JournalRecover, ATornTailIsDroppedAndTheWholeRecordsReplayed) {
+  // The third record torn (cut, damaged, or only its magic written) and
+  // nothing of its generation after it: the file ends as the second left
+  // it, whatever it held before, and the journal is gone.
+  for (const Encoder& encode : {kCurrent, kSecond}) {
+    const ThreeCommits r(encode);
+    for (const std::string& tail :
+         {r.three.substr(0, r.three.size() - 1), Damaged(r.three, 0), Damaged(r.three, 1),
+          Damaged(r.three, 2), std::string("VLJ1"), std::string("VLJ3")}) {
+      testing_support::TempFolder folder;
+      folder.Write("SET.STS", "stale bytes of an older write");
+      folder.Write("SET.RES", "x");
+      folder.Write(".SET.STJ", r.one + r.two + tail + std::string(64, '\0'));
+      int replayed = 0;
+      ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+      EXPECT_EQ(replayed, 2);
+      EXPECT_EQ(folder.Read("SET.STS"), "aaaabbbb");
+      EXPECT_FALSE(folder.Exists("SET.RES"));
+      EXPECT_FALSE(folder.Exists(".SET.STJ"));
+    }
+  }
+}
+
+TEST(JournalRecover, ADamagedRecordWithWholeOnesAfterItIsRefusedAndNothingWritten) {
+  // The middle record damaged and a whole one of its generation after it:
+  // the set is refused with the journal named, every file keeps its bytes
+  // and the journal stays for the user.
+  for (const Encoder& encode : {kCurrent, kSecond}) {
+    const ThreeCommits r(encode);
+    for (int how = 0; how < 3; ++how) {
+      SCOPED_TRACE("damage " + std::to_string(how));
+      testing_support::TempFolder folder;
+      folder.Write("SET.STS", "aaaabbbbcc");
+      folder.Write("SET.RES", "x");
+      const std::string journal = r.one + Damaged(r.two, how) + r.three + std::string(64, '\0');
+      folder.Write(".SET.STJ", journal);
+      int replayed = 0;
+      const platform::Status st = platform::Journal::Recover(folder.Path(".SET.STJ"), replayed);
+      ASSERT_FALSE(st.ok());
+      EXPECT_EQ(st.code(), platform::kJournalDamaged);
+      EXPECT_NE(st.message().find(".SET.STJ"), std::string::npos) << st.message();
+      EXPECT_EQ(replayed, 0);
+      EXPECT_EQ(folder.Read("SET.STS"), "aaaabbbbcc");
+      EXPECT_EQ(folder.Read("SET.RES"), "x");
+      EXPECT_EQ(folder.Read(".SET.STJ"), journal);
+    }
+  }
+}
+
+TEST(JournalRecover, AHoleIsDamageOnlyWhenALaterRecordWasWrittenAfterItWasOnDisk) {
+  // Zeros where the second record was (a power loss that kept a later page
+  // and not this one) and a whole third record: when the third says its
+  // generation was on disk only up to the hole, the hole is the torn tail
+  // of that power loss; when it says the disk held more, the hole is damage.
   const std::string one =
-      platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STS", 0, "aaaa", 4},
-                                     {JournalChange::Kind::Write, "SET.RES", 0, "1", 1}});
+      platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STS", 0, "aaaa", 4}}, 1, 0);
   const std::string two =
-      platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STS", 4, "bbbb", 8},
-                                     {JournalChange::Kind::Delete, "SET.RES", 0, "", -1}});
-  const std::string three =
-      platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STS", 0, "cccc", 4}});
-  std::string damaged = three;
-  damaged[damaged.size() - 2] ^= 1;
-  for (const std::string& tail :
-       {three.substr(0, three.size() - 1), damaged, std::string("VLJ1")}) {
+      platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STS", 4, "bbbb", 8}}, 1, 0);
+  const int64_t hole = static_cast<int64_t>(one.size());
+  struct Case {
+    int64_t durableEnd;  // of the third record
+    bool damaged;
+  };
+  for (const Case& c : {Case{0, false}, Case{hole, false}, Case{hole + 1, true}}) {
+    SCOPED_TRACE(c.durableEnd);
+    const std::string three = platform::EncodeJournalRecord(
+        {{JournalChange::Kind::Write, "SET.STS", 0, "cccc", 4}}, 1, c.durableEnd);
     testing_support::TempFolder folder;
-    folder.Write("SET.STS", "stale bytes of an older write");
-    folder.Write("SET.RES", "x");
-    folder.Write(".SET.STJ", one + two + tail + one);
+    folder.Write("SET.STS", "old");
+    folder.Write(".SET.STJ", one + std::string(two.size(), '\0') + three);
+    int replayed = 0;
+    const platform::Status st = platform::Journal::Recover(folder.Path(".SET.STJ"), replayed);
+    EXPECT_EQ(st.ok(), !c.damaged) << st.message();
+    EXPECT_EQ(folder.Read("SET.STS"), c.damaged ? "old" : "aaaa");
+    EXPECT_EQ(folder.Exists(".SET.STJ"), c.damaged);
+  }
+}
+
+TEST(JournalRecover, AHugeJournalIsReadARecordAtATime) {
+  // A killed run's journal lengthened to 3 GiB (zeros the file system does
+  // not store) replays its records; so does one whose last record's length
+  // field claims 3 GiB (more than a commit writes: a torn tail). Reading
+  // either does not take its length in memory.
+  const std::string one =
+      platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STS", 0, "aaaa", 4}}, 1, 0);
+  const std::string two =
+      platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STS", 4, "bbbb", 8}}, 1, 0);
+  std::string longTwo = two;
+  longTwo.replace(8, 4, U32(3u << 30));
+  struct Case {
+    std::string records;
+    int replayed;
+    const char* sts;
+  };
+  for (const Case& c : {Case{one + two, 2, "aaaabbbb"}, Case{one + longTwo, 1, "aaaa"}}) {
+    testing_support::TempFolder folder;
+    folder.Write(".SET.STJ", c.records);
+    ASSERT_EQ(::truncate(folder.Path(".SET.STJ").c_str(), 3LL << 30), 0);
+    struct rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
     int replayed = 0;
     ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
-    EXPECT_EQ(replayed, 2);
-    EXPECT_EQ(folder.Read("SET.STS"), "aaaabbbb");
-    EXPECT_FALSE(folder.Exists("SET.RES"));
+    struct rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(replayed, c.replayed);
+    EXPECT_EQ(folder.Read("SET.STS"), c.sts);
     EXPECT_FALSE(folder.Exists(".SET.STJ"));
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L << 10) << "kilobytes";
   }
 }
 
@@ -97,12 +248,12 @@ void CopyJournal(const testing_support::TempFolder& folder, const std::string& c
   folder.Write(copy, folder.Read(".SET.STJ"));
 }
 
-TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
-  // The file is grown with zeros ahead of its records and keeps them at a
-  // checkpoint; a killed run's copy replays exactly the commits since the
-  // last checkpoint (a record of the generation before, left after the new
-  // one, is not), and a record torn by an earlier run is written over, never
-  // replayed after the new ones.
+TEST(JournalGeneration, ATornRecordIsCutOffAndNoOldRecordIsReadAfterACheckpoint) {
+  // A journal left by a killed run (a record, then a torn one) is continued
+  // after its whole records, the torn bytes cut off; a checkpoint keeps the
+  // file's length. A killed run's copy replays exactly the commits since the
+  // last checkpoint: a record of the generation before, left after the new
+  // one, is not replayed, and neither is the torn record.
   testing_support::TempFolder folder;
   const std::string sts = folder.Path("SET.STS");
   const auto put = [&](int64_t at, const std::string& bytes) {
@@ -110,14 +261,15 @@ TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
         {JournalChange::Kind::Write, sts, at, bytes, at + static_cast<int64_t>(bytes.size())}};
   };
   folder.Write(".SET.STJ",
-               platform::EncodeJournalRecord(put(0, "aaaa")) + "VLJ1 a torn record's bytes");
+               platform::EncodeJournalRecord(put(0, "aaaa"), 1, 0) + "VLJ1 a torn record's bytes");
   platform::Journal journal;
   journal.Attach(folder.Path(".SET.STJ"));
   ASSERT_TRUE(journal.Commit(put(4, "bbbb"), false).stored);
-  EXPECT_GE(folder.Read(".SET.STJ").size(), static_cast<size_t>(platform::Journal::kGrowBytes));
+  const std::string two = folder.Read(".SET.STJ");
+  EXPECT_EQ(two.find("VLJ1"), std::string::npos);
   CopyJournal(folder, ".ONE.STJ");
   ASSERT_TRUE(journal.Checkpoint().ok());
-  EXPECT_GE(folder.Read(".SET.STJ").size(), static_cast<size_t>(platform::Journal::kGrowBytes));
+  EXPECT_EQ(folder.Read(".SET.STJ").size(), two.size());
   CopyJournal(folder, ".ZERO.STJ");
   ASSERT_TRUE(journal.Commit(put(0, "cccc"), false).stored);
   CopyJournal(folder, ".TWO.STJ");
@@ -143,10 +295,10 @@ TEST(JournalGrowth, ZerosAheadOfTheRecordsAndNoOldRecordAfterACheckpoint) {
 
 namespace {
 
-TEST(JournalPending, CommitsFinishedBesideTheCallerEndAsIfWrittenInTurn) {
-  // Commits whose flush and writes are made on the journal's thread, one
-  // after another: once the next reader has waited for them, the file ends
-  // as if every change were written in turn, whatever a later one replaces.
+TEST(JournalPending, CommitsLeftForALaterFlushEndAsIfWrittenInTurn) {
+  // Commits whose flush comes later, one after another: their flush writes
+  // each file once with what they leave of it, and the file ends as if every
+  // change were written in turn, whatever a later one replaces or cuts.
   const auto write = [](int64_t at, const std::string& bytes, int64_t length) {
     return JournalChange{JournalChange::Kind::Write, "", at, bytes, length};
   };
@@ -164,6 +316,19 @@ TEST(JournalPending, CommitsFinishedBesideTheCallerEndAsIfWrittenInTurn) {
       {"a part written between",
        {write(0, "aaaa", -1), write(1, "c", -1), write(0, "bbbb", -1)},
        "bbbb456789"},
+      {"parts over parts",
+       {write(1, "aaaa", -1), write(3, "bbbb", -1), write(0, "c", -1)},
+       "caabbbb789"},
+      {"cut short, then written past the cut",
+       {write(0, "ab", 2), write(6, "x", -1)},
+       std::string("ab\0\0\0\0x", 7)},
+      {"written past the end, then cut between",
+       {write(12, "zz", -1), write(0, "", 11)},
+       std::string("0123456789\0", 11)},
+      {"removed between",
+       {write(0, "aa", -1), JournalChange{JournalChange::Kind::Delete, "", 0, "", -1},
+        write(1, "b", -1)},
+       std::string("\0b", 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,40 +350,50 @@ TEST(JournalPending, CommitsFinishedBesideTheCallerEndAsIfWrittenInTurn) {
 
 namespace {
 
-TEST(JournalFlush, AFailedFlushIsTheNextCallsErrorAndNoFileIsWrittenBeforeIt) {
-  // A commit finished beside the caller returns with its record written and its flush under
-  // way. The flush fails: whichever call comes next reports it, writes
-  // nothing into the files and leaves the journal for Recover, which brings
-  // the commit into them.
+TEST(JournalFlush, AFailedFlushIsAnErrorAndNoFileIsWrittenBeforeIt) {
+  // A commit left for a later flush returns with its record written. The
+  // flush fails: the call that made it (or, for the flush before a wait, the
+  // next call) reports it, writes nothing into the files and leaves the
+  // journal for Recover, which brings the commits into them.
   using Next = std::function<platform::Status(platform::Journal&, const std::string&)>;
   const struct {
     const char* what;
     Next next;
+    int replayed;
   } cases[] = {
-      {"a commit",
+      {"a commit written at once",
        [](platform::Journal& j, const std::string& sts) {
+         const platform::JournalResult r =
+             j.Commit({{JournalChange::Kind::Write, sts, 4, "bbbb", 8}}, true);
+         EXPECT_TRUE(r.stored);  // its record went into the journal
+         return r.status;
+       },
+       2},
+      {"the next reader", [](platform::Journal& j, const std::string&) { return j.ApplyPending(); },
+       1},
+      {"a checkpoint", [](platform::Journal& j, const std::string&) { return j.Checkpoint(); }, 1},
+      {"the end of the run", [](platform::Journal& j, const std::string&) { return j.Close(); }, 1},
+      {"a wait, then a commit",
+       [](platform::Journal& j, const std::string& sts) {
+         platform::BeforeWaiting();
          const platform::JournalResult r =
              j.Commit({{JournalChange::Kind::Write, sts, 4, "bbbb", 8}}, false);
          EXPECT_FALSE(r.stored);
          return r.status;
-       }},
-      {"a commit written at once",
-       [](platform::Journal& j, const std::string& sts) {
-         return j.Commit({{JournalChange::Kind::Write, sts, 4, "bbbb", 8}}, true).status;
-       }},
-      {"the next reader",
-       [](platform::Journal& j, const std::string&) { return j.ApplyPending(); }},
-      {"a checkpoint", [](platform::Journal& j, const std::string&) { return j.Checkpoint(); }},
-      {"the end of the run", [](platform::Journal& j, const std::string&) { return j.Close(); }},
+       },
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::TempFolder folder;
     folder.Write("SET.STS", "old");
     const std::string sts = folder.Path("SET.STS");
-    // The first commit's steps: the zeros written and flushed, the record
-    // written, then its flush.
-    platform::InjectJournalFault(4, platform::JournalFault::Fail, EIO);
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
+    // The journal's own steps: the first record written (and the second
+    // one's, for a second commit); then the flush that fails.
+    platform::InjectJournalFault(c.replayed == 2 ? 3 : 2, platform::JournalFault::Fail, EIO,
+                                 ".SET.STJ");
     {
       platform::Journal journal;
       journal.Attach(folder.Path(".SET.STJ"));
@@ -231,11 +406,118 @@ TEST(JournalFlush, AFailedFlushIsTheNextCallsErrorAndNoFileIsWrittenBeforeIt) {
       (void)journal.Close();
     }
     platform::ClearJournalFault();
+    platform::SetClock(nullptr);
     EXPECT_EQ(folder.Read("SET.STS"), "old");
     int replayed = 0;
     ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
-    EXPECT_EQ(replayed, 1);
-    EXPECT_EQ(folder.Read("SET.STS"), "aaaa");
+    EXPECT_EQ(replayed, c.replayed);
+    EXPECT_EQ(folder.Read("SET.STS"), c.replayed == 2 ? "aaaabbbb" : "aaaa");
+  }
+}
+
+TEST(JournalFlush, RecordsWaitForTheirFlushAtMostTheirTimeOfPlay) {
+  // Commits left for a later flush: the files take nothing until 100 ms of
+  // the clock have passed since the oldest record (then the commit that
+  // comes writes them all), or until a wait comes first.
+  testing_support::TempFolder folder;
+  folder.Write("SET.STS", "");
+  const std::string sts = folder.Path("SET.STS");
+  platform::VirtualClock clock;
+  platform::SetClock(&clock);
+  platform::Journal journal;
+  journal.Attach(folder.Path(".SET.STJ"));
+  const auto add = [&](const std::string& bytes) {
+    return journal.Commit({{JournalChange::Kind::Write, sts, 0, bytes, -1}}, false);
+  };
+  ASSERT_TRUE(add("a").status.ok());
+  clock.Advance(60);
+  ASSERT_TRUE(add("ab").status.ok());
+  EXPECT_EQ(folder.Read("SET.STS"), "");
+  EXPECT_TRUE(journal.Unflushed());
+  clock.Advance(40);
+  ASSERT_TRUE(add("abc").status.ok());  // 100 ms after the first record
+  EXPECT_EQ(folder.Read("SET.STS"), "abc");
+  EXPECT_FALSE(journal.Unflushed());
+  ASSERT_TRUE(add("abcd").status.ok());
+  EXPECT_EQ(folder.Read("SET.STS"), "abc");
+  platform::BeforeWaiting();
+  EXPECT_EQ(folder.Read("SET.STS"), "abcd");
+  EXPECT_FALSE(journal.Unflushed());
+  ASSERT_TRUE(journal.Close().ok());
+  platform::SetClock(nullptr);
+  EXPECT_FALSE(folder.Exists(".SET.STJ"));
+}
+
+TEST(JournalFlush, AFailedFolderFlushIsTheErrorOfTheCommitThatCreatedTheJournal) {
+  // The journal's name must be on disk before a record in it counts: when
+  // its folder cannot be flushed the commit is not made.
+  testing_support::TempFolder folder;
+  folder.Write("SET.STS", "old");
+  const std::string sts = folder.Path("SET.STS");
+  platform::InjectJournalFault(1, platform::JournalFault::Fail, EIO);  // the folder's flush
+  platform::Journal journal;
+  journal.Attach(folder.Path(".SET.STJ"));
+  const platform::JournalResult r =
+      journal.Commit({{JournalChange::Kind::Write, sts, 0, "aaaa", 4}}, true);
+  platform::ClearJournalFault();
+  EXPECT_FALSE(r.stored);
+  EXPECT_NE(r.status.message().find(std::strerror(EIO)), std::string::npos) << r.status.message();
+  EXPECT_EQ(folder.Read("SET.STS"), "old");
+  // The next commit creates nothing anew and holds.
+  ASSERT_TRUE(journal.Commit({{JournalChange::Kind::Write, sts, 0, "bbbb", 4}}, true).stored);
+  EXPECT_EQ(folder.Read("SET.STS"), "bbbb");
+  ASSERT_TRUE(journal.Close().ok());
+}
+
+}  // namespace
+
+namespace {
+
+// --- A power loss ----------------------------------------------------------------------
+
+TEST(JournalPowerLoss, EveryWriteSinceTheLastFlushLostLeavesAWholeSetAfterRecover) {
+  // Commits of two files that must agree (each commit adds one record to
+  // both), flushed at waits now and then; the power fails after commit n:
+  // every write not yet flushed is lost. Recover then finds every commit up
+  // to the last flush at least, and both files always agree.
+  constexpr int kCommits = 12;
+  for (int lossAfter = 1; lossAfter <= kCommits; ++lossAfter) {
+    SCOPED_TRACE("power lost after commit " + std::to_string(lossAfter));
+    testing_support::TempFolder folder;
+    folder.Write("SET.STS", "");
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
+    platform::StartPowerLossModel();
+    int flushedCommits = 0;
+    {
+      platform::Journal journal;
+      journal.Attach(folder.Path(".SET.STJ"));
+      for (int n = 1; n <= lossAfter; ++n) {
+        const std::string record(8, static_cast<char>('a' + n));
+        const int64_t at = (n - 1) * 8;
+        ASSERT_TRUE(
+            journal
+                .Commit({{JournalChange::Kind::Write, folder.Path("SET.STS"), at, record, at + 8},
+                         {JournalChange::Kind::Write, folder.Path("SET.STB"), at, record, at + 8}},
+                        false)
+                .status.ok());
+        if (n % 3 == 0) {
+          platform::BeforeWaiting();  // a pause of play: the journal flushed
+          flushedCommits = n;
+        }
+      }
+      platform::PowerLoss();
+    }
+    platform::SetClock(nullptr);
+    int replayed = 0;
+    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+    const std::string sts = folder.Exists("SET.STS") ? folder.Read("SET.STS") : "";
+    const std::string stb = folder.Exists("SET.STB") ? folder.Read("SET.STB") : "";
+    EXPECT_EQ(sts, stb);
+    EXPECT_EQ(sts.size() % 8, 0u);
+    EXPECT_GE(static_cast<int>(sts.size() / 8), flushedCommits);
+    for (size_t k = 0; k < sts.size(); ++k)
+      ASSERT_EQ(sts[k], static_cast<char>('a' + 1 + k / 8)) << k;
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "game/end_of_game.h"
 #include "manager/rotation.h"
+#include "platform/journal.h"
 #include "season/restart_files.h"
 #include "season/schedule.h"
 #include "season/schedule_records.h"
@@ -65,6 +66,20 @@ class GameCommitTest : public StatsFixture {
     highlights.HighlightText = "Al Hawk1, game " + std::to_string(g);
     RecordHighlight();
     BookGameInStandings();
+  }
+
+  // The next run on `base`, with nothing of the last one left in memory: it
+  // reads the restart files and opens the set; the set's books.
+  testing_support::StatSetBooks NextRun(const std::string& base, ResumePoint& place) {
+    statFiles = StatFileState{};
+    ResetStatTables();
+    CloseResultsFile();
+    frame = FrameState{};
+    standings = StandingsState{};
+    settings.StatFileBase = base;
+    EXPECT_TRUE(ReadRestartFiles(place));
+    EXPECT_TRUE(OpenStatFiles());
+    return testing_support::ReadStatSetBooks(folder.path() + "/", base);
   }
 
   static constexpr long kGames = 2;
@@ -124,18 +139,8 @@ TEST_F(GameCommitTest, EveryFailurePointLeavesAWholeSet) {
       }
       platform::ClearJournalFault();
 
-      // The next run: nothing of the last one is left in memory.
-      statFiles = StatFileState{};
-      ResetStatTables();
-      CloseResultsFile();
-      frame = FrameState{};
-      standings = StandingsState{};
-      settings.StatFileBase = base;
       ResumePoint place;
-      ASSERT_TRUE(ReadRestartFiles(place));
-      ASSERT_TRUE(OpenStatFiles());
-      const testing_support::StatSetBooks books =
-          testing_support::ReadStatSetBooks(folder.path() + "/", base);
+      const testing_support::StatSetBooks books = NextRun(base, place);
       EXPECT_EQ(books.problem, "");
       const long k = books.games;
       if (failedGame == 0)
@@ -158,6 +163,51 @@ TEST_F(GameCommitTest, EveryFailurePointLeavesAWholeSet) {
       EXPECT_EQ(testing_support::LeftoverFiles(folder.path()), std::vector<std::string>{});
       CloseStatJournal();
     }
+  }
+}
+
+TEST_F(GameCommitTest, APowerLossAtEveryStepLeavesAWholeSet) {
+  // Two games with a wait for a person between them (the journal flushed
+  // there); the power fails at each step: nothing more reaches the disk and
+  // every write not yet flushed is lost. The next open finds a whole set,
+  // with the first game whenever the flush at the wait was made.
+  const auto play = [this](const std::string& base, int& flushedAfter) {
+    OpenRun(base);
+    for (long g = 1; g <= kGames; ++g, ++frame.GamesPlayed, ++frame.SeriesGamesPlayed) {
+      PlayGame(g);
+      if (!CommitGame()) break;
+      platform::BeforeWaiting();
+      if (g == 1) flushedAfter = platform::JournalStepsTaken();
+    }
+    CloseStatJournal();
+  };
+  int flushedAfter = 0;
+  platform::ClearJournalFault();
+  play("CLEAN", flushedAfter);
+  const int steps = platform::JournalStepsTaken();
+  ASSERT_GT(steps, flushedAfter);
+  for (int n = 1; n <= steps; ++n) {
+    const std::string base = "P" + std::to_string(n);
+    SCOPED_TRACE("power lost at step " + std::to_string(n));
+    frame = FrameState{};
+    standings = StandingsState{};
+    for (int k = 0; k < 4; ++k) device.Key('x');  // for the messages
+    platform::StartPowerLossModel();
+    platform::InjectJournalFault(n, platform::JournalFault::Crash, EIO);
+    int unused = 0;
+    play(base, unused);
+    platform::PowerLoss();
+    platform::ClearJournalFault();
+    ResumePoint place;
+    const testing_support::StatSetBooks books = NextRun(base, place);
+    EXPECT_EQ(books.problem, "");
+    EXPECT_LE(books.games, kGames);
+    if (n > flushedAfter) EXPECT_GE(books.games, 1);
+    EXPECT_EQ(books.headerGames, books.games);
+    EXPECT_EQ(books.highlights, books.games);
+    EXPECT_EQ(frame.GamesPlayed, books.games);
+    EXPECT_EQ(place.Found, books.games > 0);
+    CloseStatJournal();
   }
 }
 

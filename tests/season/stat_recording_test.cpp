@@ -126,9 +126,30 @@ TEST_F(StatRecordingTest, ClearFlagErasesTheWholeStatisticsSetAndOnlyFlaggedOutp
   Esc();
   Keys("Y");  // the set has a restart file, but no schedule is in use: use it
   EXPECT_EQ(Run(), KEY_ESC);
-  EXPECT_EQ(out.Entries(), (std::vector<std::string>{"LINES.TXT", "OTHER.STS"}));
+  // The set's lock file stays: the run that cleared the set holds it.
+  EXPECT_EQ(out.Entries(), (std::vector<std::string>{".SEASON.STL", "LINES.TXT", "OTHER.STS"}));
   EXPECT_EQ(settings.StatFileBase, "SEASON");
   EXPECT_EQ(settings.BoxScoreFile, "BOX.TXT");
+}
+
+TEST_F(StatRecordingTest, ASetAnotherRunIsWritingIsNotCleared) {
+  // Another run holds the set: its files and journal stay (the run's open
+  // then refuses the set with its message).
+  for (const char* ext : {".STS", ".STB", ".RES"}) out.Write(std::string("SEASON") + ext, "x");
+  out.Write(".SEASON.STJ", "the other run's journal");
+  platform::FileSetLock other;
+  bool busy = false;
+  platform::Status error;
+  ASSERT_TRUE(other.TakeWriter(out.Path(".SEASON.STL"), busy, error));
+  Keys("SEASON");
+  Tab();
+  Keys("Y");  // clear the statistics set
+  Esc();
+  Keys("Y");  // the set has a restart file, but no schedule is in use: use it
+  EXPECT_EQ(Run(), KEY_ESC);
+  EXPECT_EQ(out.Entries(), (std::vector<std::string>{".SEASON.STJ", ".SEASON.STL", "SEASON.RES",
+                                                     "SEASON.STB", "SEASON.STS"}));
+  EXPECT_EQ(out.Read(".SEASON.STJ"), "the other run's journal");
 }
 
 TEST_F(StatRecordingTest, CancelStoresNothingAndErasesNothing) {

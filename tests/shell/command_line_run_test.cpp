@@ -23,6 +23,7 @@
 #include "stats/standings.h"
 #include "stats/stat_files.h"
 #include "support/console_fixture.h"
+#include "support/program_tables.h"
 #include "support/shipped_data.h"
 #include "support/temp_folder.h"
 #include "teams/dh_rules.h"
@@ -46,20 +47,7 @@ class CommandLineRunTest : public ConsoleFixture {
   // has them, and lets it run until it waits for a key that the script does
   // not have.
   void Run(const std::vector<std::string>& args) {
-    game = GameState{};
-    teams = TeamModel{};
-    rules = DHRulesState{};
-    lineups = LineupState{};
-    leagues = LeagueTables{};
-    rotation = RotationState{};
-    managedTeams = ManagedTeams{};
-    gameOptions = GameOptionState{};
-    schedule = ScheduleState{};
-    series = SeriesState{};
-    statFiles = StatFileState{};
-    standings = StandingsState{};
-    highlights = HighlightState{};
-    simCounters = SimCounters{};
+    testing_support::ResetProgramTables();
     try {
       WINMAIN(args);
       FAIL() << "the program ended";
@@ -153,8 +141,8 @@ TEST_F(CommandLineRunTest, ComputerGamesUseTheDesignatedHitterOnlyWhenAskedTo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
     Reset(25, 80);
-    std::vector<std::string> args = {"/V:LAKEPORT", "/H:CINDER",     "/N:7", "/ST:DEMO",
-                                     "/BX:DEMOBOX.TXT", "/VAM", "/HAM"};
+    std::vector<std::string> args = {"/V:LAKEPORT",     "/H:CINDER", "/N:7", "/ST:DEMO",
+                                     "/BX:DEMOBOX.TXT", "/VAM",      "/HAM"};
     if (*c.rule) args.push_back(c.rule);
     Run(args);  // up to the closing screen of the run
     EXPECT_EQ(frame.GamesPlayed, 7);

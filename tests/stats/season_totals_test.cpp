@@ -143,10 +143,10 @@ TEST_F(SeasonTotalsTest, AFailedCommitStopsTheRunAtItsLastGame) {
   // games committed before it, every total in step with ".STS".
   StartSeries(8, false);
   StartRun();
-  // The journal's own steps: a game's commit is its record's write and
-  // flush, the first game's after the journal's zeros are written and
-  // flushed: step 9 is the write of the fourth game's.
-  platform::InjectJournalFault(9, platform::JournalFault::Fail, ENOSPC, ".RUN.STJ");
+  // The journal's own steps: a game's commit is its record's write (its
+  // flush waits for the next pause of play, and the virtual clock does not
+  // move between games): step 4 is the write of the fourth game's.
+  platform::InjectJournalFault(4, platform::JournalFault::Fail, ENOSPC, ".RUN.STJ");
   device.Key('x');
   NextStep next = NextStep::MainMenuLoop;
   try {
