@@ -9,6 +9,8 @@
 #include <string>
 
 #include "console/windows.h"
+#include "game/end_of_game.h"
+#include "game/next_game.h"
 #include "manager/bullpen.h"
 #include "manager/pinch.h"
 #include "manager_fixture.h"
@@ -16,6 +18,8 @@
 #include "media/photos.h"
 #include "shell/main_menu.h"
 #include "shell/preferences.h"
+#include "stats/highlights.h"
+#include "stats/report_options.h"
 #include "stats/score_card.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
@@ -42,11 +46,18 @@ class PopupsOverPhotoTest : public ManagerFixture {
     folder_.Write("PARK.PNG", testing_support::Png(32, 24, [](int, int y) {
                     return testing_support::Rgb{40, static_cast<uint8_t>(100 + 4 * y), 50};
                   }));
+    settings.WritePath = folder_.Path("") + "/";
+    ShowPark();
+  }
+  // The game's photograph behind the game screen, as the set-up shows it.
+  void ShowPark() {
     photos.CurrentPhoto = folder_.Path("PARK.PNG");
     FindStadiumLine();
     ShowStadiumPhoto();
     GfxWindowCmd5();
   }
+  // Whether a person saw the text on any screen the program presented.
+  bool Seen(const std::string& text) const { return device.Appearances(text) > 0; }
   void TearDown() override {
     screen.GraphicsOn = false;
     graphicsKit = GraphicsKitState{};
@@ -97,6 +108,18 @@ TEST_F(PopupsOverPhotoTest, EveryPopupIsReadableOverThePicture) {
        " He's not quite warm yet! ", t + 18, l + 14},
       {"score card", [](auto& d) { d.Key(KEY_ESC); }, [] { ShowScoreCard(); }, "Score Card", 20,
        30},
+      {"report options", [](auto& d) { d.KeyCode(KEY_F3); }, [] { StatReportOptions(); },
+       "Statistics Report Options", t + 14, l + 30},
+      {"play again", [](auto& d) { d.KeyCode(KEY_F3); },
+       [] {
+         FormArrays form;
+         int key = 0, fields = 0;
+         AskPlayAgain(key, fields, form);
+       },
+       "Play again with same teams? [y/N]", t + 20, l + 30},
+      // Last: the answer resets the run.
+      {"return to the main menu", [](auto& d) { d.Type("y"); }, [] { AskReturnToMainMenu(); },
+       " Return to Main Menu? [y/N]", t + 17, l + 30},
   };
   for (const PopupCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,6 +151,69 @@ TEST_F(PopupsOverPhotoTest, MainMenuOverTheFieldPhotograph) {
   for (int r = 1; r <= 44 && !seen; ++r)
     seen = device.WaitRow(0, r).find("Manual [Single Game] Mode") != std::string::npos;
   EXPECT_TRUE(seen);
+}
+
+
+// The questions and notes after a game: the end screen asks its questions
+// over the game's photograph, and what it shows for a moment can be read.
+TEST_F(PopupsOverPhotoTest, QuestionsAfterAGameAreReadableOverThePicture) {
+  struct AfterGameCase {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void(platform::MemoryDevice&)> script;
+    const char* text;
+  };
+  const AfterGameCase cases[] = {
+      {"continue the run",
+       [] {
+         settings.GamesToPlay = 3;
+         frame.UserManagedGame = true;
+       },
+       [](auto& d) {
+         d.Key(KEY_ESC);
+         d.Type("n");
+       },
+       " Want to continue the Simulation? [Y/n]"},
+      {"play again", [] { settings.GamesToPlay = 0; },
+       [](auto& d) {
+         d.Type(" n");
+         d.Key(KEY_ESC);
+       },
+       "Play again with same teams? [y/N]"},
+      {"no statistics file", [] { settings.GamesToPlay = 0; },
+       [](auto& d) {
+         d.Type("S n");
+         d.Key(KEY_ESC);
+       },
+       " You didn't specify a statistics file during setup. "},
+  };
+  for (const AfterGameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame = FrameState{};
+    settings.SoundEffectsOn = false;
+    game.WinningTeam = 1;
+    ShowPark();
+    device.ClearPresented();
+    c.prepare();
+    c.script(device);
+    EXPECT_EQ(NextGameStep(), NextStep::MainMenuLoop);
+    EXPECT_TRUE(Seen(c.text)) << "\"" << c.text << "\" is under the picture";
+    EXPECT_TRUE(Seen("That's the ballgame!"));
+  }
+}
+
+// The StarBox note after a game with a highlight is shown for a moment over
+// the photograph, and the picture covers its place again.
+TEST_F(PopupsOverPhotoTest, StarBoxNoteIsReadableOverThePicture) {
+  settings.StarBoxFile = "STARBOX.TXT";
+  game.PlayDelay = 1;
+  game.GameHits(1, 1) = 5;  // a five-hit game: a highlight
+  device.ClearPresented();
+  EndOfGame();
+  EXPECT_TRUE(Seen("The Box Score will be saved in STARBOX.TXT"));
+  FlushScreen();
+  EXPECT_TRUE(device.ShownPicture(12, 30).shown);
+  EXPECT_EQ(photos.TextHoleState[30], 0);
 }
 
 }  // namespace
