@@ -5,6 +5,7 @@
 // that forgot its hole would be hidden under the picture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -214,6 +215,68 @@ TEST_F(PopupsOverPhotoTest, StarBoxNoteIsReadableOverThePicture) {
   FlushScreen();
   EXPECT_TRUE(device.ShownPicture(12, 30).shown);
   EXPECT_EQ(photos.TextHoleState[30], 0);
+}
+
+
+// After a game the main menu stands on the field photograph with the field
+// photograph's own caption, not on the last game's park with its caption;
+// without a field photograph it shows no picture at all.
+TEST_F(PopupsOverPhotoTest, MainMenuAfterAGameShowsTheFieldPhotographOrNone) {
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(folder_.Path(""));
+  folder_.Write("FIELD.PNG", testing_support::Png(32, 24, [](int x, int) {
+                  return testing_support::Rgb{static_cast<uint8_t>(100 + 4 * x), 60, 40};
+                }));
+  auto line = [](const std::string& name, const std::string& caption) {
+    std::string l = name;
+    l.resize(20, ' ');
+    l += "  -100     0    70   -10     0  ";
+    return l + caption;
+  };
+  folder_.Write("STADIUM.TXT", line("PARK.PNG", "GREEN PARK, SOMEWHERE      DRAWN BY HAND       EVENING") +
+                                   "\r\n" +
+                                   line("FIELD.PNG", "THE FIELD                  DRAWN BY HAND       MORNING") +
+                                   "\r\n");
+  struct MenuCase {
+    const char* name;
+    const char* fieldPhoto;
+    bool picture;
+    const char* caption;  // on the last row, "" for none
+  };
+  const MenuCase cases[] = {
+      {"field photograph", "FIELD.PNG", true, "Photo credit:  THE FIELD - DRAWN BY HAND:  MORNING"},
+      {"none", "", false, ""},
+      {"a missing file", "GONE.PNG", false, ""},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.FieldPhoto = c.fieldPhoto;
+    // The game's park behind the game screen.
+    photos.CurrentPhoto = "PARK.PNG";
+    FindStadiumLine();
+    ShowStadiumPhoto();
+    GfxWindowCmd5();
+    ASSERT_TRUE(screen.GraphicsOn);
+    ASSERT_EQ(photos.PhotoCredit, "GREEN PARK, SOMEWHERE - DRAWN BY HAND:  EVENING");
+    ResetRun();
+    EXPECT_EQ(photos.CurrentPhoto, c.fieldPhoto);
+    frame.FromTitleScreen = false;
+    // The person looks at the menu (and types nothing).
+    EXPECT_THROW(MainMenuLoop(), platform::InputScriptExhausted);
+    const size_t wait = device.WaitCount() - 1;
+    bool seen = false;
+    for (int r = 1; r <= 44 && !seen; ++r)
+      seen = device.WaitRow(wait, r).find("Manual [Single Game] Mode") != std::string::npos;
+    EXPECT_TRUE(seen);
+    // A corner of the screen outside the menu window.
+    EXPECT_EQ(device.ShownPicture(3, 3).shown, c.picture);
+    EXPECT_EQ(device.WaitRow(wait, 43).find("GREEN PARK"), std::string::npos);
+    if (*c.caption)
+      EXPECT_NE(device.WaitRow(wait, 43).find(c.caption), std::string::npos)
+          << device.WaitRow(wait, 43);
+    screen.GraphicsOn = true;
+  }
+  std::filesystem::current_path(saved);
 }
 
 }  // namespace
