@@ -3,6 +3,7 @@
 // the terminal, and a person who reads each screen and answers it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "manager/rotation.h"
+#include "media/photos.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -22,6 +24,7 @@
 #include "support/temp_folder.h"
 #include "teams/dh_rules.h"
 #include "teams/team_model.h"
+#include "text/format.h"
 
 namespace {
 
@@ -127,6 +130,40 @@ TEST_F(CommandLineRun, MainMenuFromTheSecondGameOfASeriesLeavesItUnbooked) {
   // game-results file.
   const std::string results = home.Read("RUN.STS");
   EXPECT_EQ(results.size(), static_cast<size_t>(GameResultRecordLength));
+}
+
+
+// A single game that a person manages, named on the command line, plays in
+// its home park's photograph with that park's caption and camera, as a game
+// set up from the menu does; not with the field photograph's.
+TEST_F(CommandLineRun, APersonsGameFromTheCommandLinePlaysInItsHomePark) {
+  CopyShippedFiles(home, {"CINDER.DAT", "LAKEPORT.DAT"});
+  for (const auto& e : std::filesystem::directory_iterator(VELLAMORE_HOME_DATA))
+    if (e.path().extension() == ".PNG")
+      home.Write(e.path().filename().string(), ShippedFileBytes(e.path().filename().string()));
+  PersonAtConsole big(44, 102);
+  big.SetShowsPictures(true);
+  platform::SetDevice(&big);
+  platform::SetClock(&big.Clock());
+  big.When("Click or hit any key to continue...", {PersonAtConsole::Key('x')}, 0);
+  big.When("Dbl-click (or Enter) selection", {PersonAtConsole::Key(kEnter)}, 0);
+  big.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  big.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
+  big.When("[i.e., do you need to conceal your strategy?]", {PersonAtConsole::Key(kEnter)});
+  big.When("Hit/Click Any Key to Begin", {PersonAtConsole::Key('x')});
+  big.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  big.When("Home  Quit", {PersonAtConsole::Key('q')});
+  EXPECT_EQ(Run({"/V:CINDER", "/H:LAKEPORT", "/DEL:1"}), 0);
+  // The home team's park, its caption on the screen and its camera.
+  const std::string park = photos.CurrentPhoto;
+  ASSERT_NE(Upper(park), "FIELD.PNG");
+  const std::string all = big.PresentedText();
+  ASSERT_NE(StadiumCaption(park), "");
+  EXPECT_NE(all.find("Photo credit: " + StadiumCaption(park)), std::string::npos);
+  EXPECT_EQ(all.find("Photo credit: " + StadiumCaption("FIELD.PNG")), std::string::npos);
+  const CameraValues played = photos.Camera();
+  FindStadiumLine();
+  EXPECT_EQ(played, photos.Camera());
 }
 
 }  // namespace
