@@ -146,6 +146,20 @@ long LogoTop(const long (&xs)[3], long y) {
   return y;
 }
 
+// Where the two logos are drawn, in units: the visitors' left edge at
+// column 4, the home team's at the home panel's, both tops at row
+// ConsoleRows - 24 of a picture of ConsoleRows - 6 rows, or raised.
+struct LogoPlace {
+  long x[3];
+  long y;
+};
+LogoPlace LogoPlaces() {
+  const long rows = screen.ConsoleRows, cols = screen.ConsoleCols;
+  LogoPlace p{{0, ColToPixel(4, cols), ColToPixel(cols - 15, cols)}, 0};
+  p.y = LogoTop(p.x, RowToPixel(rows - 24, rows - 6));
+  return p;
+}
+
 // The two game-counter texts and the date, at their places.
 void PrintCounter(const std::string& text, bool withDate) {
   const int cols = screen.ConsoleCols;
@@ -216,14 +230,11 @@ void DrawLineupPanels() {
     // 2. Logos over the photograph, raised where a fielder's label would
     // cover them.
     if (screen.GraphicsOn) {
-      const long pictureRows = rows - 6;
-      const long y = RowToPixel(rows - 24, pictureRows);
-      const long xs[3] = {0, ColToPixel(4, cols), ColToPixel(h + 1, cols)};
-      const long top = LogoTop(xs, y);
+      const LogoPlace place = LogoPlaces();
       for (long t = 1; t <= 2; ++t) {
         const std::string& logo = teams.TeamLogoFile[t];
         if (!IsSet(logo)) continue;
-        DrawFrom(static_cast<int>(xs[t]), static_cast<int>(top));
+        DrawFrom(static_cast<int>(place.x[t]), static_cast<int>(place.y));
         StretchPicture(logo, kLogoWidth, kLogoHeight);
       }
     }
@@ -271,6 +282,11 @@ void DrawLineupPanels() {
       if (sf > 0) ColorAt(r0 + static_cast<int>(sf), left[field], 15, colors.AccentColor);
     }
   }
+}
+
+CellRect TeamLogoCells(long team) {
+  const LogoPlace p = LogoPlaces();
+  return LogoCells(p.x[team == 2 ? 2 : 1], p.y);
 }
 
 void RedrawGameScreen() {
