@@ -245,6 +245,37 @@ TEST_F(CommandLineRun, PinchHitterForThePitcherStaysInAtATypedPosition) {
   EXPECT_NE(notes.find("** for "), std::string::npos) << notes;
 }
 
+// After a person's forced pitching change (he pinch-hit for his pitcher and
+// does not keep the pinch hitter in) the game screen is drawn again with
+// the game counter of the run.
+TEST_F(CommandLineRun, ForcedPitchingChangeKeepsTheGameCounter) {
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:2 /VM:+ /DH:N\r\n");
+  AcceptTheSetUp();
+  person.When("Bench", {PersonAtConsole::Key(kEnter)});
+  person.When("Pinch Run", {PersonAtConsole::Key(kEnter)});
+  person.When("Ulric Birchby", {PersonAtConsole::Key('v')});
+  person.When("to remain in the game? [y/N]", {PersonAtConsole::Key('n')});
+  person.When("Bullpen", {PersonAtConsole::Scan(80), PersonAtConsole::Key(kEnter)}, 0);
+  // The end of the run still shows the end screen's texts around its window.
+  person.WhenFirst("game simulation is complete!", {PersonAtConsole::Key(kEsc)});
+  person.When("Visitor  Quit", {PersonAtConsole::Key(kEnter)}, 0);
+  EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:1"}), 0);
+  // From the reliever's choice to the end of the first game the counter
+  // comes back on the game screen.
+  const int asked = PageWith("to remain in the game? [y/N]");
+  ASSERT_GE(asked, 0);
+  const int bullpen = PageWith("Bullpen", asked);
+  ASSERT_GE(bullpen, 0);
+  int after = bullpen;
+  while (after < static_cast<int>(person.Presented().size()) &&
+         person.Presented()[static_cast<size_t>(after)].find("Bullpen") != std::string::npos)
+    ++after;
+  const int over = PageWith("That's the ballgame!", after);
+  ASSERT_GT(over, after);
+  const int counter = PageWith(" Game: 1 of 2 ", after);
+  EXPECT_TRUE(counter >= 0 && counter < over) << "the counter is gone after the change";
+}
+
 // Both teams managed by the computer without the designated hitter: the
 // first-pitch ceremony of every game, the batter display, and a pinch hitter for a pitcher who
 // does not stay in brings a reliever at the next half-inning in the field,
