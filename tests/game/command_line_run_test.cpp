@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "manager/rotation.h"
@@ -351,6 +352,52 @@ TEST_F(CommandLineRun, QuitOfferBeforeTheSecondManagedGame) {
   // Game 1 is booked, and the totals were saved before the end.
   EXPECT_EQ(home.Read("RUN.STS").size(), static_cast<size_t>(GameResultRecordLength));
   EXPECT_TRUE(home.Exists("RUN.STB"));
+}
+
+// The same road over the photographs, at 44 x 102 on a terminal that shows
+// pictures: the end screen's question, and between the games the quit
+// offer, the Manual Manage Options and the offer of the opponent's line-up,
+// can each be read over the first game's park.
+TEST_F(CommandLineRun, SetUpBetweenManagedGamesIsReadableOverThePhotograph) {
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:2 /VM:+\r\n");
+  for (const auto& e : std::filesystem::directory_iterator(VELLAMORE_HOME_DATA))
+    if (e.path().extension() == ".PNG")
+      home.Write(e.path().filename().string(), ShippedFileBytes(e.path().filename().string()));
+  PersonAtConsole big(44, 102);
+  big.SetShowsPictures(true);
+  platform::SetDevice(&big);
+  platform::SetClock(&big.Clock());
+  const std::string offer = "Hit \"Q\" if you would like to quit now.";
+  big.WhenFirst(" Game: 2 of 2 ", {PersonAtConsole::Key('q')});  // game 2 has begun
+  big.When("Click or hit any key to continue...", {PersonAtConsole::Key('x')}, 0);
+  big.When("Hit ENTER to continue your simulation.", {PersonAtConsole::Key(kEnter)});
+  big.When(" Want to continue the Simulation? [Y/n]", {PersonAtConsole::Key(kEnter)});
+  big.When(offer, {PersonAtConsole::Key('x')});
+  big.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)}, 0);
+  big.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
+  big.When(" Want to access your opponent's lineup? ", {PersonAtConsole::Key(kEnter)}, 0);
+  big.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  big.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  big.When("Visitor  Quit", {PersonAtConsole::Key(kEnter)}, 0);  // every pitch
+  EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:1"}), 0);
+  ASSERT_TRUE(screen.GraphicsOn);
+  auto seenFrom = [&big](const std::string& text, size_t from) {
+    for (size_t i = from; i < big.Presented().size(); ++i)
+      if (big.Presented()[i].find(text) != std::string::npos) return true;
+    return false;
+  };
+  size_t over = 0;
+  while (over < big.Presented().size() &&
+         big.Presented()[over].find("That's the ballgame!") == std::string::npos)
+    ++over;
+  ASSERT_LT(over, big.Presented().size());
+  for (const std::string& text :
+       {std::string(" Want to continue the Simulation? [Y/n]"), offer,
+        std::string("Manual Manage Options"), std::string(" This is game  2 of 2"),
+        std::string(" Want to access your opponent's lineup? ")}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(seenFrom(text, over)) << "under the picture";
+  }
 }
 
 // A single game set up from the main menu, both teams managed by people:
