@@ -224,6 +224,7 @@ TEST_F(PopupsOverPhotoTest, StarBoxNoteIsReadableOverThePicture) {
 TEST_F(PopupsOverPhotoTest, MainMenuAfterAGameShowsTheFieldPhotographOrNone) {
   const std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::current_path(folder_.Path(""));
+  startup.HomeFolder = folder_.Path("");  // where the photograph list is
   folder_.Write("FIELD.PNG", testing_support::Png(32, 24, [](int x, int) {
                   return testing_support::Rgb{static_cast<uint8_t>(100 + 4 * x), 60, 40};
                 }));
