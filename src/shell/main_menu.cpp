@@ -438,8 +438,8 @@ NextStep SaveStatsBeforeMenu() {
 
 NextStep AskReturnToMainMenu() {
   const int t = Top(), l = Left();
-  if (AskOnButton(t + 17, l + 25, colors.TextColor, " Return to Main Menu? [y/N]   ", l + 53, "N") !=
-      "Y")
+  if (AskOnButton(t + 17, l + 25, colors.TextColor, " Return to Main Menu? [y/N]   ", l + 53,
+                  "N") != "Y")
     ExitProgram();
   ResetRun();
   return NextStep::MainMenuLoop;
@@ -452,8 +452,8 @@ std::string AskOnButton(int row, int col, int color, const std::string& question
   OpenWindowHole(kQuestionHole, row, col, row, col + static_cast<long>(question.size()) - 1, false);
   ButtonText(row, col, color, question, false);
   LocateCursor(row, answerCol);
-  const std::string answer =
-      AskYesNo(colors.SelectFore, colors.SelectBack, colors.TextFore, colors.TextBack, defaultAnswer);
+  const std::string answer = AskYesNo(colors.SelectFore, colors.SelectBack, colors.TextFore,
+                                      colors.TextBack, defaultAnswer);
   CloseTextHole(kQuestionHole);
   return answer;
 }

@@ -133,7 +133,6 @@ TEST_F(CommandLineRun, MainMenuFromTheSecondGameOfASeriesLeavesItUnbooked) {
   EXPECT_EQ(results.size(), static_cast<size_t>(GameResultRecordLength));
 }
 
-
 // A single game that a person manages, named on the command line, plays in
 // its home park's photograph with that park's caption and camera, as a game
 // set up from the menu does; not with the field photograph's.

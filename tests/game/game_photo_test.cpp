@@ -101,7 +101,6 @@ TEST_F(GamePhotoTest, PickerChangesThePhotographDuringTheGame) {
       << device.ShownRow(static_cast<int>(row));
 }
 
-
 // On every shipped photograph, at both console heights that show pictures,
 // the fielders' names stand clear of the two logos: each logo is picture in
 // every cell it covers, and it stays above its team's name.

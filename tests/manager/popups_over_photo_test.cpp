@@ -154,7 +154,6 @@ TEST_F(PopupsOverPhotoTest, MainMenuOverTheFieldPhotograph) {
   EXPECT_TRUE(seen);
 }
 
-
 // The questions and notes after a game: the end screen asks its questions
 // over the game's photograph, and what it shows for a moment can be read.
 TEST_F(PopupsOverPhotoTest, QuestionsAfterAGameAreReadableOverThePicture) {
@@ -217,7 +216,6 @@ TEST_F(PopupsOverPhotoTest, StarBoxNoteIsReadableOverThePicture) {
   EXPECT_EQ(photos.TextHoleState[30], 0);
 }
 
-
 // After a game the main menu stands on the field photograph with the field
 // photograph's own caption, not on the last game's park with its caption;
 // without a field photograph it shows no picture at all.
@@ -234,10 +232,10 @@ TEST_F(PopupsOverPhotoTest, MainMenuAfterAGameShowsTheFieldPhotographOrNone) {
     l += "  -100     0    70   -10     0  ";
     return l + caption;
   };
-  folder_.Write("STADIUM.TXT", line("PARK.PNG", "GREEN PARK, SOMEWHERE      DRAWN BY HAND       EVENING") +
-                                   "\r\n" +
-                                   line("FIELD.PNG", "THE FIELD                  DRAWN BY HAND       MORNING") +
-                                   "\r\n");
+  folder_.Write(
+      "STADIUM.TXT",
+      line("PARK.PNG", "GREEN PARK, SOMEWHERE      DRAWN BY HAND       EVENING") + "\r\n" +
+          line("FIELD.PNG", "THE FIELD                  DRAWN BY HAND       MORNING") + "\r\n");
   struct MenuCase {
     const char* name;
     const char* fieldPhoto;
