@@ -374,10 +374,11 @@ NextStep MainMenuLoop() {
       // Without a field photograph the menu stands on the blank page, as it
       // does at start-up, and not on the last game's park.
       GfxWindowCmd0();
-      screen.GraphicsOn = false;
+      CopyPage(BackgroundPage, 1);
     }
+  } else if (!screen.GraphicsOn) {
+    CopyPage(BackgroundPage, 1);
   }
-  if (!screen.GraphicsOn) CopyPage(BackgroundPage, 1);
 
   // 4-5. What the last activity must not leave behind.
   game.ComputerManages.Clear();
