@@ -8,6 +8,7 @@
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "game/sim_counters.h"
+#include "media/photos.h"
 #include "platform/process.h"
 #include "season/game_commit.h"
 #include "season/managed_teams.h"
@@ -63,6 +64,9 @@ void CountGame() {
 void ShowStarBoxNote() {
   const long n = highlights.GameHighlightCount;
   PushScreen();
+  // Over the photograph the note has a hole of its own, shadow included.
+  constexpr long kNoteHole = 30;
+  OpenWindowHole(kNoteHole, 11, 16, 13 + n, 66, true);
   DrawWindowFrame(11, 16, 13 + static_cast<int>(n), 66, colors.TextColor, "", "", true, false, 0);
   for (long k = 1; k <= n; ++k)
     PrintAt(11 + static_cast<int>(k), 18,
@@ -72,6 +76,10 @@ void ShowStarBoxNote() {
           colors.MutedColor);
   Sleep(1500);
   PopScreen();
+  if (screen.GraphicsOn) {
+    CloseTextHole(kNoteHole);
+    GfxRefreshWindow();
+  }
 }
 
 }  // namespace

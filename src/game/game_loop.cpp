@@ -512,6 +512,8 @@ void PitcherSlotCheck() {
       DrawLineScore(true, true);
       DrawLineupPanels();
       DrawMenuBar(0);
+      // The cleared screen took the game counter with it.
+      ShowGameCounter();
     } else {
       DrawLineupPanels();
     }

@@ -103,6 +103,63 @@ void LineScoreCells(bool redraw) {
             colors.PanelColor);
 }
 
+// A team logo's size in graphics units.
+constexpr long kLogoWidth = 96, kLogoHeight = 64;
+
+// The cells a logo drawn at (x, y) units covers: the photograph's area spans
+// rows 6 to ConsoleRows - 1 and every column, and the kit puts a unit
+// position on the nearest cell edge.
+CellRect LogoCells(long x, long y) {
+  const long areaRows = screen.ConsoleRows - 6, cols = screen.ConsoleCols;
+  auto edge = [](long units, long cells, long span) { return (units * cells + span / 2) / span; };
+  const long r0 = edge(y, areaRows, 512), c0 = edge(x, cols, 1024);
+  const long r1 = std::max(r0 + 1, edge(y + kLogoHeight, areaRows, 512));
+  const long c1 = std::max(c0 + 1, edge(x + kLogoWidth, cols, 1024));
+  return {6 + r0, 1 + c0, 6 + r1 - 1, c1};
+}
+
+// A fielder's label (11 columns, the pitcher's 14) meets the cells.
+bool FielderLabelMeets(const CellRect& cells) {
+  for (long p = 1; p <= 9; ++p) {
+    long row = 0, col = 0;
+    DefCoordinates(p, row, col);
+    if (row <= 0 || col <= 0) continue;
+    const long last = col + (p == 1 ? 14 : 11) - 1;
+    if (row >= cells.Top && row <= cells.Bottom && last >= cells.Left && col <= cells.Right)
+      return true;
+  }
+  return false;
+}
+
+// The logos' top in units: their own place, or the nearest one above it,
+// the same for both and as many rows high, where no fielder's label covers
+// either (each photograph's camera puts the outfielders elsewhere; on a
+// 35-row console the left fielder can stand on the visitors' logo). Their
+// own place when none is free.
+long LogoTop(const long (&xs)[3], long y) {
+  const CellRect own = LogoCells(xs[1], y);
+  for (long top = y; top >= 0; --top) {
+    const CellRect a = LogoCells(xs[1], top), b = LogoCells(xs[2], top);
+    if (a.Bottom - a.Top != own.Bottom - own.Top) continue;
+    if (!FielderLabelMeets(a) && !FielderLabelMeets(b)) return top;
+  }
+  return y;
+}
+
+// Where the two logos are drawn, in units: the visitors' left edge at
+// column 4, the home team's at the home panel's, both tops at row
+// ConsoleRows - 24 of a picture of ConsoleRows - 6 rows, or raised.
+struct LogoPlace {
+  long x[3];
+  long y;
+};
+LogoPlace LogoPlaces() {
+  const long rows = screen.ConsoleRows, cols = screen.ConsoleCols;
+  LogoPlace p{{0, ColToPixel(4, cols), ColToPixel(cols - 15, cols)}, 0};
+  p.y = LogoTop(p.x, RowToPixel(rows - 24, rows - 6));
+  return p;
+}
+
 // The two game-counter texts and the date, at their places.
 void PrintCounter(const std::string& text, bool withDate) {
   const int cols = screen.ConsoleCols;
@@ -170,16 +227,15 @@ void DrawLineupPanels() {
   // 1. Frames and names only when they are not there yet.
   const bool whole = AttrAt(r0, 2) != colors.BoxColor || (g.Inning == 1 && g.TeamAtBat == 1);
   if (whole) {
-    // 2. Logos over the photograph.
+    // 2. Logos over the photograph, raised where a fielder's label would
+    // cover them.
     if (screen.GraphicsOn) {
-      const long pictureRows = rows - 6;
-      const long y = RowToPixel(rows - 24, pictureRows);
-      const long xs[3] = {0, ColToPixel(4, cols), ColToPixel(h + 1, cols)};
+      const LogoPlace place = LogoPlaces();
       for (long t = 1; t <= 2; ++t) {
         const std::string& logo = teams.TeamLogoFile[t];
         if (!IsSet(logo)) continue;
-        DrawFrom(static_cast<int>(xs[t]), static_cast<int>(y));
-        StretchPicture(logo, 96, 64);
+        DrawFrom(static_cast<int>(place.x[t]), static_cast<int>(place.y));
+        StretchPicture(logo, kLogoWidth, kLogoHeight);
       }
     }
     // 3. Team names above the panels.
@@ -226,6 +282,11 @@ void DrawLineupPanels() {
       if (sf > 0) ColorAt(r0 + static_cast<int>(sf), left[field], 15, colors.AccentColor);
     }
   }
+}
+
+CellRect TeamLogoCells(long team) {
+  const LogoPlace p = LogoPlaces();
+  return LogoCells(p.x[team == 2 ? 2 : 1], p.y);
 }
 
 void RedrawGameScreen() {

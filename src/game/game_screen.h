@@ -10,6 +10,8 @@
 // nothing is kept between calls.
 #pragma once
 
+#include "game/field_diagram.h"
+
 // The line score. full: the frame and the heading as well; redraw: every
 // cell, else only those of the inning in play (and the home team's column
 // before it). After a game-ending home run the numbers stay as they were;
@@ -23,5 +25,9 @@ void ShowNormLine();
 // The two line-up panels: frames, team names and batting orders, with the
 // batter of each team marked while the game has a delay.
 void DrawLineupPanels();
+// The cells of the photograph that the team's logo (team 1 or 2) covers
+// over the line-up panel: raised above its own place where a fielder's
+// label would stand on it.
+CellRect TeamLogoCells(long team);
 // The whole game screen, drawn again.
 void RedrawGameScreen();

@@ -27,10 +27,24 @@
 
 namespace {
 
+// The hole of the set-up's own windows over a photograph.
+constexpr long kSetupHole = 32;
+
+// Between the games of a run the last game's picture is still up when the
+// next game's set-up asks a person its questions: its holes are closed and
+// the picture hidden, so that the set-up stands on the blank page until the
+// new game shows its own photograph.
+void PutLastPictureAway() {
+  if (!screen.GraphicsOn) return;
+  CloseAllTextHoles();
+  GfxWindowCmd0();
+}
+
 // The quit offer before a user-managed game after the first of a run. Does
 // not return when the user quits.
 void QuitOffer() {
   const int top = screen.ScreenTop, left = screen.ScreenLeft;
+  OpenWindowHole(kSetupHole, top + 19, left + 21, top + 24, left + 63, false);
   DrawWindowFrame(top + 19, left + 21, top + 24, left + 63, colors.TextColor, "", "", false, false,
                   0);
   PrintAt(top + 21, left + 23, QuoteApostrophes("The next game is 'Manually-Managed'."),
@@ -41,6 +55,7 @@ void QuitOffer() {
   const platform::InputEvent e = ReadEvent();
   int key = KeyCodeOf(e);
   if (e.kind == platform::InputEvent::Kind::Mouse) key = ClickedChar(e, 100);
+  CloseTextHole(kSetupHole);
   if (key == 'Q' || key == 'q') {
     if (IsSet(settings.StatFileBase)) SaveStats();
     if (frame.ModeLetter == "S") {
@@ -83,6 +98,7 @@ void ManualManageOptions(long t) {
   frame.UserManagedGame = true;
   const int top = screen.ScreenTop, left = screen.ScreenLeft;
   CopyPage(BackgroundPage, 1);
+  OpenWindowHole(kSetupHole, top + 4, left + 10, top + 21, left + 70, false);
   DrawWindowFrame(top + 4, left + 10, top + 21, left + 70, colors.TextColor,
                   "Manual Manage Options", "", false, false, 0);
   PrintAt(top + 6, left + 12, settings.ScheduleDate, colors.MutedColor);
@@ -104,7 +120,10 @@ void ManualManageOptions(long t) {
   }
   PrintAt(top + 19, left + 12, "Want to change your starting pitcher? [y/N]", colors.TextColor);
   LocateCursor(top + 19, left + 56);
-  if (AskYesNo(colors.TextFore, colors.TextBack, colors.TextFore, colors.TextBack, "N") == "Y") {
+  const std::string change =
+      AskYesNo(colors.TextFore, colors.TextBack, colors.TextFore, colors.TextBack, "N");
+  CloseTextHole(kSetupHole);
+  if (change == "Y") {
     long choice = 0;
     while (choice == 0) SelectStartingPitcher(t, 4, choice);
     game.PitcherOfTeam[t] = choice;
@@ -173,6 +192,7 @@ bool PrepareKnownTeams() {
   for (long t = 1; t <= 2; ++t)
     driver.TeamUserManaged[t] =
         managedTeams.ManagedTeamCount != 0 && IsHumanTeam(teams.TeamFile[t]);
+  if (driver.TeamUserManaged[1] || driver.TeamUserManaged[2]) PutLastPictureAway();
   if ((driver.TeamUserManaged[1] || driver.TeamUserManaged[2]) && frame.GamesPlayed > 0)
     QuitOffer();
 
@@ -206,12 +226,15 @@ bool PrepareKnownTeams() {
       if (driver.TeamUserManaged[game.TeamInField]) ManualManageOptions(game.TeamInField);
     if (driver.TeamUserManaged[1] != driver.TeamUserManaged[2]) {
       const int top = screen.ScreenTop, left = screen.ScreenLeft;
+      OpenWindowHole(kSetupHole, top + 11, left + 21, top + 15, left + 65, false);
       DrawWindowFrame(top + 11, left + 21, top + 15, left + 65, colors.TextColor, "", "", false,
                       false, 0);
       PrintAt(top + 13, left + 23, " Want to access your opponent's lineup? ", colors.TextColor);
       LocateCursor(top + 13, left + 63);
-      if (AskYesNo(colors.TextFore, colors.TextBack, colors.TextFore, colors.TextBack, "N") ==
-          "Y") {
+      const std::string access =
+          AskYesNo(colors.TextFore, colors.TextBack, colors.TextFore, colors.TextBack, "N");
+      CloseTextHole(kSetupHole);
+      if (access == "Y") {
         CopyPage(BackgroundPage, 1);
         LineupWithPositioning(driver.TeamUserManaged[1] ? 2 : 1);
       }

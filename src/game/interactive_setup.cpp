@@ -245,6 +245,20 @@ void StartWindow() {
   WaitForKey();
 }
 
+// The single game's photograph (the home team's, or the field photograph)
+// looked up with its camera and caption; photographs stay off without one,
+// on the plain console and for "--NONE--".
+void LookUpGamePhoto() {
+  screen.GraphicsOn = false;
+  if (screen.ConsoleRows == 25 || screen.ConsoleCols == 80 || !(photos.CurrentPhoto > "!") ||
+      photos.CurrentPhoto == "--NONE--")
+    return;
+  if (!game.ComputerManages[1] || !game.ComputerManages[2])
+    PrintAt(screen.ScreenTop + 17, screen.ScreenLeft + 20,
+            " One moment please, stretching photograph... ", colors.TextColor);
+  FindStadiumLine();
+}
+
 }  // namespace
 
 long PitcherFromOption(const std::string& option, long team) {
@@ -419,17 +433,12 @@ NextStep PregameSetup() {
     game.PlayDelay = settings.ManualModeDelay < 2 ? 3 : settings.ManualModeDelay;
     CopyPage(BackgroundPage, 1);
     ManagerOptionsForm(fields, form);
-    screen.GraphicsOn = false;
-    if (screen.ConsoleRows != 25 && screen.ConsoleCols != 80 && photos.CurrentPhoto > "!" &&
-        photos.CurrentPhoto != "--NONE--") {
-      if (!game.ComputerManages[1] || !game.ComputerManages[2])
-        PrintAt(screen.ScreenTop + 17, screen.ScreenLeft + 20,
-                " One moment please, stretching photograph... ", colors.TextColor);
-      FindStadiumLine();
-    }
+    LookUpGamePhoto();
   }
 
-  // 10. Every single game.
+  // 10. Every single game. A game named on the command line plays in its
+  // home park's photograph too, looked up as the menu's game is.
+  if (manual && commandLine) LookUpGamePhoto();
   LoadNormAverages();
   game.ClearScreenAtStart = true;
   frame.GameDisplayOn = true;

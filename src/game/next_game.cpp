@@ -20,6 +20,7 @@
 #include "season/restart_files.h"
 #include "season/schedule.h"
 #include "season/series.h"
+#include "shell/main_menu.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
@@ -35,6 +36,10 @@
 #include "text/narration.h"
 
 namespace {
+
+// The hole of the end screen's questions and notes over the photograph; the
+// end screen's own window has hole 32.
+constexpr long kQuestionHole = 30;
 
 bool WaitsForUser() {
   return frame.PausePending || frame.UserManagedGame || frame.QuitRequested;
@@ -79,9 +84,13 @@ bool ShowViewOf(int key) {
       if (StatRunSet()) {
         StatReportOptions();
       } else {
-        ButtonText(screen.ScreenTop + 18, screen.ScreenLeft + 15, colors.MessageBoxColor,
-                   " You didn't specify a statistics file during setup. ", false);
+        const std::string note = " You didn't specify a statistics file during setup. ";
+        const int row = screen.ScreenTop + 18, col = screen.ScreenLeft + 15;
+        OpenWindowHole(kQuestionHole, row, col, row, col + static_cast<long>(note.size()) - 1,
+                       false);
+        ButtonText(row, col, colors.MessageBoxColor, note, false);
         Sleep(2000);
+        CloseTextHole(kQuestionHole);
       }
       PopScreen();
       return true;
@@ -98,12 +107,17 @@ bool ShowViewOf(int key) {
 // The views the end screen and the closing screen share. TRUE when the key
 // was one of them.
 bool ShowView(int key) {
-  // The views that take the whole screen hide the photograph meanwhile.
-  const bool fullScreen = key == 'B' || key == 'R' || key == 'S' || key == 'D';
-  const bool hide = fullScreen && screen.GraphicsOn && frame.GameDisplayOn;
-  if (hide) GfxWindowCmd0();
+  // The box score, the standings and the documentation take the whole
+  // screen: the photograph is hidden meanwhile. The report options come up
+  // in a hole of their own over it and hide it only for the report itself.
+  const bool overGame = screen.GraphicsOn && frame.GameDisplayOn;
+  const bool fullScreen = key == 'B' || key == 'R' || key == 'D';
+  if (overGame && fullScreen) GfxWindowCmd0();
   const bool shown = ShowViewOf(key);
-  if (hide) GfxWindowCmd5();
+  if (overGame && (fullScreen || key == 'S')) {
+    GfxWindowCmd5();
+    GfxRefreshWindow();
+  }
   return shown;
 }
 
@@ -158,11 +172,9 @@ EndScreenResult EndScreen(NextStep& leave) {
         return EndScreenResult::NextGame;
       }
       if (frame.UserManagedGame || frame.QuitRequested) {
-        ButtonText(screen.ScreenTop + 17, screen.ScreenLeft + 20, colors.MessageBoxColor,
-                   " Want to continue the Simulation? [Y/n]   ", false);
-        LocateCursor(screen.ScreenTop + 17, screen.ScreenLeft + 60);
-        if (AskYesNo(colors.SelectFore, colors.SelectBack, colors.TextFore, colors.TextBack, "Y") ==
-            "N") {
+        if (AskOnButton(screen.ScreenTop + 17, screen.ScreenLeft + 20, colors.MessageBoxColor,
+                        " Want to continue the Simulation? [Y/n]   ", screen.ScreenLeft + 60,
+                        "Y") == "N") {
           CountGameAndKeepPlace();
           ResetRun();
           leave = NextStep::MainMenuLoop;
@@ -187,6 +199,10 @@ EndScreenResult EndScreen(NextStep& leave) {
         platform::SeedRandomFromClock();
         game.ComputerManages[1] = game.ComputerManages[2] = false;
         PopScreen();
+        // The set-up is drawn on the blank page, the last game's picture
+        // hidden until the new game shows its own.
+        CloseTextHole(32);
+        GfxWindowCmd0();
         CopyPage(BackgroundPage, 1);
         // The same two teams are set up again, from the pre-game options on.
         leave = NextStep::PregameSetup;
@@ -220,13 +236,14 @@ NextStep EndOfRun() {
   if (frame.GameDisplayOn) {
     SetCurrentColor(colors.TextFore, colors.TextBack);
     CloseTextHole(32);
-    if (screen.GraphicsOn) OpenTextHole(32, t + 11, l + 16, t + 14, l + 65);
+    OpenWindowHole(32, t + 11, l + 16, t + 14, l + 65, true);
     DrawWindowFrame(t + 11, l + 16, t + 14, l + 65, colors.TextColor, "", "", true, false, 0);
     PrintAt(t + 12, l + 21, complete, colors.MessageBoxColor);
     PrintAt(t + 13, l + 21, "Select an Option from the list below.", colors.MessageBoxColor);
   } else if (settings.ExitAfterRunSwitch != "Y") {
     PrintAt(t + 19, l + 21, complete, colors.MessageBoxColor);
     Sleep(1000);
+    GfxWindowCmd0();
     Standings(false);
   }
   if (settings.ExitAfterRunSwitch != "Y") DrawMenuBar(1);
@@ -263,6 +280,8 @@ constexpr FormFieldDescription kPlayAgainFields[] = {
 
 int AskPlayAgain(int& exitKey, int& fieldCount, FormArrays& form) {
   const int t = screen.ScreenTop, l = screen.ScreenLeft;
+  // Readable over the game's photograph.
+  OpenWindowHole(kQuestionHole, t + 18, l + 22, t + 22, l + 61, false);
   DrawWindowFrame(t + 18, l + 22, t + 22, l + 61, colors.TextColor, "", "ESC:Continue  F3:Cancel",
                   false, false, 2);
   fieldCount = LoadFormTable(kPlayAgainFields, form, t, l, true);
@@ -278,6 +297,7 @@ int AskPlayAgain(int& exitKey, int& fieldCount, FormArrays& form) {
       v = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))));
     if (v == "Y" || v == "N") break;
   }
+  CloseTextHole(kQuestionHole);
   return exitKey;
 }
 

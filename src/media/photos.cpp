@@ -52,6 +52,12 @@ void DrawPicture(const std::string& file) {
   StretchPicture(file, 1024, 512);
 }
 
+// The caption of a photograph line longer than 45 characters.
+std::string CaptionOfLine(const std::string& line) {
+  return TrimRight(Columns(line, 53, 26)) + " - " + TrimRight(Columns(line, 80, 19)) + ":  " +
+         TrimRight(Columns(line, 100, std::string::npos));
+}
+
 }  // namespace
 
 void StretchPicture(const std::string& file, int width, int height) {
@@ -122,9 +128,7 @@ void FindStadiumLine() {
     photos.CameraHeight = CameraField(Columns(line, 33, 6));
     photos.CameraTilt = CameraField(Columns(line, 39, 6));
     photos.CameraPan = CameraField(Columns(line, 45, 6));
-    photos.PhotoCredit = TrimRight(Columns(line, 53, 26)) + " - " +
-                         TrimRight(Columns(line, 80, 19)) + ":  " +
-                         TrimRight(Columns(line, 100, std::string::npos));
+    photos.PhotoCredit = CaptionOfLine(line);
   } else {
     // 4. A line too short for a camera.
     photos.SetCamera(CameraOfShortLine);
@@ -134,6 +138,12 @@ void FindStadiumLine() {
   screen.GraphicsOn = PicturesPossible();
   // 5. Never on the plain console or in retro mode.
   if (IsPlainConsole() || Upper(settings.RetroMode) == "Y") screen.GraphicsOn = false;
+}
+
+std::string StadiumCaption(const std::string& photo) {
+  const std::string line = FindKeyedLine(StadiumListPath(), photo, 1, 20);
+  if (line == "0" || line == "1" || line.size() <= 45) return "";
+  return CaptionOfLine(line);
 }
 
 void ShowStadiumPhoto() {
@@ -300,6 +310,11 @@ void CloseTextHole(long hole) {
 
 void CloseAllTextHoles() {
   for (long h = 1; h <= TextHoleCount; ++h) CloseTextHole(h);
+}
+
+void OpenWindowHole(long hole, long top, long left, long bottom, long right, bool shadow) {
+  if (!screen.GraphicsOn) return;
+  OpenTextHole(hole, top, left, shadow ? bottom + 1 : bottom, shadow ? right + 2 : right);
 }
 
 void GfxWindowCmd0() {

@@ -98,6 +98,9 @@ long CameraField(const std::string& field);
 // Looks `CurrentPhoto` up in "STADIUM.TXT" and sets the camera, the caption
 // and `GraphicsOn`.
 void FindStadiumLine();
+// The caption that FindStadiumLine gives the photograph: empty when it has
+// no line in "STADIUM.TXT" or a line too short for one.
+std::string StadiumCaption(const std::string& photo);
 
 // Draws `CurrentPhoto` below the top rows with its caption; a missing file,
 // or one that holds no picture the kit can draw, switches graphics off
@@ -144,6 +147,10 @@ void OpenTextHole(long hole, long top, long left, long bottom, long right);
 void CloseTextHole(long hole);
 // Closes every text hole 1..32.
 void CloseAllTextHoles();
+// Opens text hole `hole` over a window drawn from (top, left) to (bottom,
+// right) and, with `shadow`, over the drop shadow that DrawWindowFrame puts
+// one row below it and two columns right of it; nothing with graphics off.
+void OpenWindowHole(long hole, long top, long left, long bottom, long right, bool shadow);
 
 // The graphics window commands (nothing with graphics off).
 void GfxWindowCmd0();

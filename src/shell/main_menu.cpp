@@ -363,12 +363,21 @@ NextStep MainMenuLoop() {
   // background page.
   SetCurrentColor(15, 3);
   ClearPage();
-  if (!screen.GraphicsOn) {
-    CopyPage(BackgroundPage, 1);
-  } else if (!frame.FromTitleScreen) {
+  if (screen.GraphicsOn && !frame.FromTitleScreen) {
     CloseAllTextHoles();
-    ShowFieldPhoto();
-    GfxWindowCmd5();
+    if (IsSet(settings.FieldPhoto) && PictureReadable(settings.FieldPhoto)) {
+      // The field photograph with its own caption, not the last game's.
+      photos.PhotoCredit = StadiumCaption(settings.FieldPhoto);
+      ShowFieldPhoto();
+      GfxWindowCmd5();
+    } else {
+      // Without a field photograph the menu stands on the blank page, as it
+      // does at start-up, and not on the last game's park.
+      GfxWindowCmd0();
+      CopyPage(BackgroundPage, 1);
+    }
+  } else if (!screen.GraphicsOn) {
+    CopyPage(BackgroundPage, 1);
   }
 
   // 4-5. What the last activity must not leave behind.
@@ -430,12 +439,24 @@ NextStep SaveStatsBeforeMenu() {
 
 NextStep AskReturnToMainMenu() {
   const int t = Top(), l = Left();
-  ButtonText(t + 17, l + 25, colors.TextColor, " Return to Main Menu? [y/N]   ", false);
-  LocateCursor(t + 17, l + 53);
-  if (AskYesNo(colors.SelectFore, colors.SelectBack, colors.TextFore, colors.TextBack, "N") != "Y")
+  if (AskOnButton(t + 17, l + 25, colors.TextColor, " Return to Main Menu? [y/N]   ", l + 53,
+                  "N") != "Y")
     ExitProgram();
   ResetRun();
   return NextStep::MainMenuLoop;
+}
+
+std::string AskOnButton(int row, int col, int color, const std::string& question, int answerCol,
+                        std::string_view defaultAnswer) {
+  // A hole of the question's own, so that it can be read over a photograph.
+  constexpr long kQuestionHole = 30;
+  OpenWindowHole(kQuestionHole, row, col, row, col + static_cast<long>(question.size()) - 1, false);
+  ButtonText(row, col, color, question, false);
+  LocateCursor(row, answerCol);
+  const std::string answer = AskYesNo(colors.SelectFore, colors.SelectBack, colors.TextFore,
+                                      colors.TextBack, defaultAnswer);
+  CloseTextHole(kQuestionHole);
+  return answer;
 }
 
 void ResetRun() {
@@ -458,6 +479,7 @@ void ResetRun() {
         &st.VisitorAutoManager, &st.HomeAutoManager, &st.VisitorSpotStarters, &st.HomeSpotStarters})
     s->clear();
   st.PauseAfterGame = st.PauseAfterDate = "N";
+  photos.CurrentPhoto = st.FieldPhoto;
   // 5. Tables of the run.
   st.AutoLineupOn.Clear();
   ClearHighlightLog();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The big steps of the program.
@@ -70,8 +71,15 @@ std::string MainMenu();
 // set, then asks " Return to Main Menu? [y/N]   ".
 NextStep SaveStatsBeforeMenu();
 NextStep AskReturnToMainMenu();
-// Resets the run state (files, flags, counters, output names, tables).
+// Resets the run state (files, flags, counters, output names, tables); the
+// game's photograph becomes the field photograph again.
 void ResetRun();
+
+// A yes/no question on a button at (row, col), answered at answerCol: "Y" or
+// "N" (any other key gives the default). Over a photograph the question has
+// a text hole of its own while it waits.
+std::string AskOnButton(int row, int col, int color, const std::string& question, int answerCol,
+                        std::string_view defaultAnswer);
 
 // The folder pane: BrowseFolder := the data folder, or the current folder.
 void SetTeamDir();

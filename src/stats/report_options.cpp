@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "console/text_viewer.h"
 #include "console/windows.h"
+#include "media/photos.h"
 #include "shell/settings.h"
 #include "stats/report.h"
 #include "text/format.h"
@@ -25,6 +26,8 @@ constexpr FormFieldDescription kReportFields[] = {
     {"19", "12", "League Leaders            [Y,n]", "19", "44", "1", "X "},
 };
 constexpr int kFileFieldWidth = 38;
+// The dialog's hole over a photograph.
+constexpr long kDialogHole = 30;
 
 long MinAtBatsOf(const std::string& text) {
   const float v = std::strtof(text.c_str(), nullptr);
@@ -35,6 +38,8 @@ long MinAtBatsOf(const std::string& text) {
 
 void StatReportOptions(int& fieldCount, FormArrays& form, const std::string& folder) {
   const int t = screen.ScreenTop, l = screen.ScreenLeft;
+  // Over a photograph the dialog has a hole of its own, shadow included.
+  OpenWindowHole(kDialogHole, t + 8, l + 10, t + 21, l + 69, true);
   DrawWindowFrame(t + 8, l + 10, t + 21, l + 69, colors.TextColor, "Statistics Report Options",
                   "ESC (or close window):Generate Report  F3:Cancel", true, false, 2);
   fieldCount = LoadFormTable(kReportFields, form, t, l, true);
@@ -46,6 +51,11 @@ void StatReportOptions(int& fieldCount, FormArrays& form, const std::string& fol
   const char* firstValues[] = {"", "", "Y", "Y", "Y", "  0", "N", "Y", "N", "Y"};
   for (int k = 2; k <= 9; ++k) form.Values[k] = firstValues[k];
 
+  // A file field that compares lower than "!" ends the dialog silently.
+  auto noFile = [&form] {
+    const std::string& file = form.Values[1];
+    return file.empty() || static_cast<unsigned char>(file[0]) < '!';
+  };
   int startField = 1;
   int exitKey = 0;
   for (;;) {
@@ -55,9 +65,7 @@ void StatReportOptions(int& fieldCount, FormArrays& form, const std::string& fol
     EditForm(exitKey, KEY_F3, 0, KEY_ESC, fieldCount, startField, form);
     colors.TextFore = textFore;
     colors.TextColor = textColor;
-    if (exitKey == KEY_F3) return;
-    const std::string& file = form.Values[1];
-    if (file.empty() || static_cast<unsigned char>(file[0]) < '!') return;
+    if (exitKey == KEY_F3 || noFile()) break;
     // The yes/no fields, from the last up, so that the cursor goes back to
     // the first wrong one.
     bool wrong = false;
@@ -70,7 +78,12 @@ void StatReportOptions(int& fieldCount, FormArrays& form, const std::string& fol
     }
     if (!wrong) break;
   }
+  CloseTextHole(kDialogHole);
+  if (exitKey == KEY_F3 || noFile()) return;
 
+  // The report and its viewer take the whole screen: the photograph is
+  // hidden meanwhile (the caller shows it again).
+  GfxWindowCmd0();
   std::string fileName = TrimRight(form.Values[1]);
   if (fileName == TrimRight(LeftJustify(statFile, kFileFieldWidth)) &&
       statFile.size() > static_cast<size_t>(kFileFieldWidth))

@@ -3,13 +3,16 @@
 // the terminal, and a person who reads each screen and answers it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "manager/rotation.h"
+#include "media/photos.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -22,6 +25,7 @@
 #include "support/temp_folder.h"
 #include "teams/dh_rules.h"
 #include "teams/team_model.h"
+#include "text/format.h"
 
 namespace {
 
@@ -129,6 +133,39 @@ TEST_F(CommandLineRun, MainMenuFromTheSecondGameOfASeriesLeavesItUnbooked) {
   EXPECT_EQ(results.size(), static_cast<size_t>(GameResultRecordLength));
 }
 
+// A single game that a person manages, named on the command line, plays in
+// its home park's photograph with that park's caption and camera, as a game
+// set up from the menu does; not with the field photograph's.
+TEST_F(CommandLineRun, APersonsGameFromTheCommandLinePlaysInItsHomePark) {
+  CopyShippedFiles(home, {"CINDER.DAT", "LAKEPORT.DAT"});
+  for (const auto& e : std::filesystem::directory_iterator(VELLAMORE_HOME_DATA))
+    if (e.path().extension() == ".PNG")
+      home.Write(e.path().filename().string(), ShippedFileBytes(e.path().filename().string()));
+  PersonAtConsole big(44, 102);
+  big.SetShowsPictures(true);
+  platform::SetDevice(&big);
+  platform::SetClock(&big.Clock());
+  big.When("Click or hit any key to continue...", {PersonAtConsole::Key('x')}, 0);
+  big.When("Dbl-click (or Enter) selection", {PersonAtConsole::Key(kEnter)}, 0);
+  big.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  big.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
+  big.When("[i.e., do you need to conceal your strategy?]", {PersonAtConsole::Key(kEnter)});
+  big.When("Hit/Click Any Key to Begin", {PersonAtConsole::Key('x')});
+  big.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  big.When("Home  Quit", {PersonAtConsole::Key('q')});
+  EXPECT_EQ(Run({"/V:CINDER", "/H:LAKEPORT", "/DEL:1"}), 0);
+  // The home team's park, its caption on the screen and its camera.
+  const std::string park = photos.CurrentPhoto;
+  ASSERT_NE(Upper(park), "FIELD.PNG");
+  const std::string all = big.PresentedText();
+  ASSERT_NE(StadiumCaption(park), "");
+  EXPECT_NE(all.find("Photo credit: " + StadiumCaption(park)), std::string::npos);
+  EXPECT_EQ(all.find("Photo credit: " + StadiumCaption("FIELD.PNG")), std::string::npos);
+  const CameraValues played = photos.Camera();
+  FindStadiumLine();
+  EXPECT_EQ(played, photos.Camera());
+}
+
 }  // namespace
 
 // A series list whose pairing the user manages ("/VM:+"): the Manual Manage
@@ -208,6 +245,37 @@ TEST_F(CommandLineRun, PinchHitterForThePitcherStaysInAtATypedPosition) {
   EXPECT_NE(notes.find("** for "), std::string::npos) << notes;
 }
 
+// After a person's forced pitching change (he pinch-hit for his pitcher and
+// does not keep the pinch hitter in) the game screen is drawn again with
+// the game counter of the run.
+TEST_F(CommandLineRun, ForcedPitchingChangeKeepsTheGameCounter) {
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:2 /VM:+ /DH:N\r\n");
+  AcceptTheSetUp();
+  person.When("Bench", {PersonAtConsole::Key(kEnter)});
+  person.When("Pinch Run", {PersonAtConsole::Key(kEnter)});
+  person.When("Ulric Birchby", {PersonAtConsole::Key('v')});
+  person.When("to remain in the game? [y/N]", {PersonAtConsole::Key('n')});
+  person.When("Bullpen", {PersonAtConsole::Scan(80), PersonAtConsole::Key(kEnter)}, 0);
+  // The end of the run still shows the end screen's texts around its window.
+  person.WhenFirst("game simulation is complete!", {PersonAtConsole::Key(kEsc)});
+  person.When("Visitor  Quit", {PersonAtConsole::Key(kEnter)}, 0);
+  EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:1"}), 0);
+  // From the reliever's choice to the end of the first game the counter
+  // comes back on the game screen.
+  const int asked = PageWith("to remain in the game? [y/N]");
+  ASSERT_GE(asked, 0);
+  const int bullpen = PageWith("Bullpen", asked);
+  ASSERT_GE(bullpen, 0);
+  int after = bullpen;
+  while (after < static_cast<int>(person.Presented().size()) &&
+         person.Presented()[static_cast<size_t>(after)].find("Bullpen") != std::string::npos)
+    ++after;
+  const int over = PageWith("That's the ballgame!", after);
+  ASSERT_GT(over, after);
+  const int counter = PageWith(" Game: 1 of 2 ", after);
+  EXPECT_TRUE(counter >= 0 && counter < over) << "the counter is gone after the change";
+}
+
 // Both teams managed by the computer without the designated hitter: the
 // first-pitch ceremony of every game, the batter display, and a pinch hitter for a pitcher who
 // does not stay in brings a reliever at the next half-inning in the field,
@@ -283,6 +351,52 @@ TEST_F(CommandLineRun, QuitOfferBeforeTheSecondManagedGame) {
   // Game 1 is booked, and the totals were saved before the end.
   EXPECT_EQ(home.Read("RUN.STS").size(), static_cast<size_t>(GameResultRecordLength));
   EXPECT_TRUE(home.Exists("RUN.STB"));
+}
+
+// The same road over the photographs, at 44 x 102 on a terminal that shows
+// pictures: the end screen's question, and between the games the quit
+// offer, the Manual Manage Options and the offer of the opponent's line-up,
+// can each be read over the first game's park.
+TEST_F(CommandLineRun, SetUpBetweenManagedGamesIsReadableOverThePhotograph) {
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:2 /VM:+\r\n");
+  for (const auto& e : std::filesystem::directory_iterator(VELLAMORE_HOME_DATA))
+    if (e.path().extension() == ".PNG")
+      home.Write(e.path().filename().string(), ShippedFileBytes(e.path().filename().string()));
+  PersonAtConsole big(44, 102);
+  big.SetShowsPictures(true);
+  platform::SetDevice(&big);
+  platform::SetClock(&big.Clock());
+  const std::string offer = "Hit \"Q\" if you would like to quit now.";
+  big.WhenFirst(" Game: 2 of 2 ", {PersonAtConsole::Key('q')});  // game 2 has begun
+  big.When("Click or hit any key to continue...", {PersonAtConsole::Key('x')}, 0);
+  big.When("Hit ENTER to continue your simulation.", {PersonAtConsole::Key(kEnter)});
+  big.When(" Want to continue the Simulation? [Y/n]", {PersonAtConsole::Key(kEnter)});
+  big.When(offer, {PersonAtConsole::Key('x')});
+  big.When("Want to change your starting pitcher? [y/N]", {PersonAtConsole::Key(kEnter)}, 0);
+  big.When("Want to change defensive positioning? [y/N]", {PersonAtConsole::Key(kEsc)}, 0);
+  big.When(" Want to access your opponent's lineup? ", {PersonAtConsole::Key(kEnter)}, 0);
+  big.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
+  big.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  big.When("Visitor  Quit", {PersonAtConsole::Key(kEnter)}, 0);  // every pitch
+  EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:1"}), 0);
+  ASSERT_TRUE(screen.GraphicsOn);
+  auto seenFrom = [&big](const std::string& text, size_t from) {
+    for (size_t i = from; i < big.Presented().size(); ++i)
+      if (big.Presented()[i].find(text) != std::string::npos) return true;
+    return false;
+  };
+  size_t over = 0;
+  while (over < big.Presented().size() &&
+         big.Presented()[over].find("That's the ballgame!") == std::string::npos)
+    ++over;
+  ASSERT_LT(over, big.Presented().size());
+  for (const std::string& text :
+       {std::string(" Want to continue the Simulation? [Y/n]"), offer,
+        std::string("Manual Manage Options"), std::string(" This is game  2 of 2"),
+        std::string(" Want to access your opponent's lineup? ")}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(seenFrom(text, over)) << "under the picture";
+  }
 }
 
 // A single game set up from the main menu, both teams managed by people:

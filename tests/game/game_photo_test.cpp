@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/field_diagram.h"
 #include "game/game_fixture.h"
@@ -98,6 +99,39 @@ TEST_F(GamePhotoTest, PickerChangesThePhotographDuringTheGame) {
   EXPECT_EQ(device.ShownRow(static_cast<int>(row)).find(TrimRight(centre)),
             static_cast<size_t>(col - 1))
       << device.ShownRow(static_cast<int>(row));
+}
+
+// On every shipped photograph, at both console heights that show pictures,
+// the fielders' names stand clear of the two logos: each logo is picture in
+// every cell it covers, and it stays above its team's name.
+TEST_F(GamePhotoTest, FieldersNamesLeaveTheLogosWhole) {
+  std::vector<std::string> list;
+  long count = 0;
+  LoadStadiumList(list, count);
+  ASSERT_GT(count, 1);
+  for (int rows : {35, 44}) {
+    for (long e = 2; e <= count; ++e) {
+      const std::string photo = TrimRight(list[static_cast<size_t>(e)].substr(0, 20));
+      SCOPED_TRACE(photo + " at " + std::to_string(rows) + " rows");
+      SetUpGameOnScreen(rows, 102);
+      StartFirstInning();
+      photos.CurrentPhoto = photo;
+      FindStadiumLine();
+      ShowStadiumPhoto();
+      ASSERT_TRUE(screen.GraphicsOn);
+      RedrawGameScreen();
+      FlushScreen();
+      for (long t = 1; t <= 2; ++t) {
+        const CellRect logo = TeamLogoCells(t);
+        EXPECT_LT(logo.Bottom, rows - 14) << t;
+        for (long r = logo.Top; r <= logo.Bottom; ++r)
+          for (long c = logo.Left; c <= logo.Right; ++c)
+            EXPECT_TRUE(device.ShownPicture(static_cast<int>(r), static_cast<int>(c)).shown)
+                << "team " << t << " at " << r << "," << c << ": "
+                << device.ShownRow(static_cast<int>(r));
+      }
+    }
+  }
 }
 
 }  // namespace

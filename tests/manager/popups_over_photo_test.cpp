@@ -5,10 +5,13 @@
 // that forgot its hole would be hidden under the picture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "console/windows.h"
+#include "game/end_of_game.h"
+#include "game/next_game.h"
 #include "manager/bullpen.h"
 #include "manager/pinch.h"
 #include "manager_fixture.h"
@@ -16,6 +19,8 @@
 #include "media/photos.h"
 #include "shell/main_menu.h"
 #include "shell/preferences.h"
+#include "stats/highlights.h"
+#include "stats/report_options.h"
 #include "stats/score_card.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
@@ -42,11 +47,18 @@ class PopupsOverPhotoTest : public ManagerFixture {
     folder_.Write("PARK.PNG", testing_support::Png(32, 24, [](int, int y) {
                     return testing_support::Rgb{40, static_cast<uint8_t>(100 + 4 * y), 50};
                   }));
+    settings.WritePath = folder_.Path("") + "/";
+    ShowPark();
+  }
+  // The game's photograph behind the game screen, as the set-up shows it.
+  void ShowPark() {
     photos.CurrentPhoto = folder_.Path("PARK.PNG");
     FindStadiumLine();
     ShowStadiumPhoto();
     GfxWindowCmd5();
   }
+  // Whether a person saw the text on any screen the program presented.
+  bool Seen(const std::string& text) const { return device.Appearances(text) > 0; }
   void TearDown() override {
     screen.GraphicsOn = false;
     graphicsKit = GraphicsKitState{};
@@ -97,6 +109,18 @@ TEST_F(PopupsOverPhotoTest, EveryPopupIsReadableOverThePicture) {
        " He's not quite warm yet! ", t + 18, l + 14},
       {"score card", [](auto& d) { d.Key(KEY_ESC); }, [] { ShowScoreCard(); }, "Score Card", 20,
        30},
+      {"report options", [](auto& d) { d.KeyCode(KEY_F3); }, [] { StatReportOptions(); },
+       "Statistics Report Options", t + 14, l + 30},
+      {"play again", [](auto& d) { d.KeyCode(KEY_F3); },
+       [] {
+         FormArrays form;
+         int key = 0, fields = 0;
+         AskPlayAgain(key, fields, form);
+       },
+       "Play again with same teams? [y/N]", t + 20, l + 30},
+      // Last: the answer resets the run.
+      {"return to the main menu", [](auto& d) { d.Type("y"); }, [] { AskReturnToMainMenu(); },
+       " Return to Main Menu? [y/N]", t + 17, l + 30},
   };
   for (const PopupCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,6 +152,130 @@ TEST_F(PopupsOverPhotoTest, MainMenuOverTheFieldPhotograph) {
   for (int r = 1; r <= 44 && !seen; ++r)
     seen = device.WaitRow(0, r).find("Manual [Single Game] Mode") != std::string::npos;
   EXPECT_TRUE(seen);
+}
+
+// The questions and notes after a game: the end screen asks its questions
+// over the game's photograph, and what it shows for a moment can be read.
+TEST_F(PopupsOverPhotoTest, QuestionsAfterAGameAreReadableOverThePicture) {
+  struct AfterGameCase {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void(platform::MemoryDevice&)> script;
+    const char* text;
+  };
+  const AfterGameCase cases[] = {
+      {"continue the run",
+       [] {
+         settings.GamesToPlay = 3;
+         frame.UserManagedGame = true;
+       },
+       [](auto& d) {
+         d.Key(KEY_ESC);
+         d.Type("n");
+       },
+       " Want to continue the Simulation? [Y/n]"},
+      {"play again", [] { settings.GamesToPlay = 0; },
+       [](auto& d) {
+         d.Type(" n");
+         d.Key(KEY_ESC);
+       },
+       "Play again with same teams? [y/N]"},
+      {"no statistics file", [] { settings.GamesToPlay = 0; },
+       [](auto& d) {
+         d.Type("S n");
+         d.Key(KEY_ESC);
+       },
+       " You didn't specify a statistics file during setup. "},
+  };
+  for (const AfterGameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame = FrameState{};
+    settings.SoundEffectsOn = false;
+    game.WinningTeam = 1;
+    ShowPark();
+    device.ClearPresented();
+    c.prepare();
+    c.script(device);
+    EXPECT_EQ(NextGameStep(), NextStep::MainMenuLoop);
+    EXPECT_TRUE(Seen(c.text)) << "\"" << c.text << "\" is under the picture";
+    EXPECT_TRUE(Seen("That's the ballgame!"));
+  }
+}
+
+// The StarBox note after a game with a highlight is shown for a moment over
+// the photograph, and the picture covers its place again.
+TEST_F(PopupsOverPhotoTest, StarBoxNoteIsReadableOverThePicture) {
+  settings.StarBoxFile = "STARBOX.TXT";
+  game.PlayDelay = 1;
+  game.GameHits(1, 1) = 5;  // a five-hit game: a highlight
+  device.ClearPresented();
+  EndOfGame();
+  EXPECT_TRUE(Seen("The Box Score will be saved in STARBOX.TXT"));
+  FlushScreen();
+  EXPECT_TRUE(device.ShownPicture(12, 30).shown);
+  EXPECT_EQ(photos.TextHoleState[30], 0);
+}
+
+// After a game the main menu stands on the field photograph with the field
+// photograph's own caption, not on the last game's park with its caption;
+// without a field photograph it shows no picture at all.
+TEST_F(PopupsOverPhotoTest, MainMenuAfterAGameShowsTheFieldPhotographOrNone) {
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(folder_.Path(""));
+  startup.HomeFolder = folder_.Path("");  // where the photograph list is
+  folder_.Write("FIELD.PNG", testing_support::Png(32, 24, [](int x, int) {
+                  return testing_support::Rgb{static_cast<uint8_t>(100 + 4 * x), 60, 40};
+                }));
+  auto line = [](const std::string& name, const std::string& caption) {
+    std::string l = name;
+    l.resize(20, ' ');
+    l += "  -100     0    70   -10     0  ";
+    return l + caption;
+  };
+  folder_.Write(
+      "STADIUM.TXT",
+      line("PARK.PNG", "GREEN PARK, SOMEWHERE      DRAWN BY HAND       EVENING") + "\r\n" +
+          line("FIELD.PNG", "THE FIELD                  DRAWN BY HAND       MORNING") + "\r\n");
+  struct MenuCase {
+    const char* name;
+    const char* fieldPhoto;
+    bool picture;
+    const char* caption;  // on the last row, "" for none
+  };
+  const MenuCase cases[] = {
+      {"field photograph", "FIELD.PNG", true, "Photo credit:  THE FIELD - DRAWN BY HAND:  MORNING"},
+      {"none", "", false, ""},
+      {"a missing file", "GONE.PNG", false, ""},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.FieldPhoto = c.fieldPhoto;
+    // The game's park behind the game screen.
+    photos.CurrentPhoto = "PARK.PNG";
+    FindStadiumLine();
+    ShowStadiumPhoto();
+    GfxWindowCmd5();
+    ASSERT_TRUE(screen.GraphicsOn);
+    ASSERT_EQ(photos.PhotoCredit, "GREEN PARK, SOMEWHERE - DRAWN BY HAND:  EVENING");
+    ResetRun();
+    EXPECT_EQ(photos.CurrentPhoto, c.fieldPhoto);
+    frame.FromTitleScreen = false;
+    // The person looks at the menu (and types nothing).
+    EXPECT_THROW(MainMenuLoop(), platform::InputScriptExhausted);
+    const size_t wait = device.WaitCount() - 1;
+    bool seen = false;
+    for (int r = 1; r <= 44 && !seen; ++r)
+      seen = device.WaitRow(wait, r).find("Manual [Single Game] Mode") != std::string::npos;
+    EXPECT_TRUE(seen);
+    // A corner of the screen outside the menu window.
+    EXPECT_EQ(device.ShownPicture(3, 3).shown, c.picture);
+    EXPECT_EQ(device.WaitRow(wait, 43).find("GREEN PARK"), std::string::npos);
+    if (*c.caption)
+      EXPECT_NE(device.WaitRow(wait, 43).find(c.caption), std::string::npos)
+          << device.WaitRow(wait, 43);
+    screen.GraphicsOn = true;
+  }
+  std::filesystem::current_path(saved);
 }
 
 }  // namespace

@@ -93,6 +93,10 @@ class PersonAtConsole final : public platform::ConsoleDevice {
     }
     return Next();
   }
+  // Whether the pretend terminal shows pictures (256 colours, UTF-8); it
+  // does not unless a test says so.
+  void SetShowsPictures(bool on) { pictures_ = on; }
+  bool ShowsPictures() override { return pictures_; }
   void SetMouse(bool, bool) override {}
   void SetTitle(const std::string&) override {}
   void Bell() override {}
@@ -146,6 +150,7 @@ class PersonAtConsole final : public platform::ConsoleDevice {
   platform::MemoryDevice shown_;
   PausingClock clock_;
   long waits_ = 0;
+  bool pictures_ = false;
   std::vector<Rule> rules_;
   std::deque<Event> pending_;
 };
