@@ -202,8 +202,11 @@ NextStep SeriesListChoice() {
 namespace {
 
 // The end of a command-line run's start: the statistics files, then the
-// computer-managed games (the delay only when one was given).
-NextStep StartCommandLineGames() {
+// computer-managed games, at the delay only when one was given (on the
+// command line, whose "/DEL:" a series line's options no longer show, or on
+// the first line). A game a person manages in the run keeps the delay of the
+// games a person manages: "/DEL:" when given, else M-MODE-DELAY.
+NextStep StartCommandLineGames(bool delayGiven) {
   Settings& st = settings;
   if (StatRunSet() && !OpenStatFiles()) return Abandon();
   CopyPage(BackgroundPage, 1);
@@ -215,8 +218,9 @@ NextStep StartCommandLineGames() {
   noWhenEmpty(st.HomeSpotStarters);
   noWhenEmpty(st.PerformanceFocus);
   LoadNormAverages();
-  if (!st.DelayOptionGiven) st.ManualModeDelay = 0;
-  game.PlayDelay = st.ManualModeDelay;
+  game.PlayDelay = delayGiven || st.DelayOptionGiven ? st.ManualModeDelay : 0;
+  // The computer's games between a person's games play at the same delay.
+  st.SimulationDelay = static_cast<int>(game.PlayDelay);
   BeginGames();
   return NextStep::NextGameSetup;
 }
@@ -224,17 +228,20 @@ NextStep StartCommandLineGames() {
 }  // namespace
 
 NextStep StartScheduleRun() {
+  const bool delayGiven = settings.DelayOptionGiven;
   frame.RunGameCount =
       CountScheduleGames("", "", "", "", SlotWidth, SlotVisitorCol, SlotHomeCol, SlotOptionsCol);
   ClearManagedTeams();
   ClearRotationTable();
   if (!ResumeSchedule()) return Abandon();
-  return StartCommandLineGames();
+  return StartCommandLineGames(delayGiven);
 }
 
 NextStep StartSeriesRun() {
+  // The command line's own "/DEL:", before the first line's options reset it.
+  const bool delayGiven = settings.DelayOptionGiven;
   frame.RunGameCount = CountSeriesGames();
   ClearRotationTable();
   if (!StartSeriesList()) return Abandon();
-  return StartCommandLineGames();
+  return StartCommandLineGames(delayGiven);
 }

@@ -409,3 +409,47 @@ TEST_F(CommandLineRun, ManagerMenuActions) {
   EXPECT_EQ(line.rfind(runs == "0" ? "No runs" : runs + (runs == "1" ? " run " : " runs "), 0), 0u)
       << shown;
 }
+
+// A game a person manages in a series list named on the command line plays
+// at the delay of the games a person manages, with their sound: the command
+// line's "/DEL:" when it gives one (the series lines' options do not undo
+// it), else M-MODE-DELAY and M-MODE-SOUND, as from the main menu.
+struct ManagedDelayCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* preferences;  // the M-MODE lines of BASEBALL.CFG
+  long delay;
+  bool sound;
+};
+
+class SeriesListManagedDelay : public CommandLineRun,
+                               public ::testing::WithParamInterface<ManagedDelayCase> {};
+
+TEST_P(SeriesListManagedDelay, PersonsGamePlaysAtTheManagersDelay) {
+  const ManagedDelayCase& c = GetParam();
+  std::string cfg = ShippedFileBytes("BASEBALL.CFG");
+  const std::string shipped = "M-MODE-SOUND=Y\r\nM-MODE-DELAY=3";
+  const size_t at = cfg.find(shipped);
+  ASSERT_NE(at, std::string::npos);
+  cfg.replace(at, shipped.size(), c.preferences);
+  home.Write("BASEBALL.CFG", cfg);
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:2 /VM:+\r\n");
+  AcceptTheSetUp();
+  person.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  person.When("Visitor  Quit", {PersonAtConsole::Key('q')});
+  EXPECT_EQ(Run(c.args), 0);
+  EXPECT_EQ(person.Used("Visitor  Quit"), 1);  // the person's first pitch
+  EXPECT_EQ(game.PlayDelay, c.delay);
+  EXPECT_EQ(settings.SoundEffectsOn, c.sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, SeriesListManagedDelay,
+    ::testing::Values(
+        ManagedDelayCase{"DelayGiven", {"/SER:RUN.SER", "/DEL:2"}, "M-MODE-SOUND=Y\r\nM-MODE-DELAY=3",
+                         2, true},
+        ManagedDelayCase{"PreferredDelay", {"/SER:RUN.SER"}, "M-MODE-SOUND=Y\r\nM-MODE-DELAY=5", 5,
+                         true},
+        ManagedDelayCase{"PreferredSilence", {"/SER:RUN.SER"}, "M-MODE-SOUND=N\r\nM-MODE-DELAY=4",
+                         4, false}),
+    [](const auto& p) { return std::string(p.param.name); });
