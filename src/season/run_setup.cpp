@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "manager/rotation.h"
 #include "platform/files.h"
+#include "season/game_options.h"
 #include "season/managed_teams.h"
 #include "season/restart_files.h"
 #include "season/schedule.h"
@@ -78,6 +79,14 @@ void BeginGames() {
   frame.GameDisplayOn =
       !(game.PlayDelay == 0 && settings.PauseAfterGame == "N" && settings.PauseAfterDate == "N");
   SetBothComputerManaged();
+}
+
+// The run's count of games from its series file, with a message when the
+// file asks for more than can be counted.
+void CountTheSeries() {
+  bool cut = false;
+  frame.RunGameCount = CountSeriesGames(&cut);
+  if (cut) ReportGameCountCut("The series file " + settings.SeriesFile);
 }
 
 // The run could not start: back to the menu without its state.
@@ -193,7 +202,7 @@ NextStep SeriesListChoice() {
   AskAutoRunner();
   StatRecording();
   settings.DataPath = folder;
-  frame.RunGameCount = CountSeriesGames();
+  CountTheSeries();
   if (!StartSeriesList()) return Abandon();
   if (StatRunSet() && !OpenStatFiles()) return Abandon();
   return StartRun();
@@ -240,7 +249,7 @@ NextStep StartScheduleRun() {
 NextStep StartSeriesRun() {
   // The command line's own "/DEL:", before the first line's options reset it.
   const bool delayGiven = settings.DelayOptionGiven;
-  frame.RunGameCount = CountSeriesGames();
+  CountTheSeries();
   ClearRotationTable();
   if (!StartSeriesList()) return Abandon();
   return StartCommandLineGames(delayGiven);

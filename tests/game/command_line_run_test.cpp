@@ -453,3 +453,49 @@ INSTANTIATE_TEST_SUITE_P(
         ManagedDelayCase{"PreferredSilence", {"/SER:RUN.SER"}, "M-MODE-SOUND=N\r\nM-MODE-DELAY=4",
                          4, false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A number of games past what can be counted, on the command line or on a
+// series line, is cut to the most games that can be, after a message that
+// says so; the game counter then shows that number, never a wrapped one.
+struct GameCountCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* seriesLine;  // nullptr: no series file
+  const char* named;       // what the message names
+};
+
+class GameCountPastTheBound : public CommandLineRun,
+                              public ::testing::WithParamInterface<GameCountCase> {};
+
+TEST_P(GameCountPastTheBound, IsCutWithAMessage) {
+  const GameCountCase& c = GetParam();
+  if (c.seriesLine) home.Write("RUN.SER", c.seriesLine);
+  const std::string message = "than can be counted: at most 2000000000 are played.";
+  person.When(message, {PersonAtConsole::Key(' ')});
+  // Quit in the first game whatever its counter shows.
+  person.WhilePlaying(" Game: 1 of", {PersonAtConsole::Key('Q')}, 0);
+  person.When("Hit \"Q\" again to Quit; \"N\" for Main Menu", {PersonAtConsole::Key('q')});
+  EXPECT_EQ(Run(c.args), 0);
+  const int shown = PageWith(message);
+  ASSERT_GE(shown, 0);
+  EXPECT_NE(person.Presented()[static_cast<size_t>(shown)].find(std::string(c.named) +
+                                                                " asks for more games"),
+            std::string::npos)
+      << person.Presented()[static_cast<size_t>(shown)];
+  EXPECT_GT(PageWith(" Game: 1 of 2000000000", shown), shown);
+  EXPECT_EQ(person.Used(message), 1);
+  EXPECT_EQ(settings.GamesToPlay, 2000000000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GameCountPastTheBound,
+    ::testing::Values(GameCountCase{"CommandLine",
+                                    {"/V:MARROW", "/H:EASTMOOR", "/N:99999999999999999999",
+                                     "/DEL:1"},
+                                    nullptr,
+                                    "/N:99999999999999999999"},
+                      GameCountCase{"SeriesList",
+                                    {"/SER:RUN.SER", "/DEL:1"},
+                                    "/V:MARROW /H:EASTMOOR /N:99999999999999999999\r\n",
+                                    "The series file RUN.SER"}),
+    [](const auto& p) { return std::string(p.param.name); });
