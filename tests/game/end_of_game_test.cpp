@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+#include <string>
+
 #include "console/text_viewer.h"
 #include "stats/stats_fixture.h"
 
@@ -183,6 +187,59 @@ TEST_F(EndOfGameTest, StandingsModeShowsTheStandingsEveryRefresh) {
   EXPECT_FALSE(StandingsDueAfterGame());
   settings.ScheduleDate = "04/02/98";
   EXPECT_TRUE(StandingsDueAfterGame());
+}
+
+}  // namespace
+
+namespace {
+
+// The output files of a run whose write folder is gone: each kind of file
+// that cannot be written is reported once, in the first game, and the run
+// goes on without a message after its later games; a new run reports again.
+TEST_F(EndOfGameTest, OutputFailuresAreReportedOncePerRunAndKind) {
+  settings.WritePath = folder.path() + "/gone/";
+  settings.LineScoreFile = "LINES.TXT";
+  settings.BoxScoreFile = "BOX.TXT";
+  settings.ScoreCardFile = "CARD.LOG";
+  settings.StarBoxFile = "STARBOX.TXT";
+  settings.HiliteHits = 3;
+  game.PlayDelay = 0;
+  const std::string messages[] = {
+      "The line score was not saved:",       "The box score was not written:",
+      "box score was not saved to STARBOX.TXT:", "box score was not saved to BOX.TXT:",
+      "The score card was not saved to CARD.LOG:",
+  };
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const size_t before = device.Presented().size();
+    for (frame.GamesPlayed = 0; frame.GamesPlayed < 3; ++frame.GamesPlayed) {
+      game.GameHits(1, 1) = 4;  // a highlight: the StarBox file is due
+      if (frame.GamesPlayed == 0)
+        for (size_t k = 0; k < std::size(messages); ++k) device.Key(' ');
+      EndOfGame();
+      EXPECT_EQ(device.PendingEvents(), 0u) << "game " << frame.GamesPlayed + 1;
+    }
+    std::string shown;
+    for (size_t i = before; i < device.Presented().size(); ++i) shown += device.Presented()[i];
+    for (const std::string& m : messages) {
+      EXPECT_NE(shown.find(m), std::string::npos) << m;
+    }
+    EXPECT_NE(shown.find("It is not reported again in this run."), std::string::npos);
+  }
+}
+
+// The box-score file gets the game's own box score when the work file
+// cannot be replaced, never the one an earlier game left there.
+TEST_F(EndOfGameTest, BoxScoreFileGetsTheGameWhenTheWorkFileCannotBeWritten) {
+  ASSERT_TRUE(std::filesystem::create_directory(folder.path() + "/~BOX.PRN"));
+  settings.BoxScoreFile = "BOX.TXT";
+  device.Key(' ');  // the work file's message
+  EndOfGame();
+  EXPECT_EQ(device.PendingEvents(), 0u);
+  const std::string box = folder.Read("BOX.TXT");
+  EXPECT_EQ(box.rfind("05-07-2026 19:05:09  # 1 ", 0), 0u) << box;
+  EXPECT_NE(box.find("\r\n98Hawks "), std::string::npos) << box;
+  EXPECT_NE(device.PresentedText().find("The box score was not written:"), std::string::npos);
 }
 
 }  // namespace
