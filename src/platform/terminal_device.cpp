@@ -272,7 +272,10 @@ void LetCtrlCInterrupt(int fd) {
   t.c_cc[VINTR] = 3;
   t.c_cc[VQUIT] = _POSIX_VDISABLE;
   t.c_cc[VSUSP] = _POSIX_VDISABLE;
-  tcsetattr(fd, TCSANOW, &t);
+  if (tcsetattr(fd, TCSANOW, &t) != 0) return;
+  // curses' own copy of the program's modes, which it puts back after
+  // handing the terminal to another program.
+  def_prog_mode();
 }
 
 void InstallHooks() {
