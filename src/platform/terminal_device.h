@@ -59,7 +59,8 @@ int ColorPairOf(uint8_t attr, int colors, int pairs);
 
 // What one key read from curses means. `isKeyCode` is true for curses key
 // codes (KEY_F(1), KEY_UP, ...), false for characters (`value` is then the
-// Unicode character). Ctrl+C (byte 3 in raw mode) is a stop request.
+// Unicode character). Ctrl+C (byte 3, where the terminal does not turn it
+// into SIGINT) is a stop request.
 struct KeyTranslation {
   InputEvent event;  // Kind::None: nothing the game reads
   bool stop = false;
