@@ -228,6 +228,27 @@ TEST_F(EndOfGameTest, OutputFailuresAreReportedOncePerRunAndKind) {
   }
 }
 
+// A disk that fills in the middle of a run: the first game that cannot
+// write its box score reports it, the next ones do not, and once there is
+// room again the following game's box score is appended after the first.
+TEST_F(EndOfGameTest, DiskFullMidRunIsReportedOnceAndWritingResumes) {
+  settings.BoxScoreFile = "BOX.TXT";
+  EndOfGame();  // game 1
+  const std::string first = folder.Read("BOX.TXT");
+  ASSERT_NE(first.find("  # 1 "), std::string::npos) << first;
+  platform::InjectWriteFault(1);
+  device.Key(' ');  // the work file's message
+  device.Key(' ');  // the box-score file's
+  for (frame.GamesPlayed = 1; frame.GamesPlayed <= 3; ++frame.GamesPlayed) EndOfGame();
+  EXPECT_EQ(device.PendingEvents(), 0u);
+  EXPECT_EQ(folder.Read("BOX.TXT"), first);
+  platform::ClearWriteFault();
+  EndOfGame();  // game 5
+  const std::string now = folder.Read("BOX.TXT");
+  EXPECT_EQ(now.rfind(first, 0), 0u);
+  EXPECT_NE(now.find("  # 5 ", first.size()), std::string::npos) << now;
+}
+
 // The box-score file gets the game's own box score when the work file
 // cannot be replaced, never the one an earlier game left there.
 TEST_F(EndOfGameTest, BoxScoreFileGetsTheGameWhenTheWorkFileCannotBeWritten) {
