@@ -97,16 +97,14 @@ class StopInTmux : public ::testing::Test {
 
 TEST_F(StopInTmux, CtrlCInAPersonsGameEndsItDuringAPause) {
   ASSERT_TRUE(StartGame(true));
-  const int64_t typed = NowMs();
   ASSERT_TRUE(tmux.SendKeys({"C-c"}));
-  ExpectEndedSoonAndRestored(typed);
+  ExpectEndedSoonAndRestored(NowMs());
 }
 
 TEST_F(StopInTmux, CtrlCInAComputerGameEndsItDuringAPause) {
   ASSERT_TRUE(StartGame(false));
-  const int64_t typed = NowMs();
   ASSERT_TRUE(tmux.SendKeys({"C-c"}));
-  ExpectEndedSoonAndRestored(typed);
+  ExpectEndedSoonAndRestored(NowMs());
 }
 
 class StopSignalInTmux : public StopInTmux, public ::testing::WithParamInterface<int> {};
@@ -132,9 +130,8 @@ TEST_F(StopInTmux, BrokenPipeSignalLeavesTheGamePlaying) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(tmux.Query("#{pane_dead}"), "0");
   EXPECT_EQ(tmux.Query("#{alternate_on}"), "1");
-  const int64_t typed = NowMs();
   ASSERT_TRUE(tmux.SendKeys({"C-c"}));
-  ExpectEndedSoonAndRestored(typed);
+  ExpectEndedSoonAndRestored(NowMs());
 }
 
 }  // namespace

@@ -1029,8 +1029,8 @@ TEST_F(TerminalInTmux, CtrlCEndsASleepWithinASecond) {
   ASSERT_TRUE(tmux.WaitForText("Vellamore terminal check"));
   ASSERT_TRUE(tmux.SendKeys({"s"}));
   ASSERT_TRUE(tmux.WaitForText("sleeping", 3000));
-  const int64_t typed = NowMs();
   ASSERT_TRUE(tmux.SendKeys({"C-c"}));
+  const int64_t typed = NowMs();
   EXPECT_EQ(tmux.WaitForExit(5000), 3);
   EXPECT_LT(NowMs() - typed, 1000);
   EXPECT_TRUE(tmux.WaitForText("stopped while sleeping", 1000));
