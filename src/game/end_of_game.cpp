@@ -30,7 +30,6 @@ long Finisher(long t) {
   return game.iyp(n, t);
 }
 
-
 // 1-2. The simulation counters of the game.
 void CountGame() {
   GameState& g = game;

@@ -154,8 +154,8 @@ bool PastMostGames(const std::string& text) {
   while (i < text.size() && text[i] == '0') ++i;
   size_t end = i;
   while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-  // The whole part against the bound's digits: longer is more, as long is
-  // compared digit by digit.
+  // The whole part against the bound's digits: more digits is more, and as
+  // many digits compare one by one.
   const std::string most = std::to_string(kMostGames);
   const std::string_view whole(text.data() + i, end - i);
   return whole.size() > most.size() || (whole.size() == most.size() && whole > most);
