@@ -61,14 +61,25 @@ class StopInTmux : public ::testing::Test {
       // follow each other seconds apart.
       return tmux.WaitForText("G Inn Hit  BB  SO  W  L  S   ERA", 10000);
     }
-    // The home manager's first pitch (a key typed while the batter is still
-    // announced may be cleared away: typed again until the pitch comes).
+    // The home manager's first pitch: the play-by-play line changes as soon
+    // as it is thrown (a key typed while the batter is still announced may be
+    // cleared away: typed again until the pitch comes).
     if (auto r = tmux.WaitForText("Wells Stancombe", 10000); !r) return r;
     for (int tries = 0; tries < 10; ++tries) {
+      const std::string waiting = NarrationLine();
       if (auto r = tmux.SendKeys({"Space"}); !r) return r;
-      if (tmux.WaitForText("pitch...", 1500)) return testing::AssertionSuccess();
+      for (const int64_t until = NowMs() + 1500; NowMs() < until;) {
+        if (NarrationLine() != waiting) return testing::AssertionSuccess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
     }
     return testing::AssertionFailure() << "no pitch came:\n" << tmux.CaptureText();
+  }
+
+  // The first line of the play-by-play panel (the screen's second row).
+  std::string NarrationLine() {
+    const std::vector<std::string> rows = tmux.Capture();
+    return rows.size() > 1 ? rows[1] : std::string();
   }
 
   // The game's process: the child of the wrapper that runs in the pane.
