@@ -64,6 +64,9 @@ class CommandLineRun : public ::testing::Test {
   void TearDown() override {
     platform::SetDevice(nullptr);
     platform::SetClock(nullptr);
+    // The teams a series line handed to the person stay with the process:
+    // a later test starts without them.
+    managedTeams = ManagedTeams{};
   }
 
   // The program from its start to its end; its exit code.
