@@ -411,7 +411,14 @@ std::vector<std::string> ListHeaderLines() {
 }
 
 bool PrintList(const std::vector<std::string>& lines, int count, const std::string& target,
-               bool append) {
+               bool append, std::string* failure) {
+  const auto fail = [failure](const std::string& message) {
+    if (failure)
+      *failure = message;
+    else
+      ShowMessageWindow(message);
+    return false;
+  };
   if (target < std::string("!")) return false;
   const bool printer = UpperAscii(target.substr(0, 3)) == "LPT";
   const std::string path = printer ? std::string("~LIST.TMP") : target;
@@ -435,20 +442,14 @@ bool PrintList(const std::vector<std::string>& lines, int count, const std::stri
   } else {
     status = platform::AtomicReplaceFile(path, bytes);
   }
-  if (!status) {
-    ShowMessageWindow("The list was not written: " + status.message());
-    return false;
-  }
+  if (!status) return fail("The list was not written: " + status.message());
   if (!printer) return true;
 
   int ignored = 0;
   PopupMessage(screen.ScreenTop + 13, screen.ScreenLeft + 30, kPrintingNote, colors.MessageBoxColor,
                1, ignored);
   std::string message;
-  if (!platform::PrintFile(platform::PathForWrite(path), &message)) {
-    ShowMessageWindow(message);
-    return false;
-  }
+  if (!platform::PrintFile(platform::PathForWrite(path), &message)) return fail(message);
   return true;
 }
 

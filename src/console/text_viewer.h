@@ -42,9 +42,10 @@ void ViewTextFile(const std::string& fileName);
 // list then goes to "~LIST.TMP" in the current folder, which is handed to the
 // print command. An empty target, or one beginning with a blank, writes
 // nothing. Returns true when the list was written (and, for a printer, taken
-// by the print command); a failure is shown in a message window.
+// by the print command); a failure is shown in a message window, or, when
+// `failure` is given, put there for the caller to report.
 bool PrintList(const std::vector<std::string>& lines, int count, const std::string& target,
-               bool append);
+               bool append, std::string* failure = nullptr);
 
 // The header block PrintList writes before the lines, without line ends.
 std::vector<std::string> ListHeaderLines();

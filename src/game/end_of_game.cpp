@@ -31,11 +31,6 @@ long Finisher(long t) {
   return game.iyp(n, t);
 }
 
-void Report(const std::string& what, const std::string& error) {
-  ErrorBeep();
-  ShowMessageWindow(" " + what + " was not saved: | " + error + " ");
-}
-
 // 1-2. The simulation counters of the game.
 void CountGame() {
   GameState& g = game;
@@ -225,25 +220,25 @@ void EndOfGame() {
       driver.StatsSavedThisGame = true;
     }
   }
+  // 9-12. The output files. A write that fails is reported once in the run
+  // for each kind of file (a folder that turned read-only would otherwise
+  // stop every game on a message); the next games try again.
+  if (frame.GamesPlayed == 0) ForgetOutputFailures();
   // 9. The line-score file.
   if (IsSet(settings.LineScoreFile)) {
     std::string error;
     if (!AppendOrPrint(settings.LineScoreFile, LineScoreBlock(), error))
-      Report("The line score", error);
+      ReportOutputFailure(GameOutput::LineScore, " The line score was not saved: | " + error + " ");
   }
   // 10. StarBox: the game with a highlight gets its box score there.
   if (highlights.StarBoxGame && IsSet(settings.StarBoxFile)) {
     if (g.PlayDelay != 0) ShowStarBoxNote();
-    BoxScore();
-    (void)AppendBoxScore(settings.StarBoxFile, true);
+    SaveGameBoxScore(settings.StarBoxFile, true);
     highlights.GameHighlights.Clear();
     highlights.GameHighlightCount = 0;
   }
   // 11. The box-score file.
-  if (IsSet(settings.BoxScoreFile)) {
-    BoxScore();
-    (void)AppendBoxScore(settings.BoxScoreFile, false);
-  }
+  if (IsSet(settings.BoxScoreFile)) SaveGameBoxScore(settings.BoxScoreFile, false);
   // 12. The score-card file.
   if (IsSet(settings.ScoreCardFile)) {
     std::vector<std::string> lines;
@@ -252,7 +247,11 @@ void EndOfGame() {
     const std::string target = platform::IsPrinterName(settings.ScoreCardFile)
                                    ? settings.ScoreCardFile
                                    : settings.WritePath + settings.ScoreCardFile;
-    PrintList(lines, static_cast<int>(count), target, true);
+    std::string failure;
+    if (!PrintList(lines, static_cast<int>(count), target, true, &failure) && !failure.empty())
+      ReportOutputFailure(GameOutput::ScoreCard,
+                          " The score card was not saved to " + settings.ScoreCardFile + ": | " +
+                              failure + " ");
   }
   // 13. The standings.
   BookGameInStandings();

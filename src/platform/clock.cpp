@@ -1,13 +1,28 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <thread>
+
+#include "platform/device.h"
 
 namespace platform {
 
 void SystemClock::SleepMs(int ms) {
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  // In slices, so that a stop request (a signal, perhaps taken by another
+  // thread) ends the sleep within a tenth of a second; a signal taken by
+  // this thread ends the slice at once.
+  constexpr int64_t kSliceMs = 100;
+  const int64_t deadline = NowMs() + ms;
+  for (int64_t left = ms; left > 0 && !StopRequested(); left = deadline - NowMs()) {
+    const int64_t slice = std::min(left, kSliceMs);
+    struct timespec wait {};
+    wait.tv_sec = static_cast<time_t>(slice / 1000);
+    wait.tv_nsec = static_cast<long>(slice % 1000) * 1000000L;
+    nanosleep(&wait, nullptr);
+  }
 }
 
 int64_t SystemClock::NowMs() {

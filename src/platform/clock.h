@@ -16,7 +16,9 @@ class Clock {
   virtual double SecondsSinceMidnight() = 0;
 };
 
-// Real time.
+// Real time. A sleep ends early, within a tenth of a second, once a stop
+// has been requested (device.h), so that Ctrl+C and the stop signals are
+// seen during the game's pauses.
 class SystemClock final : public Clock {
  public:
   void SleepMs(int ms) override;

@@ -1,12 +1,15 @@
 #include "platform/device.h"
 
-#include <csignal>
+#include <atomic>
 
 namespace platform {
 
 namespace {
 ConsoleDevice* device = nullptr;
-volatile std::sig_atomic_t stopFlag = 0;
+// Set from a signal handler, on whichever thread takes the signal, and read
+// by the game's thread: a lock-free atomic is safe for both.
+std::atomic<int> stopFlag{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 bool screenLost = false;
 }  // namespace
 

@@ -222,9 +222,20 @@ int ttyInFd = -1;
 struct termios savedTermios;
 bool haveSavedTermios = false;
 
+// The signals that ask the game to stop: what a person types or a system
+// sends to end a program, and the user signals, whose default would end it
+// with the terminal left raw.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+
 void OnStopSignal(int) {
   RequestStop();
 }
+
+// A write to a pipe nobody reads, or past the file-size limit, fails with its
+// error and is reported where it was made. A handler that does nothing stands
+// in for ignoring the signal: an ignored signal would stay ignored in every
+// program the game starts, a caught one is set back to its default there.
+void OnWriteSignal(int) {}
 
 // Async-signal-safe: put the terminal modes back, send a fixed reset
 // sequence (mouse off, plain attributes, cursor on, keypad off, main screen), then die
@@ -251,18 +262,43 @@ void RestoreAtExit() {
   std::abort();
 }
 
+// Ctrl+C interrupts: the terminal sends SIGINT for it, so that it reaches the
+// game at once, during its sleeps as well as at a key read. Raw mode stays
+// otherwise: the quit and suspend keys (Ctrl+\, Ctrl+Z) remain plain keys.
+void LetCtrlCInterrupt(int fd) {
+  struct termios t {};
+  if (tcgetattr(fd, &t) != 0) return;
+  t.c_lflag |= ISIG;
+  t.c_cc[VINTR] = 3;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  if (tcsetattr(fd, TCSANOW, &t) != 0) return;
+  // curses' own copy of the program's modes, which it puts back after
+  // handing the terminal to another program.
+  def_prog_mode();
+}
+
 void InstallHooks() {
   if (hooksInstalled) return;
   hooksInstalled = true;
+  // Every signal whose default would end the program takes the stop road
+  // (Ctrl+C among them, see LetCtrlCInterrupt), the write signals are caught
+  // and forgotten, and the fatal ones put the terminal back before they end
+  // it.
   struct sigaction stop {};
   stop.sa_handler = OnStopSignal;
   sigemptyset(&stop.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &stop, nullptr);
+  for (int sig : kStopSignals) sigaction(sig, &stop, nullptr);
+  struct sigaction write {};
+  write.sa_handler = OnWriteSignal;
+  sigemptyset(&write.sa_mask);
+  for (int sig : {SIGPIPE, SIGXFSZ}) sigaction(sig, &write, nullptr);
   struct sigaction fatal {};
   fatal.sa_handler = OnFatalSignal;
   sigemptyset(&fatal.sa_mask);
   fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) sigaction(sig, &fatal, nullptr);
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGSYS, SIGXCPU})
+    sigaction(sig, &fatal, nullptr);
   std::atexit(RestoreAtExit);
   previousTerminate = std::set_terminate(OnTerminate);
 }
@@ -378,6 +414,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(std::string& error) {
   }
   activeDevice = device.get();
   InstallHooks();
+  LetCtrlCInterrupt(STDIN_FILENO);
   return device;
 }
 

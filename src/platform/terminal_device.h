@@ -10,9 +10,12 @@
 // foreground is bold and a bright background the plain one).
 //
 // The terminal is put back as it was found on every way out: Restore (also
-// from the destructor), exit(), an uncaught exception, SIGINT/SIGTERM/SIGHUP/SIGQUIT
-// (which only ask the game to stop; the game then ends normally) and the fatal
-// signals (a fixed reset sequence, then the default action).
+// from the destructor), exit(), an uncaught exception, the stop signals
+// SIGINT (Ctrl+C, which the terminal turns into it), SIGTERM, SIGHUP, SIGQUIT,
+// SIGUSR1, SIGUSR2 and SIGALRM (which only ask the game to stop; the game then
+// ends normally, its sleeps cut short) and the fatal signals (a fixed reset
+// sequence, then the default action). SIGPIPE and SIGXFSZ end nothing: the
+// write that met them fails with its error.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +59,8 @@ int ColorPairOf(uint8_t attr, int colors, int pairs);
 
 // What one key read from curses means. `isKeyCode` is true for curses key
 // codes (KEY_F(1), KEY_UP, ...), false for characters (`value` is then the
-// Unicode character). Ctrl+C (byte 3 in raw mode) is a stop request.
+// Unicode character). Ctrl+C (byte 3, where the terminal does not turn it
+// into SIGINT) is a stop request.
 struct KeyTranslation {
   InputEvent event;  // Kind::None: nothing the game reads
   bool stop = false;

@@ -1,10 +1,13 @@
 #include "season/game_options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "console/screen.h"
+#include "console/windows.h"
 #include "platform/files.h"
 #include "season/managed_teams.h"
 #include "shell/preferences.h"
@@ -47,7 +50,9 @@ const std::vector<OptionRow>& OptionTable() {
       {"/H:", nullptr, Value::Name, Into(&Settings::HomeTeamFile)},
       {"/N:", nullptr, Value::Code,
        [](const std::string& v, Working&) {
-         settings.GamesToPlay = static_cast<int>(PreferenceNumber(v));
+         const long n = std::clamp(PreferenceNumber(v), -kMostGames, kMostGames);
+         settings.GamesToPlay = static_cast<int>(n);
+         gameOptions.GameCountCut = PastMostGames(v) ? "/N:" + v : std::string();
        }},
       {"/SCH:", nullptr, Value::Name, Into(&Settings::ScheduleFile)},
       {"/SER:", nullptr, Value::Name, Into(&Settings::SeriesFile)},
@@ -142,6 +147,27 @@ void ApplyConsoleSize(const std::string& value, long lo, long hi, int& target) {
 
 }  // namespace
 
+bool PastMostGames(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  while (i < text.size() && text[i] == '0') ++i;
+  size_t end = i;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  // The whole part against the bound's digits: more digits is more, and as
+  // many digits compare one by one.
+  const std::string most = std::to_string(kMostGames);
+  const std::string_view whole(text.data() + i, end - i);
+  return whole.size() > most.size() || (whole.size() == most.size() && whole > most);
+}
+
+void ReportGameCountCut(const std::string& what) {
+  if (what.empty()) return;
+  ErrorBeep();
+  ShowMessageWindow(what + " asks for more games | than can be counted: at most " +
+                    std::to_string(kMostGames) + " are played.");
+}
+
 std::string StripExtension(const std::string& name) {
   const size_t slash = name.find_last_of("/\\");
   const size_t from = slash == std::string::npos ? 0 : slash + 1;
@@ -187,6 +213,7 @@ void ParseGameOptions(int count) {
   st.HomeManualOption.clear();
   st.GamesToPlay = 1;
   st.DelayOptionGiven = false;
+  gameOptions.GameCountCut.clear();
   Working w;
 
   // 2. Each switch against the rows of the table, in order; the first row

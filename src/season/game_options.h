@@ -18,9 +18,17 @@
 constexpr int kCommandOptionLimit = 20;  // switches kept of one text
 constexpr int kCommandOptionWidth = 25;  // characters kept of one switch
 
+// The most games a count of the options can ask for, for a pairing and for a
+// whole run: the bound of the option parser's numbers, inside the range of
+// the game's counters. A "/N:" past it plays this many, after a message.
+constexpr long kMostGames = 2000000000;
+
 struct GameOptionState {
   Table<std::string, 0, kCommandOptionLimit> CommandOptions;  // 1..count, blank-padded to 25
   std::string CommandFile;  // named by a lone "/CMD:" switch; "" when none
+  // The "/N:" of the last ParseGameOptions asked for more than kMostGames
+  // games (its text, "" when it did not).
+  std::string GameCountCut;
 };
 extern GameOptionState gameOptions;
 
@@ -35,6 +43,14 @@ void SplitOptions(const std::string& text, int& count);
 // Applies switches 1..count, then normalises the file names and folders, the
 // managed-team list and the yes/no options, and resets the colours.
 void ParseGameOptions(int count);
+
+// Whether a count's text, read as the option parser reads numbers, names
+// more than kMostGames games (or fewer than -kMostGames).
+bool PastMostGames(const std::string& text);
+// The message that a run's count was cut to kMostGames games; `what` names
+// what asked for more ("/N:99999999999999999999", "The series file
+// D3.SER"). Nothing when `what` is empty.
+void ReportGameCountCut(const std::string& what);
 
 // The stem of a file name: the name without the extension of its last part
 // ("SEASON.STS" -> "SEASON", "old.runs/SEASON.STS" -> "old.runs/SEASON").

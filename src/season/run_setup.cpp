@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "manager/rotation.h"
 #include "platform/files.h"
+#include "season/game_options.h"
 #include "season/managed_teams.h"
 #include "season/restart_files.h"
 #include "season/schedule.h"
@@ -78,6 +79,14 @@ void BeginGames() {
   frame.GameDisplayOn =
       !(game.PlayDelay == 0 && settings.PauseAfterGame == "N" && settings.PauseAfterDate == "N");
   SetBothComputerManaged();
+}
+
+// The run's count of games from its series file, with a message when the
+// file asks for more than can be counted.
+void CountTheSeries() {
+  bool cut = false;
+  frame.RunGameCount = CountSeriesGames(&cut);
+  if (cut) ReportGameCountCut("The series file " + settings.SeriesFile);
 }
 
 // The run could not start: back to the menu without its state.
@@ -193,7 +202,7 @@ NextStep SeriesListChoice() {
   AskAutoRunner();
   StatRecording();
   settings.DataPath = folder;
-  frame.RunGameCount = CountSeriesGames();
+  CountTheSeries();
   if (!StartSeriesList()) return Abandon();
   if (StatRunSet() && !OpenStatFiles()) return Abandon();
   return StartRun();
@@ -202,8 +211,11 @@ NextStep SeriesListChoice() {
 namespace {
 
 // The end of a command-line run's start: the statistics files, then the
-// computer-managed games (the delay only when one was given).
-NextStep StartCommandLineGames() {
+// computer-managed games, at the delay only when one was given (on the
+// command line, whose "/DEL:" a series line's options no longer show, or on
+// the first line). A game a person manages in the run keeps the delay of the
+// games a person manages: "/DEL:" when given, else M-MODE-DELAY.
+NextStep StartCommandLineGames(bool delayGiven) {
   Settings& st = settings;
   if (StatRunSet() && !OpenStatFiles()) return Abandon();
   CopyPage(BackgroundPage, 1);
@@ -215,8 +227,9 @@ NextStep StartCommandLineGames() {
   noWhenEmpty(st.HomeSpotStarters);
   noWhenEmpty(st.PerformanceFocus);
   LoadNormAverages();
-  if (!st.DelayOptionGiven) st.ManualModeDelay = 0;
-  game.PlayDelay = st.ManualModeDelay;
+  game.PlayDelay = delayGiven || st.DelayOptionGiven ? st.ManualModeDelay : 0;
+  // The computer's games between a person's games play at the same delay.
+  st.SimulationDelay = static_cast<int>(game.PlayDelay);
   BeginGames();
   return NextStep::NextGameSetup;
 }
@@ -224,17 +237,20 @@ NextStep StartCommandLineGames() {
 }  // namespace
 
 NextStep StartScheduleRun() {
+  const bool delayGiven = settings.DelayOptionGiven;
   frame.RunGameCount =
       CountScheduleGames("", "", "", "", SlotWidth, SlotVisitorCol, SlotHomeCol, SlotOptionsCol);
   ClearManagedTeams();
   ClearRotationTable();
   if (!ResumeSchedule()) return Abandon();
-  return StartCommandLineGames();
+  return StartCommandLineGames(delayGiven);
 }
 
 NextStep StartSeriesRun() {
-  frame.RunGameCount = CountSeriesGames();
+  // The command line's own "/DEL:", before the first line's options reset it.
+  const bool delayGiven = settings.DelayOptionGiven;
+  CountTheSeries();
   ClearRotationTable();
   if (!StartSeriesList()) return Abandon();
-  return StartCommandLineGames();
+  return StartCommandLineGames(delayGiven);
 }

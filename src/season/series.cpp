@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "console/windows.h"
 #include "platform/files.h"
+#include "season/game_options.h"
 #include "season/schedule.h"
 #include "shell/settings.h"
 #include "teams/dh_rules.h"
@@ -35,15 +36,23 @@ std::string SeriesPath() {
 
 }  // namespace
 
-long CountSeriesGames() {
+long CountSeriesGames(bool* cut) {
+  if (cut) *cut = false;
   std::vector<std::string> lines;
   if (!platform::ReadTextLines(SeriesPath(), lines).ok()) return 0;
+  const double most = static_cast<double>(kMostGames);
+  // Held to the bound as it goes, so that no sum of lines can leave it.
+  const auto held = [&](double v) {
+    if (std::fabs(v) <= most) return v;
+    if (cut) *cut = true;
+    return std::copysign(most, v);
+  };
   double count = 0;
   for (std::string line : lines) {
     if (IsBlank(line)) continue;
     for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const size_t p = line.find("/N:");
-    count += p == std::string::npos ? 1 : LeadingNumber(line.substr(p + 3));
+    count = held(count + (p == std::string::npos ? 1 : held(LeadingNumber(line.substr(p + 3)))));
   }
   return static_cast<long>(std::nearbyint(count));
 }

@@ -18,7 +18,9 @@ extern SeriesState series;
 
 // The games of DataPath + SeriesFile: per non-blank line the "/N:" number
 // (rounded; 0 when it is no number) or 1. 0 when the file cannot be read.
-long CountSeriesGames();
+// A line's number and the sum are each held to kMostGames games either way
+// (game_options.h); `cut`, when given, tells whether that happened.
+long CountSeriesGames(bool* cut = nullptr);
 
 // Opens the series file and applies its first line (even a blank one) as
 // game options. False after a message when the file cannot be read.

@@ -184,6 +184,7 @@ bool StartCommandLineRun(NextStep& next) {
 
   // Two teams.
   if (IsSet(st.VisitorTeamFile) && IsSet(st.HomeTeamFile)) {
+    ReportGameCountCut(gameOptions.GameCountCut);
     CopyPage(BackgroundPage, 1);
     ClearRotationTable();
     // A series of several games is the computer's; one game is managed by

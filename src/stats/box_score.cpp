@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "console/screen.h"
@@ -291,21 +293,80 @@ std::vector<std::string> BoxScoreLines() {
   return out;
 }
 
-void BoxScore() {
-  std::string bytes;
+namespace {
+
+// Which output files have had a failed write reported in this run.
+std::set<GameOutput> reportedOutputs;
+
+// The box score's lines, or nothing (after the error trap's report) when
+// they could not be made.
+std::optional<std::vector<std::string>> TryBoxScoreLines() {
   try {
-    for (const std::string& line : BoxScoreLines()) bytes += line + "\r\n";
+    return BoxScoreLines();
   } catch (const std::exception& e) {
     ReportPlayError("ERROR: BoxScore", e, 10, 30);
-    return;
   }
-  // A work file, written again for every game: not flushed to disk.
-  const platform::Status st =
-      platform::AtomicReplaceFile(settings.WritePath + "~BOX.PRN", bytes, false);
+  return std::nullopt;
+}
+
+// "~BOX.PRN" from the lines. A work file, written again for every game: not
+// flushed to disk.
+platform::Status WriteBoxScoreFile(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return platform::AtomicReplaceFile(settings.WritePath + "~BOX.PRN", bytes, false);
+}
+
+std::string NotWritten(const std::string& error) {
+  return " The box score was not written: | " + error + " ";
+}
+
+std::string NotSaved(const std::string& target, const std::string& error) {
+  return " The box score was not saved to " + target + ": | " + error + " ";
+}
+
+// The copy of a box score: its header line, for the StarBox file the game's
+// highlights, then the box score without its heading marks.
+std::vector<std::string> BoxScoreCopy(const std::vector<std::string>& box, bool starBox) {
+  std::vector<std::string> lines{GameHeaderLine(42)};
+  if (starBox)
+    for (long k = 1; k <= highlights.GameHighlightCount; ++k)
+      lines.push_back(highlights.GameHighlights[k]);
+  for (const std::string& l : box) lines.push_back(!l.empty() && l[0] == '~' ? l.substr(1) : l);
+  return lines;
+}
+
+}  // namespace
+
+void BoxScore() {
+  const auto lines = TryBoxScoreLines();
+  if (!lines) return;
+  const platform::Status st = WriteBoxScoreFile(*lines);
   if (!st) {
     ErrorBeep();
-    ShowMessageWindow(" The box score was not written: | " + st.message() + " ");
+    ShowMessageWindow(NotWritten(st.message()));
   }
+}
+
+void ReportOutputFailure(GameOutput kind, const std::string& message) {
+  if (!reportedOutputs.insert(kind).second) return;
+  ErrorBeep();
+  ShowMessageWindow(message + "| It is not reported again in this run. ");
+}
+
+void ForgetOutputFailures() {
+  reportedOutputs.clear();
+}
+
+void SaveGameBoxScore(const std::string& target, bool starBox) {
+  const auto box = TryBoxScoreLines();
+  if (!box) return;
+  const platform::Status st = WriteBoxScoreFile(*box);
+  if (!st) ReportOutputFailure(GameOutput::BoxScoreWork, NotWritten(st.message()));
+  std::string error;
+  if (!AppendOrPrint(target, BoxScoreCopy(*box, starBox), error))
+    ReportOutputFailure(starBox ? GameOutput::StarBox : GameOutput::BoxScore,
+                        NotSaved(target, error));
 }
 
 std::string GameHeaderLine(long dashes) {
@@ -354,16 +415,11 @@ bool AppendBoxScore(const std::string& target, bool starBox) {
   const platform::Status read = platform::ReadTextLines(settings.WritePath + "~BOX.PRN", box);
   std::string error;
   if (read) {
-    std::vector<std::string> lines{GameHeaderLine(42)};
-    if (starBox)
-      for (long k = 1; k <= highlights.GameHighlightCount; ++k)
-        lines.push_back(highlights.GameHighlights[k]);
-    for (std::string& l : box) lines.push_back(!l.empty() && l[0] == '~' ? l.substr(1) : l);
-    if (AppendOrPrint(target, lines, error)) return true;
+    if (AppendOrPrint(target, BoxScoreCopy(box, starBox), error)) return true;
   } else {
     error = read.message();
   }
   ErrorBeep();
-  ShowMessageWindow(" The box score was not saved to " + target + ": | " + error + " ");
+  ShowMessageWindow(NotSaved(target, error));
   return false;
 }

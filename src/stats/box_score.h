@@ -26,6 +26,24 @@ std::string GameHeaderLine(long dashes);
 // (after a message) when it could not be written.
 bool AppendBoxScore(const std::string& target, bool starBox);
 
+// The output files a game writes beside the statistics. A failed write of
+// one of them at the end of a game is reported once per run and kind of
+// file, not after every game; the run goes on, and each later game tries
+// again.
+enum class GameOutput { BoxScoreWork, BoxScore, StarBox, ScoreCard, LineScore };
+// Shows the message (with a note that it will not come again) unless a
+// failure of this kind was already reported in the run.
+void ReportOutputFailure(GameOutput kind, const std::string& message);
+// A new run: every kind of failure is reported again.
+void ForgetOutputFailures();
+
+// The end of a game's box score for its file (the box-score file, or the
+// StarBox file when starBox): "~BOX.PRN" written, and the same lines
+// appended to target as AppendBoxScore does. A failure of either write is
+// reported through ReportOutputFailure; a "~BOX.PRN" left from an earlier
+// game is never copied for this one.
+void SaveGameBoxScore(const std::string& target, bool starBox);
+
 // Writes lines (CR LF) to WritePath + target, appended, or to the printer for
 // an "LPT" target. FALSE when it failed (the message is in `error`).
 bool AppendOrPrint(const std::string& target, const std::vector<std::string>& lines,

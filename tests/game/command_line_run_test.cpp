@@ -68,6 +68,9 @@ class CommandLineRun : public ::testing::Test {
   void TearDown() override {
     platform::SetDevice(nullptr);
     platform::SetClock(nullptr);
+    // The teams a series line handed to the person stay with the process:
+    // a later test starts without them.
+    managedTeams = ManagedTeams{};
   }
 
   // The program from its start to its end; its exit code.
@@ -523,3 +526,93 @@ TEST_F(CommandLineRun, ManagerMenuActions) {
   EXPECT_EQ(line.rfind(runs == "0" ? "No runs" : runs + (runs == "1" ? " run " : " runs "), 0), 0u)
       << shown;
 }
+
+// A game a person manages in a series list named on the command line plays
+// at the delay of the games a person manages, with their sound: the command
+// line's "/DEL:" when it gives one (the series lines' options do not undo
+// it), else M-MODE-DELAY and M-MODE-SOUND, as from the main menu.
+struct ManagedDelayCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* preferences;  // the M-MODE lines of BASEBALL.CFG
+  long delay;
+  bool sound;
+};
+
+class SeriesListManagedDelay : public CommandLineRun,
+                               public ::testing::WithParamInterface<ManagedDelayCase> {};
+
+TEST_P(SeriesListManagedDelay, PersonsGamePlaysAtTheManagersDelay) {
+  const ManagedDelayCase& c = GetParam();
+  std::string cfg = ShippedFileBytes("BASEBALL.CFG");
+  const std::string shipped = "M-MODE-SOUND=Y\r\nM-MODE-DELAY=3";
+  const size_t at = cfg.find(shipped);
+  ASSERT_NE(at, std::string::npos);
+  cfg.replace(at, shipped.size(), c.preferences);
+  home.Write("BASEBALL.CFG", cfg);
+  home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:2 /VM:+\r\n");
+  AcceptTheSetUp();
+  person.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
+  person.When("Visitor  Quit", {PersonAtConsole::Key('q')});
+  EXPECT_EQ(Run(c.args), 0);
+  EXPECT_EQ(person.Used("Visitor  Quit"), 1);  // the person's first pitch
+  EXPECT_EQ(game.PlayDelay, c.delay);
+  EXPECT_EQ(settings.SoundEffectsOn, c.sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, SeriesListManagedDelay,
+    ::testing::Values(
+        ManagedDelayCase{"DelayGiven", {"/SER:RUN.SER", "/DEL:2"}, "M-MODE-SOUND=Y\r\nM-MODE-DELAY=3",
+                         2, true},
+        ManagedDelayCase{"PreferredDelay", {"/SER:RUN.SER"}, "M-MODE-SOUND=Y\r\nM-MODE-DELAY=5", 5,
+                         true},
+        ManagedDelayCase{"PreferredSilence", {"/SER:RUN.SER"}, "M-MODE-SOUND=N\r\nM-MODE-DELAY=4",
+                         4, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A number of games past what can be counted, on the command line or on a
+// series line, is cut to the most games that can be, after a message that
+// says so; the game counter then shows that number, never a wrapped one.
+struct GameCountCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* seriesLine;  // nullptr: no series file
+  const char* named;       // what the message names
+};
+
+class GameCountPastTheBound : public CommandLineRun,
+                              public ::testing::WithParamInterface<GameCountCase> {};
+
+TEST_P(GameCountPastTheBound, IsCutWithAMessage) {
+  const GameCountCase& c = GetParam();
+  if (c.seriesLine) home.Write("RUN.SER", c.seriesLine);
+  const std::string message = "than can be counted: at most 2000000000 are played.";
+  person.When(message, {PersonAtConsole::Key(' ')});
+  // Quit in the first game whatever its counter shows.
+  person.WhilePlaying(" Game: 1 of", {PersonAtConsole::Key('Q')}, 0);
+  person.When("Hit \"Q\" again to Quit; \"N\" for Main Menu", {PersonAtConsole::Key('q')});
+  EXPECT_EQ(Run(c.args), 0);
+  const int shown = PageWith(message);
+  ASSERT_GE(shown, 0);
+  EXPECT_NE(person.Presented()[static_cast<size_t>(shown)].find(std::string(c.named) +
+                                                                " asks for more games"),
+            std::string::npos)
+      << person.Presented()[static_cast<size_t>(shown)];
+  EXPECT_GT(PageWith(" Game: 1 of 2000000000", shown), shown);
+  EXPECT_EQ(person.Used(message), 1);
+  EXPECT_EQ(settings.GamesToPlay, 2000000000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GameCountPastTheBound,
+    ::testing::Values(GameCountCase{"CommandLine",
+                                    {"/V:MARROW", "/H:EASTMOOR", "/N:99999999999999999999",
+                                     "/DEL:1"},
+                                    nullptr,
+                                    "/N:99999999999999999999"},
+                      GameCountCase{"SeriesList",
+                                    {"/SER:RUN.SER", "/DEL:1"},
+                                    "/V:MARROW /H:EASTMOOR /N:99999999999999999999\r\n",
+                                    "The series file RUN.SER"}),
+    [](const auto& p) { return std::string(p.param.name); });

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+#include <string>
+
 #include "console/text_viewer.h"
 #include "stats/stats_fixture.h"
 
@@ -183,6 +187,80 @@ TEST_F(EndOfGameTest, StandingsModeShowsTheStandingsEveryRefresh) {
   EXPECT_FALSE(StandingsDueAfterGame());
   settings.ScheduleDate = "04/02/98";
   EXPECT_TRUE(StandingsDueAfterGame());
+}
+
+}  // namespace
+
+namespace {
+
+// The output files of a run whose write folder is gone: each kind of file
+// that cannot be written is reported once, in the first game, and the run
+// goes on without a message after its later games; a new run reports again.
+TEST_F(EndOfGameTest, OutputFailuresAreReportedOncePerRunAndKind) {
+  settings.WritePath = folder.path() + "/gone/";
+  settings.LineScoreFile = "LINES.TXT";
+  settings.BoxScoreFile = "BOX.TXT";
+  settings.ScoreCardFile = "CARD.LOG";
+  settings.StarBoxFile = "STARBOX.TXT";
+  settings.HiliteHits = 3;
+  game.PlayDelay = 0;
+  const std::string messages[] = {
+      "The line score was not saved:",       "The box score was not written:",
+      "box score was not saved to STARBOX.TXT:", "box score was not saved to BOX.TXT:",
+      "The score card was not saved to CARD.LOG:",
+  };
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const size_t before = device.Presented().size();
+    for (frame.GamesPlayed = 0; frame.GamesPlayed < 3; ++frame.GamesPlayed) {
+      game.GameHits(1, 1) = 4;  // a highlight: the StarBox file is due
+      if (frame.GamesPlayed == 0)
+        for (size_t k = 0; k < std::size(messages); ++k) device.Key(' ');
+      EndOfGame();
+      EXPECT_EQ(device.PendingEvents(), 0u) << "game " << frame.GamesPlayed + 1;
+    }
+    std::string shown;
+    for (size_t i = before; i < device.Presented().size(); ++i) shown += device.Presented()[i];
+    for (const std::string& m : messages) {
+      EXPECT_NE(shown.find(m), std::string::npos) << m;
+    }
+    EXPECT_NE(shown.find("It is not reported again in this run."), std::string::npos);
+  }
+}
+
+// A disk that fills in the middle of a run: the first game that cannot
+// write its box score reports it, the next ones do not, and once there is
+// room again the following game's box score is appended after the first.
+TEST_F(EndOfGameTest, DiskFullMidRunIsReportedOnceAndWritingResumes) {
+  settings.BoxScoreFile = "BOX.TXT";
+  EndOfGame();  // game 1
+  const std::string first = folder.Read("BOX.TXT");
+  ASSERT_NE(first.find("  # 1 "), std::string::npos) << first;
+  platform::InjectWriteFault(1);
+  device.Key(' ');  // the work file's message
+  device.Key(' ');  // the box-score file's
+  for (frame.GamesPlayed = 1; frame.GamesPlayed <= 3; ++frame.GamesPlayed) EndOfGame();
+  EXPECT_EQ(device.PendingEvents(), 0u);
+  EXPECT_EQ(folder.Read("BOX.TXT"), first);
+  platform::ClearWriteFault();
+  EndOfGame();  // game 5
+  const std::string now = folder.Read("BOX.TXT");
+  EXPECT_EQ(now.rfind(first, 0), 0u);
+  EXPECT_NE(now.find("  # 5 ", first.size()), std::string::npos) << now;
+}
+
+// The box-score file gets the game's own box score when the work file
+// cannot be replaced, never the one an earlier game left there.
+TEST_F(EndOfGameTest, BoxScoreFileGetsTheGameWhenTheWorkFileCannotBeWritten) {
+  ASSERT_TRUE(std::filesystem::create_directory(folder.path() + "/~BOX.PRN"));
+  settings.BoxScoreFile = "BOX.TXT";
+  device.Key(' ');  // the work file's message
+  EndOfGame();
+  EXPECT_EQ(device.PendingEvents(), 0u);
+  const std::string box = folder.Read("BOX.TXT");
+  EXPECT_EQ(box.rfind("05-07-2026 19:05:09  # 1 ", 0), 0u) << box;
+  EXPECT_NE(box.find("\r\n98Hawks "), std::string::npos) << box;
+  EXPECT_NE(device.PresentedText().find("The box score was not written:"), std::string::npos);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "support/tmux.h"
 
@@ -820,6 +822,37 @@ int ChildMain() {
       case 'u':
         raise(SIGQUIT);
         break;
+      case '1':
+        raise(SIGUSR1);
+        break;
+      case '2':
+        raise(SIGUSR2);
+        break;
+      case 'w': {
+        // A write to a pipe that nobody reads any more.
+        int fds[2];
+        if (pipe(fds) != 0) break;
+        close(fds[0]);
+        const ssize_t n = write(fds[1], "x", 1);
+        const int failure = errno;
+        close(fds[1]);
+        page.Put(7, 1, n < 0 && failure == EPIPE ? "pipe EPIPE" : "pipe written");
+        break;
+      }
+      case 's': {
+        // A pause of the game: the real clock's sleep, long enough that only
+        // a stop can end it in time.
+        page.Put(7, 1, "sleeping");
+        device->Present(page.View(), {6, 1, true}, false);
+        SystemClock().SleepMs(20000);
+        if (StopRequested()) {
+          device->Restore();
+          std::printf("stopped while sleeping\n");
+          return 3;
+        }
+        page.Put(7, 1, "slept   ");
+        break;
+      }
       case 'r':
         device->Restore();
         std::printf("restored\n");
@@ -915,6 +948,9 @@ TEST_F(TerminalInTmux, KeysAndClicksBeyondColumn223) {
       {{}, "\x1b[<0;240;7M", "#8 click 7 240 1"},
       {{}, "\x1b[<0;240;7m\x1b[<0;240;7M", "#9 click 7 240 1 double"},
       {{}, "\x1b[<2;3;12M", "#10 click 12 3 2"},
+      // Only Ctrl+C interrupts; Ctrl+\ and Ctrl+Z stay keys.
+      {{}, "\x1c", "#11 key 28"},
+      {{}, "\x1a", "#12 key 26"},
   };
   for (const auto& s : steps) {
     if (s.bytes)
@@ -979,10 +1015,37 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, TerminalExits,
                                            ExitCase{"CtrlC", {"C-c"}, 3},
                                            ExitCase{"SigTerm", {"t"}, 3},
                                            ExitCase{"SigQuit", {"u"}, 3},
+                                           ExitCase{"SigUsr1", {"1"}, 3},
+                                           ExitCase{"SigUsr2", {"2"}, 3},
                                            ExitCase{"Exit", {"e"}, 5},
                                            ExitCase{"UncaughtException", {"x"}, 128 + SIGABRT},
                                            ExitCase{"Crash", {"k"}, 128 + SIGSEGV}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Ctrl+C reaches the program as SIGINT, so that it ends a pause of the game
+// at once instead of waiting in the keyboard queue for the next key read.
+TEST_F(TerminalInTmux, CtrlCEndsASleepWithinASecond) {
+  ASSERT_TRUE(StartChild(25, 80));
+  ASSERT_TRUE(tmux.WaitForText("Vellamore terminal check"));
+  ASSERT_TRUE(tmux.SendKeys({"s"}));
+  ASSERT_TRUE(tmux.WaitForText("sleeping", 3000));
+  ASSERT_TRUE(tmux.SendKeys({"C-c"}));
+  const int64_t typed = NowMs();
+  EXPECT_EQ(tmux.WaitForExit(5000), 3);
+  EXPECT_LT(NowMs() - typed, 1000);
+  EXPECT_TRUE(tmux.WaitForText("stopped while sleeping", 1000));
+  ExpectRestored();
+}
+
+TEST_F(TerminalInTmux, BrokenPipeFailsTheWrite) {
+  ASSERT_TRUE(StartChild(25, 80));
+  ASSERT_TRUE(tmux.WaitForText("Vellamore terminal check"));
+  ASSERT_TRUE(tmux.SendKeys({"w"}));
+  ASSERT_TRUE(tmux.WaitForText("pipe EPIPE", 3000));
+  ASSERT_TRUE(tmux.SendKeys({"q"}));
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ExpectRestored();
+}
 
 TEST(TerminalOpen, RefusesWhenNotInATerminal) {
   // The child with its input and output on a pipe.

@@ -168,6 +168,36 @@ TEST_F(GameOptionsTest, EveryCallStartsOverOnlyWhatItMust) {
   EXPECT_EQ(managedTeams.ManagedTeamCount, 1);
 }
 
+// A number of games past the bound of the parser's numbers plays the most
+// games that can be counted, and the cut is kept for its message; a count
+// inside it is taken as it is.
+TEST_F(GameOptionsTest, GameCountsPastTheBoundAreCut) {
+  struct {
+    const char* text;
+    long games;
+    const char* cut;
+  } cases[] = {
+      {"/N:99999999999999999999", kMostGames, "/N:99999999999999999999"},
+      {"/N:2000000001", kMostGames, "/N:2000000001"},
+      {"/N:2147483648", kMostGames, "/N:2147483648"},
+      {"/N:-99999999999", -kMostGames, "/N:-99999999999"},
+      {"/N:2000000000", kMostGames, ""},
+      {"/N:0000000000000007", 7, ""},
+      {"/N:1999999999.4", 1999999999, ""},
+      {"/N:12", 12, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Apply(c.text);
+    EXPECT_EQ(settings.GamesToPlay, c.games);
+    EXPECT_EQ(gameOptions.GameCountCut, c.cut);
+  }
+  // The next options start over.
+  Apply("/N:99999999999999999999");
+  Apply("/V:HAWKS");
+  EXPECT_EQ(gameOptions.GameCountCut, "");
+}
+
 TEST_F(GameOptionsTest, ConsoleSizeOnlyWithinTheLayoutArea) {
   struct {
     const char* text;

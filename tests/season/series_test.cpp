@@ -7,6 +7,7 @@
 
 #include "console/screen.h"
 #include "platform/sound.h"
+#include "season/game_options.h"
 #include "season/managed_teams.h"
 #include "shell/main_menu.h"
 #include "shell/settings.h"
@@ -53,6 +54,31 @@ TEST_F(SeriesTest, CountsGamesPerLine) {
   }
   settings.SeriesFile = "MISSING.SER";
   EXPECT_EQ(CountSeriesGames(), 0);
+}
+
+// A line's count, and the run's, are held to the most games that can be
+// counted, and the caller learns of it.
+TEST_F(SeriesTest, CountsPastTheBoundAreHeldToIt) {
+  struct Case {
+    const char* name;
+    std::string text;
+    long expected;
+    bool cut;
+  } cases[] = {
+      {"a line past the range of a long", "/V:A /H:B /N:99999999999999999999\r\n/V:C\r\n",
+       kMostGames, true},
+      {"a line far below it", "/V:A /N:-99999999999999999999\r\n", -kMostGames, true},
+      {"two lines whose sum is past it", "/V:A /N:1500000000\r\n/V:B /N:1500000000\r\n",
+       kMostGames, true},
+      {"a line at the bound", "/V:A /N:1999999999\r\n/V:B\r\n", kMostGames, false},
+      {"ordinary lines", "/V:A /N:3\r\n/V:B\r\n", 4, false},
+  };
+  for (const Case& c : cases) {
+    folder.Write("TEST.SER", c.text);
+    bool cut = !c.cut;
+    EXPECT_EQ(CountSeriesGames(&cut), c.expected) << c.name;
+    EXPECT_EQ(cut, c.cut) << c.name;
+  }
 }
 
 TEST_F(SeriesTest, LinesAppliedInTurnAndBlankLinesPassed) {
