@@ -381,6 +381,10 @@ TEST_F(CommandLineRun, SetUpBetweenManagedGamesIsReadableOverThePhotograph) {
   big.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
   big.When("Hit \"Q\" again to Quit", {PersonAtConsole::Key('q')});
   big.When("Visitor  Quit", {PersonAtConsole::Key(kEnter)}, 0);  // every pitch
+  // A "q" that came during a pause of game 2 is cleared before its next
+  // pitch: the end screen of game 2 is then left with Q.
+  big.When("New  Box  Card  Results  Stats  Doc  Quit", {PersonAtConsole::Key('q')}, 0);
+  big.When("VLM Main Menu", {PersonAtConsole::Key(kEsc)});
   EXPECT_EQ(Run({"/SER:RUN.SER", "/DEL:1"}), 0);
   ASSERT_TRUE(screen.GraphicsOn);
   auto seenFrom = [&big](const std::string& text, size_t from) {
