@@ -83,6 +83,17 @@ class CommandLineRun : public ::testing::Test {
     return -1;
   }
 
+  // The shipped photographs in the home folder, and `big` at the console: a
+  // terminal that shows pictures.
+  void WatchThePhotographs(PersonAtConsole& big) {
+    for (const auto& e : std::filesystem::directory_iterator(VELLAMORE_HOME_DATA))
+      if (e.path().extension() == ".PNG")
+        home.Write(e.path().filename().string(), ShippedFileBytes(e.path().filename().string()));
+    big.SetShowsPictures(true);
+    platform::SetDevice(&big);
+    platform::SetClock(&big.Clock());
+  }
+
   // The first page shown from `from` on that holds the text; -1 when none.
   int PageWith(const std::string& text, int from = 0) const {
     const auto& pages = person.Presented();
@@ -141,13 +152,8 @@ TEST_F(CommandLineRun, MainMenuFromTheSecondGameOfASeriesLeavesItUnbooked) {
 // set up from the menu does; not with the field photograph's.
 TEST_F(CommandLineRun, APersonsGameFromTheCommandLinePlaysInItsHomePark) {
   CopyShippedFiles(home, {"CINDER.DAT", "LAKEPORT.DAT"});
-  for (const auto& e : std::filesystem::directory_iterator(VELLAMORE_HOME_DATA))
-    if (e.path().extension() == ".PNG")
-      home.Write(e.path().filename().string(), ShippedFileBytes(e.path().filename().string()));
   PersonAtConsole big(44, 102);
-  big.SetShowsPictures(true);
-  platform::SetDevice(&big);
-  platform::SetClock(&big.Clock());
+  WatchThePhotographs(big);
   big.When("Click or hit any key to continue...", {PersonAtConsole::Key('x')}, 0);
   big.When("Dbl-click (or Enter) selection", {PersonAtConsole::Key(kEnter)}, 0);
   big.When("[M]ore Lineups  ESC:Continue", {PersonAtConsole::Key(kEsc)}, 0);
@@ -362,13 +368,8 @@ TEST_F(CommandLineRun, QuitOfferBeforeTheSecondManagedGame) {
 // can each be read over the first game's park.
 TEST_F(CommandLineRun, SetUpBetweenManagedGamesIsReadableOverThePhotograph) {
   home.Write("RUN.SER", "/V:MARROW /H:EASTMOOR /N:2 /VM:+\r\n");
-  for (const auto& e : std::filesystem::directory_iterator(VELLAMORE_HOME_DATA))
-    if (e.path().extension() == ".PNG")
-      home.Write(e.path().filename().string(), ShippedFileBytes(e.path().filename().string()));
   PersonAtConsole big(44, 102);
-  big.SetShowsPictures(true);
-  platform::SetDevice(&big);
-  platform::SetClock(&big.Clock());
+  WatchThePhotographs(big);
   const std::string offer = "Hit \"Q\" if you would like to quit now.";
   big.WhenFirst(" Game: 2 of 2 ", {PersonAtConsole::Key('q')});  // game 2 has begun
   big.When("Click or hit any key to continue...", {PersonAtConsole::Key('x')}, 0);
