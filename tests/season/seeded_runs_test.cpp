@@ -24,17 +24,28 @@
 #include "console/text_viewer.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
+#include "game/sim_counters.h"
+#include "manager/computer_defense.h"
 #include "manager/rotation.h"
+#include "manager/stats_services.h"
+#include "plays/plays.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory_device.h"
 #include "season/managed_teams.h"
+#include "shell/main_menu.h"
 #include "season/schedule.h"
+#include "season/series.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "stats/highlights.h"
 #include "stats/report.h"
+#include "stats/stat_files.h"
+#include "stats/standings.h"
 #include "support/temp_folder.h"
 #include "teams/dh_rules.h"
+#include "teams/league.h"
+#include "teams/lineup_checks.h"
 #include "teams/team_model.h"
 
 namespace {
@@ -129,7 +140,9 @@ class SeededRunTest : public ::testing::TestWithParam<SeededRun> {
     }
     home.Write("RUN.SCH", ScheduleBytes());
     home.Write("RUN.SER", kSeriesList);
-    // What one process keeps between runs; the start-up resets the rest.
+    // The tables as a new process has them, so that a run does not depend
+    // on the runs before it in this test program (a statistics run leaves
+    // its totals and highlights in memory; the start-up resets the rest).
     game = GameState{};
     teams = TeamModel{};
     settings = Settings{};
@@ -137,6 +150,18 @@ class SeededRunTest : public ::testing::TestWithParam<SeededRun> {
     rotation = RotationState{};
     rules = DHRulesState{};
     driver.TeamUserManaged.Clear();
+    statsServices = StatsServiceState{};
+    highlights = HighlightState{};
+    standings = StandingsState{};
+    series = SeriesState{};
+    schedule = ScheduleState{};
+    plays = PlayState{};
+    computerManager = ComputerManagerState{};
+    lineups = LineupState{};
+    simCounters = SimCounters{};
+    statFiles = StatFileState{};
+    frame = FrameState{};
+    leagues = LeagueTables{};
     platform::SetDevice(&device);
     platform::SetClock(&clock);
     // The box score's and the line score's heading stamp.
@@ -202,10 +227,10 @@ const SeededRun kRuns[] = {
       {"STAR.TXT", {9180, 0xfc8f984bd3fdaf37ULL}}}},
     {"SeriesList",
      Args({"/SER:RUN.SER", "/DH:Y", "/SP:R4", "/SPT:Y"}),
-     {{"BOX.TXT", {25727, 0x0e76dd20fc7cddc1ULL}},
-      {"CARD.TXT", {58926, 0xb896bf61beac8b1bULL}},
-      {"LINE.TXT", {2647, 0xa6d7508b4bea9cd6ULL}},
-      {"STAR.TXT", {1998, 0xc4d5698b4ad778ffULL}}}},
+     {{"BOX.TXT", {25617, 0x81e655f05b8561c3ULL}},
+      {"CARD.TXT", {57650, 0x7ab91d81b0eacbd0ULL}},
+      {"LINE.TXT", {2638, 0xc7d0abdf146b4701ULL}},
+      {"STAR.TXT", {-1, 0}}}},
     {"SeriesListWithStatistics",
      Args({"/SER:RUN.SER", "/DH:Y", "/SP:R4", "/SPT:Y", "/ST:RUN"}),
      {{"BOX.TXT", {24677, 0x63e4a4048693c666ULL}},
