@@ -86,10 +86,20 @@ long SlotOfPosition(long position) {
   return 9;
 }
 
+namespace {
+
+// Two names are the same: the length and the first letter settle most
+// pairs without a comparison of the whole text.
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && (a.empty() || a.front() == b.front()) && a == b;
+}
+
+}  // namespace
+
 bool IsUsedPitcherName(const std::string& name, long team) {
   for (long k = 1; k <= game.np[team] && k <= PitchersPerGameLimit; ++k) {
     const long s = game.iyp(k, team);
-    if (s > 0 && Player(s, team).PlayerName == name) return true;
+    if (s > 0 && SameName(Player(s, team).PlayerName, name)) return true;
   }
   return false;
 }
@@ -99,18 +109,18 @@ long FindPlayerByName(long first, long last, long team, const std::string& name,
     const PlayerRecord& p = teams.Roster(s, team);
     // The filled slots end at the first empty name.
     if (p.PlayerName.empty() || static_cast<unsigned char>(p.PlayerName[0]) < '!') return 0;
-    if (p.PlayerName == name && (position == 0 || p.PlayerPosition == position)) return s;
+    if (SameName(p.PlayerName, name) && (position == 0 || p.PlayerPosition == position)) return s;
   }
   return 0;
 }
 
 bool IsUnusedReserve(const std::string& name, long team) {
   for (long s = 1; s <= 9; ++s) {
-    if (teams.Roster(s, team).PlayerName == name) return false;
+    if (SameName(teams.Roster(s, team).PlayerName, name)) return false;
   }
   for (long s = teams.LastPitcherSlot[team] + 1; s <= RosterSlots; ++s) {
     const PlayerRecord& p = teams.Roster(s, team);
-    if (p.PlayerName == name) return !p.PlayerUsed;
+    if (SameName(p.PlayerName, name)) return !p.PlayerUsed;
   }
   return true;
 }
