@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "shell/main_menu.h"
 
 ColorState colors;
 GlyphState glyphs;
@@ -397,6 +398,7 @@ void FlushScreen() {
   platform::Device().Present(view, cursor, lost);
   screen.pictureShown = withPicture;
   screen.dirty = false;
+  screen.presentedAtMs = platform::GetClock().NowMs();
 }
 
 void Sleep(int ms) {
@@ -415,7 +417,9 @@ platform::InputEvent ReadEvent(int timeoutMs) {
 
 platform::InputEvent PollEvent() {
   if (platform::StopRequested()) TakeStopRoad();
-  FlushScreen();
+  if (frame.GameDisplayOn ||
+      platform::GetClock().NowMs() - screen.presentedAtMs >= StandingsRefreshMs)
+    FlushScreen();
   return platform::Device().Poll();
 }
 
