@@ -177,7 +177,8 @@ SeasonRun RunProgram(const std::string& binary, const std::string& folder) {
 // --- Where the time goes: samples of this build in this process -------------
 
 // The functions whose samples belong to one part of a game, by name: a
-// sample counts for the innermost of them on its stack.
+// sample counts for the innermost of them on its stack (the innings count
+// for the plays but what the manager and the terminal take of them).
 struct Part {
   const char* name;
   std::vector<const char*> functions;  // symbol names or their beginnings
@@ -186,8 +187,8 @@ const std::vector<Part> kParts = {
     {"terminal", {"_ZN8platform14TerminalDevice", "_Z11FlushScreenv", "_Z9PollEventv",
                   "_Z13ClearKeyboardv", "_Z16QuickPlayKeyPollv"}},
     {"manager", {"_Z6ManageRlS_S_"}},
-    {"plays", {"_Z9PitchStepv", "_Z22ResolvePlateAppearancev", "_Z10AfterPitchv"}},
-    {"set-up and end of game", {"_Z13NextGameSetupv", "_Z9EndOfGamev", "_Z14PlayGameThroughv"}},
+    {"plays", {"_Z11PlayInningsv"}},
+    {"set-up and end of game", {"_Z13NextGameSetupv", "_Z9EndOfGamev"}},
 };
 
 // Address ranges of this program's functions, from its symbol table.
@@ -357,11 +358,15 @@ void SeasonThroughTheProgram(benchmark::State& state, bool generated) {
     constexpr int kRounds = 5;
     std::vector<SeasonRun> ours, theirs;
     std::string problem;
+    std::vector<long> samples(kMaxParts + 1);
+    std::string sampleProblem;
     for (int k = 0; k < kRounds; ++k) {
       // By turns, so that both meet the machine in much the same state.
       if (compare && k % 2 == 0) theirs.push_back(RunProgram(baseline, folder));
       ours.push_back(RunProgram(VELLAMORE_BINARY, folder));
       if (compare && k % 2 == 1) theirs.push_back(RunProgram(baseline, folder));
+      const std::vector<long> round = SampleThisBuild(folder, sampleProblem);
+      for (size_t p = 0; p < round.size(); ++p) samples[p] += round[p];
     }
     for (const auto* runs : {&ours, &theirs})
       for (const SeasonRun& r : *runs)
@@ -386,17 +391,16 @@ void SeasonThroughTheProgram(benchmark::State& state, bool generated) {
     }
 
     // Where this build's time goes.
-    const std::vector<long> samples = SampleThisBuild(folder, problem);
     long all = 0;
     for (long n : samples) all += n;
     if (all > 0) {
-      std::printf("  where this build's time goes (%ld samples of the whole run):", all);
+      std::printf("  where this build's time goes (%ld samples of its processor time):", all);
       for (size_t p = 0; p < kParts.size(); ++p)
         std::printf(" %s %.0f%%,", kParts[p].name, 100.0 * samples[p] / all);
-      std::printf(" the rest (start-up, schedule, screens) %.0f%%\n",
+      std::printf(" the rest (start-up, schedule, standings) %.0f%%\n",
                   100.0 * samples[kMaxParts] / all);
-    } else if (!problem.empty()) {
-      std::printf("  no samples: %s\n", problem.c_str());
+    } else if (!sampleProblem.empty()) {
+      std::printf("  no samples: %s\n", sampleProblem.c_str());
     }
   }
   if (!folder.empty()) RemoveFolder(folder);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "game/sim_counters.h"
@@ -40,9 +41,9 @@ bool IsOnlyReliever(const std::string& name, const std::string* onlyReliever) {
 }
 
 // A bench slot that may come in for the batting team.
-bool IsFreeBenchPlayer(long slot, long team, const std::string& above) {
+bool IsFreeBenchPlayer(long slot, long team, std::string_view above) {
   const PlayerRecord& p = Player(slot, team);
-  if (!(p.PlayerName > above) || p.PlayerUsed) return false;
+  if (p.PlayerUsed || !(std::string_view(p.PlayerName) > above)) return false;
   const long last = teams.LastPitcherSlot[team];
   if (p.PlayerStatId >= 10 && p.PlayerStatId <= last) return false;  // a line of the staff
   return !IsUsedPitcherName(p.PlayerName, team);
