@@ -130,6 +130,7 @@ void InitConsole(int rows, int cols) {
   screen.ScreenBatchBuffer.reset();
   screen.picture.clear();
   screen.dirty = true;
+  screen.presentedAtMs = INT64_MIN;
 }
 
 void SetConsoleSize(int rows, int cols) {
@@ -417,7 +418,7 @@ platform::InputEvent ReadEvent(int timeoutMs) {
 
 platform::InputEvent PollEvent() {
   if (platform::StopRequested()) TakeStopRoad();
-  if (frame.GameDisplayOn ||
+  if (frame.GameDisplayOn || screen.presentedAtMs == INT64_MIN ||
       platform::GetClock().NowMs() - screen.presentedAtMs >= StandingsRefreshMs)
     FlushScreen();
   return platform::Device().Poll();
