@@ -35,6 +35,17 @@ std::string FitText(std::string_view text, size_t width) {
   return s;
 }
 
+// The key, trailing blanks removed and upper-cased, is the name (given so).
+bool KeyNames(std::string_view key, std::string_view name) {
+  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+  if (key.size() != name.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    const char c = key[i] >= 'a' && key[i] <= 'z' ? static_cast<char>(key[i] - 'a' + 'A') : key[i];
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -166,7 +177,7 @@ long FindRotationRecord(const std::string& teamFile) {
   const std::string name = UpperAscii(TrimRight(FitText(teamFile, KeyWidth)));
   long found = 0;
   for (long i = 1; i <= r.RotationCount && found == 0; ++i)
-    if (UpperAscii(TrimRight(r.RotationTable[i].TeamKey)) == name) found = i;
+    if (KeyNames(r.RotationTable[i].TeamKey, name)) found = i;
 
   RotationLookup lookup{teamFile, found, {}};
   const long decided = found != 0 ? found : r.RotationCount;
