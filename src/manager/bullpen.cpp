@@ -133,7 +133,7 @@ long ComputerChoice(long team) {
   bullpen.BullpenExcluded.Clear();
   if (teams.HasDuplicateNames[team]) {
     for (long s = 10; s <= LastStaffSlot(team); ++s) {
-      if (!IsUnusedStaffReserve(s, team)) bullpen.BullpenExcluded[s] = true;
+      if (!IsUnusedReserve(Player(s, team).PlayerName, team)) bullpen.BullpenExcluded[s] = true;
     }
   }
   // The pitcher now in is marked used only once a reliever is found (he
@@ -440,7 +440,7 @@ void CountRelievers(long team, long& count, long& last) {
     if (p.PlayerUsed || s == game.PitcherOfTeam[team] || !Rested(s, team)) continue;
     // The starters are passed over before the names are looked for.
     if (teams.HasStartsData[team] && p.ListedPositionGames[1] >= p.DatGames) continue;
-    if (teams.HasDuplicateNames[team] && !IsUnusedStaffReserve(s, team)) continue;
+    if (teams.HasDuplicateNames[team] && !IsUnusedReserve(p.PlayerName, team)) continue;
     ++count;
     last = s;
   }

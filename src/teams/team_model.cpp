@@ -176,50 +176,6 @@ bool IsUnusedReserve(const std::string& name, long team) {
   return true;
 }
 
-namespace {
-
-// The staff's other entries, matched by name once for an arrangement of the
-// roster: for each staff slot, whether his name stands in batting slots 1-9
-// and the first bench slot with his name (0 for none). It stands while every
-// name of slots 1..51 and the last staff slot are those it was made from.
-struct StaffNameMatch {
-  long LastPitcherSlot = -1;
-  Table<std::string, 0, RosterSlots> Names;
-  Table<bool, 10, PitcherSlotLimit> InLineup;
-  Table<long, 10, PitcherSlotLimit> BenchEntry;
-};
-Table<StaffNameMatch, 0, 2> staffNameMatches;
-
-const StaffNameMatch& StaffNamesOf(long team) {
-  StaffNameMatch& m = staffNameMatches[team];
-  const long last = teams.LastPitcherSlot[team];
-  bool same = m.LastPitcherSlot == last;
-  for (long s = 1; s <= RosterSlots && same; ++s)
-    same = SameName(teams.Roster(s, team).PlayerName, m.Names[s]);
-  if (same) return m;
-  m.LastPitcherSlot = last;
-  for (long s = 1; s <= RosterSlots; ++s) m.Names[s] = teams.Roster(s, team).PlayerName;
-  for (long p = 10; p <= PitcherSlotLimit; ++p) {
-    m.InLineup[p] = false;
-    m.BenchEntry[p] = 0;
-    for (long s = 1; s <= 9 && !m.InLineup[p]; ++s) m.InLineup[p] = SameName(m.Names[s], m.Names[p]);
-    for (long s = last + 1; s <= RosterSlots && m.BenchEntry[p] == 0; ++s)
-      if (s >= 1 && SameName(m.Names[s], m.Names[p])) m.BenchEntry[p] = s;
-  }
-  return m;
-}
-
-}  // namespace
-
-bool IsUnusedStaffReserve(long slot, long team) {
-  if (slot < 10 || slot > PitcherSlotLimit || slot > teams.LastPitcherSlot[team])
-    return IsUnusedReserve(teams.Roster(slot, team).PlayerName, team);
-  const StaffNameMatch& m = StaffNamesOf(team);
-  if (m.InLineup[slot]) return false;
-  const long bench = m.BenchEntry[slot];
-  return bench == 0 || !teams.Roster(bench, team).PlayerUsed;
-}
-
 bool CanPlayPosition(long position, long slot, long team) {
   const PlayerRecord& p = teams.Roster(slot, team);
   for (long k = 1; k <= ListedPairCount; ++k) {

@@ -185,10 +185,6 @@ long FindPlayerByName(long first, long last, long team, const std::string& name,
 // with that name (LastPitcherSlot+1 .. 51) has left the game; TRUE otherwise
 // (also when the name is nowhere on the team).
 bool IsUnusedReserve(const std::string& name, long team);
-// IsUnusedReserve of the name of the player in the slot, for a slot of the
-// staff: the names are matched once for an arrangement of the roster, and
-// only looked at again to see that it stands.
-bool IsUnusedStaffReserve(long slot, long team);
 
 // TRUE when one of the slot's four listed positions is `position`.
 bool CanPlayPosition(long position, long slot, long team);

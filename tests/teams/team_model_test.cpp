@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -274,59 +272,6 @@ TEST_F(TeamModelTest, IsUnusedReserve) {
       {"Staff, Stu", true},    {"Nowhere, Ned", true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsUnusedReserve(c.name, 1), c.unused) << c.name;
-}
-
-// The staff's names matched once for a roster give, through every change of
-// it, what IsUnusedReserve gives for the pitcher's name: his batting entry
-// moved into or out of the order, a bench entry used or brought back, a name
-// written over, another staff size, another team loaded.
-TEST_F(TeamModelTest, StaffReservesMatchedOnceAgreeWithAFreshLook) {
-  // Pitchers 10-20 of team 1; 10, 13 and 16 also on the bench, 13 twice
-  // (the first entry decides), 11 also in the batting order.
-  auto roster = [] {
-    teams.LastPitcherSlot[1] = 20;
-    for (long s = 1; s <= RosterSlots; ++s) teams.Roster(s, 1).PlayerUsed = false;
-    teams.Roster(9, 1).PlayerName = teams.Roster(11, 1).PlayerName;
-    teams.Roster(21, 1).PlayerName = teams.Roster(10, 1).PlayerName;
-    teams.Roster(23, 1).PlayerName = teams.Roster(13, 1).PlayerName;
-    teams.Roster(30, 1).PlayerName = teams.Roster(13, 1).PlayerName;
-    teams.Roster(30, 1).PlayerUsed = true;
-    teams.Roster(40, 1).PlayerName = teams.Roster(16, 1).PlayerName;
-  };
-  roster();
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-  };
-  const Step steps[] = {
-      {"as loaded", [] {}},
-      {"a bench entry used", [] { teams.Roster(21, 1).PlayerUsed = true; }},
-      {"the first of two entries used", [] { teams.Roster(23, 1).PlayerUsed = true; }},
-      {"a bench entry switched into the order", [] { PlayerSwitch(4, 40, 1); }},
-      {"and back", [] { PlayerSwitch(4, 40, 1); }},
-      {"the order's entry switched to the bench", [] { PlayerSwitch(9, 45, 1); }},
-      {"a name written over", [] { teams.Roster(21, 1).PlayerName = "Other, Ollie"; }},
-      {"a longer staff", [] { teams.LastPitcherSlot[1] = 24; }},
-      {"a shorter staff", [] { teams.LastPitcherSlot[1] = 12; }},
-      {"the team emptied and filled again",
-       [&] {
-         teams = TeamModel{};
-         for (long s = 1; s <= RosterSlots; ++s) teams.Roster(s, 1) = MadeRecord(100 + s);
-         roster();
-       }},
-  };
-  for (const Step& step : steps) {
-    step.change();
-    for (long s = 10; s <= teams.LastPitcherSlot[1]; ++s)
-      EXPECT_EQ(IsUnusedStaffReserve(s, 1), IsUnusedReserve(teams.Roster(s, 1).PlayerName, 1))
-          << step.what << ", slot " << s;
-  }
-  // The matches themselves.
-  EXPECT_FALSE(IsUnusedStaffReserve(11, 1));  // his name stands in the batting order
-  EXPECT_TRUE(IsUnusedStaffReserve(13, 1));   // his first bench entry has not played
-  teams.Roster(23, 1).PlayerUsed = true;
-  EXPECT_FALSE(IsUnusedStaffReserve(13, 1));  // now it has
-  EXPECT_TRUE(IsUnusedStaffReserve(12, 1));   // he is on the staff only
 }
 
 TEST_F(TeamModelTest, CanPlayPositionLooksAtTheFourListedPositions) {
