@@ -120,7 +120,7 @@ inline std::string ScheduleFile() {
   for (int i = 0; i < kClubs; ++i) ring[i] = i;
   for (int d = 0; d < kDates; ++d) {
     std::string r(ScheduleLongRecord, ' ');
-    char date[16];
+    char date[32];
     std::snprintf(date, sizeof date, "%02d/%02d/19", month, day);
     r.replace(2, 8, date);
     for (int k = 0; k < kClubs / 2; ++k) {

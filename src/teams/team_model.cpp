@@ -1,5 +1,6 @@
 #include "teams/team_model.h"
 
+#include <cstring>
 #include <utility>
 
 #include "console/windows.h"
@@ -140,9 +141,12 @@ long SlotOfPosition(long position) {
 namespace {
 
 // Two names are the same: the length and the first letter settle most
-// pairs without a comparison of the whole text.
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && (a.empty() || a.front() == b.front()) && a == b;
+// pairs without a comparison of the whole text. (The manager asks for the
+// relievers left many times a game, each time matching the staff's names
+// against the order and the bench.)
+[[gnu::always_inline]] inline bool SameName(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  return n == b.size() && (n == 0 || (a[0] == b[0] && std::memcmp(a.data(), b.data(), n) == 0));
 }
 
 }  // namespace
