@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/journal.h"
+#include "shell/main_menu.h"
 
 ColorState colors;
 GlyphState glyphs;
@@ -130,6 +131,7 @@ void InitConsole(int rows, int cols) {
   screen.ScreenBatchBuffer.reset();
   screen.picture.clear();
   screen.dirty = true;
+  screen.presentedAtMs = INT64_MIN;
 }
 
 void SetConsoleSize(int rows, int cols) {
@@ -398,6 +400,7 @@ void FlushScreen() {
   platform::Device().Present(view, cursor, lost);
   screen.pictureShown = withPicture;
   screen.dirty = false;
+  screen.presentedAtMs = platform::GetClock().NowMs();
 }
 
 void Sleep(int ms) {
@@ -418,7 +421,9 @@ platform::InputEvent ReadEvent(int timeoutMs) {
 
 platform::InputEvent PollEvent() {
   if (platform::StopRequested()) TakeStopRoad();
-  FlushScreen();
+  if (frame.GameDisplayOn || screen.presentedAtMs == INT64_MIN ||
+      platform::GetClock().NowMs() - screen.presentedAtMs >= StandingsRefreshMs)
+    FlushScreen();
   return platform::Device().Poll();
 }
 

@@ -165,6 +165,8 @@ struct ScreenState {
   std::unique_ptr<CapturedScreen> ScreenBatchBuffer;
 
   bool dirty = true;  // the shown page changed since the last present
+  // When the page was last shown, on the platform clock (ms).
+  int64_t presentedAtMs = INT64_MIN;
 };
 extern ScreenState screen;
 
@@ -229,8 +231,13 @@ void Sleep(int ms);
 // limit). A stop request (SIGINT, SIGTERM, SIGHUP, SIGQUIT, Ctrl+C) takes the quit
 // road set by SetStopHandler before anything is returned.
 platform::InputEvent ReadEvent(int timeoutMs = -1);
-// The next pending event without waiting (Kind::None when none).
+// The next pending event without waiting (Kind::None when none). The
+// screen is shown first; in standings mode, where the screen changes with
+// every game while games go by faster than anyone reads, only when
+// StandingsRefreshMs have passed since it was last shown (a wait shows it at
+// once).
 platform::InputEvent PollEvent();
+constexpr int64_t StandingsRefreshMs = 40;
 // Turns mouse reporting on or off (with releases when asked).
 void SetMouseInput(bool on, bool releases = false);
 void ConsoleBell();

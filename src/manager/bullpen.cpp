@@ -271,15 +271,37 @@ bool IsAvailableReliever(long slot, long team) {
          Rested(slot, team);
 }
 
-bool IsRotationStarter(long slot, long team) {
-  const long index = FindRotationRecord(teams.TeamFile[team]);
-  if (index == 0) return false;
-  const RotationRecord& record = rotation.RotationTable[index];
-  if (record.SpotStarterFlag != " " && settings.StartersMayRelieve) return false;
-  for (long k = 1; k <= RotationEntryCount; ++k) {
-    if (record.Pitcher[k] == slot) return true;
+namespace {
+
+// The rotation pitchers of the team who may not relieve (none when the team
+// has no record, or its starters may relieve): found once for a look over
+// the staff.
+struct RotationStarters {
+  bool Listed = false;
+  Table<int16_t, 0, RotationEntryCount> Pitcher;
+  bool Contains(long slot) const {
+    if (!Listed) return false;
+    for (long k = 1; k <= RotationEntryCount; ++k)
+      if (Pitcher[k] == slot) return true;
+    return false;
   }
-  return false;
+};
+
+RotationStarters StartersOf(long team) {
+  RotationStarters starters;
+  const long index = FindRotationRecord(teams.TeamFile[team]);
+  if (index == 0) return starters;
+  const RotationRecord& record = rotation.RotationTable[index];
+  if (record.SpotStarterFlag != " " && settings.StartersMayRelieve) return starters;
+  starters.Listed = true;
+  starters.Pitcher = record.Pitcher;
+  return starters;
+}
+
+}  // namespace
+
+bool IsRotationStarter(long slot, long team) {
+  return StartersOf(team).Contains(slot);
 }
 
 long CloserCandidates(long team) {
@@ -345,9 +367,10 @@ long ReliefCandidates(long team) {
     return bullpen.GeneralCandidateCount;
   }
   // The relief weight of a candidate, -1 for a pitcher who is none.
+  const RotationStarters starters = StartersOf(team);
   auto weight = [&](long s) -> long {
     const PlayerRecord& p = Player(s, team);
-    if (IsRotationStarter(s, team) || !IsAvailableReliever(s, team)) return -1;
+    if (starters.Contains(s) || !IsAvailableReliever(s, team)) return -1;
     const long games = p.DatGames, starts = p.ListedPositionGames[1];
     const long relief = games - starts;
     if (relief <= 0) return -1;
@@ -415,8 +438,9 @@ void CountRelievers(long team, long& count, long& last) {
   for (long s = 10; s <= LastStaffSlot(team); ++s) {
     const PlayerRecord& p = Player(s, team);
     if (p.PlayerUsed || s == game.PitcherOfTeam[team] || !Rested(s, team)) continue;
-    if (teams.HasDuplicateNames[team] && !IsUnusedReserve(p.PlayerName, team)) continue;
+    // The starters are passed over before the names are looked for.
     if (teams.HasStartsData[team] && p.ListedPositionGames[1] >= p.DatGames) continue;
+    if (teams.HasDuplicateNames[team] && !IsUnusedReserve(p.PlayerName, team)) continue;
     ++count;
     last = s;
   }

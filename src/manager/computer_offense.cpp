@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "game/sim_counters.h"
@@ -24,19 +25,25 @@ void Mark(char step) {
   computerManager.ManageTrace += step;
 }
 
-// On a team whose pitchers also bat, the bench player is the team's only
-// reliever left under his batting name.
-bool IsOnlyReliever(const std::string& name, long team) {
-  if (!teams.HasDuplicateNames[team]) return false;
+// On a team whose pitchers also bat, the name of the team's only reliever
+// left, whose batting entry on the bench must stay there; nullptr when the
+// team has none such. The relievers are counted once for a look over the
+// bench (the roster does not change during it), not once for every player.
+const std::string* OnlyRelieverName(long team) {
+  if (!teams.HasDuplicateNames[team]) return nullptr;
   long count = 0, last = 0;
   CountRelievers(team, count, last);
-  return count == 1 && Player(last, team).PlayerName == name;
+  return count == 1 ? &Player(last, team).PlayerName : nullptr;
+}
+
+bool IsOnlyReliever(const std::string& name, const std::string* onlyReliever) {
+  return onlyReliever != nullptr && *onlyReliever == name;
 }
 
 // A bench slot that may come in for the batting team.
-bool IsFreeBenchPlayer(long slot, long team, const std::string& above) {
+bool IsFreeBenchPlayer(long slot, long team, std::string_view above) {
   const PlayerRecord& p = Player(slot, team);
-  if (!(p.PlayerName > above) || p.PlayerUsed) return false;
+  if (p.PlayerUsed || !(std::string_view(p.PlayerName) > above)) return false;
   const long last = teams.LastPitcherSlot[team];
   if (p.PlayerStatId >= 10 && p.PlayerStatId <= last) return false;  // a line of the staff
   return !IsUsedPitcherName(p.PlayerName, team);
@@ -188,11 +195,12 @@ void ManageOffense(long& benchPlayer, long& runner) {
       // 4. The pinch hitter: score the bench.
       const long b = batter.PlayerPosition;
       const long last = teams.LastPitcherSlot[team];
+      const std::string* onlyReliever = OnlyRelieverName(team);
       for (long s = last + 1; s <= RosterSlots; ++s) {
         m.TraceSlot = s;
         const PlayerRecord& c = Player(s, team);
         if (!IsFreeBenchPlayer(s, team, "!")) continue;
-        if (b != PosPitcher && IsOnlyReliever(c.PlayerName, team)) continue;
+        if (b != PosPitcher && IsOnlyReliever(c.PlayerName, onlyReliever)) continue;
         if (!CanBatFor(s, team, b)) continue;
         ScoreManageCandidate(s);
       }
@@ -324,11 +332,12 @@ void ManageOffense(long& benchPlayer, long& runner) {
       const PlayerRecord& rp = Player(runner, team);
       long best = 0;
       const long last = teams.LastPitcherSlot[team];
+      const std::string* onlyReliever = OnlyRelieverName(team);
       for (long s = last + 1; s <= RosterSlots; ++s) {
         m.TraceSlot = s;
         const PlayerRecord& c = Player(s, team);
         if (!IsFreeBenchPlayer(s, team, "A")) continue;
-        if (IsOnlyReliever(c.PlayerName, team)) continue;
+        if (IsOnlyReliever(c.PlayerName, onlyReliever)) continue;
         if (c.Speed < rp.Speed + 3) continue;
         if (!CanPlayPosition(rp.PlayerPosition, s, team)) continue;
         if (best == 0 || c.Speed > Player(best, team).Speed) best = s;

@@ -35,6 +35,17 @@ std::string FitText(std::string_view text, size_t width) {
   return s;
 }
 
+// The key, trailing blanks removed and upper-cased, is the name (given so).
+bool KeyNames(std::string_view key, std::string_view name) {
+  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+  if (key.size() != name.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    const char c = key[i] >= 'a' && key[i] <= 'z' ? static_cast<char>(key[i] - 'a' + 'A') : key[i];
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -143,14 +154,39 @@ void ClearRotationTable() {
 }
 
 long FindRotationRecord(const std::string& teamFile) {
-  // The key holds only the first 12 characters of a name: compare the name
-  // as the key would store it, so that a longer name finds its own record.
-  // Team files are named in any case ("/v:lakeport" on one series line,
-  // "/H:LAKEPORT" on the next): keys compare upper-cased, one team, one record.
+  RotationState& r = rotation;
+  // 1. The answer found before, while the keys that decided it stand: the
+  // records before it still do not match and its own still does (records
+  // added after it change nothing); "none" stands while no record is added.
+  for (const RotationLookup& known : r.Lookups) {
+    if (known.TeamFile != teamFile) continue;
+    const long decided = static_cast<long>(known.Keys.size());
+    if (known.Index == 0 ? decided != r.RotationCount : decided > r.RotationCount) break;
+    bool same = true;
+    for (long i = 1; i <= decided && same; ++i)
+      same = r.RotationTable[i].TeamKey == known.Keys[static_cast<size_t>(i - 1)];
+    if (same) return known.Index;
+    break;
+  }
+
+  // 2. The search. The key holds only the first 12 characters of a name:
+  // compare the name as the key would store it, so that a longer name finds
+  // its own record. Team files are named in any case ("/v:lakeport" on one
+  // series line, "/H:LAKEPORT" on the next): keys compare upper-cased, one
+  // team, one record.
   const std::string name = UpperAscii(TrimRight(FitText(teamFile, KeyWidth)));
-  for (long i = 1; i <= rotation.RotationCount; ++i)
-    if (UpperAscii(TrimRight(rotation.RotationTable[i].TeamKey)) == name) return i;
-  return 0;
+  long found = 0;
+  for (long i = 1; i <= r.RotationCount && found == 0; ++i)
+    if (KeyNames(r.RotationTable[i].TeamKey, name)) found = i;
+
+  RotationLookup lookup{teamFile, found, {}};
+  const long decided = found != 0 ? found : r.RotationCount;
+  for (long i = 1; i <= decided; ++i) lookup.Keys.push_back(r.RotationTable[i].TeamKey);
+  constexpr size_t kKept = 4;
+  std::erase_if(r.Lookups, [&](const RotationLookup& l) { return l.TeamFile == teamFile; });
+  if (r.Lookups.size() >= kKept) r.Lookups.erase(r.Lookups.begin());
+  r.Lookups.push_back(std::move(lookup));
+  return found;
 }
 
 long AddRotationRecord(const RotationRecord& record) {

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/table.h"
 
@@ -69,6 +70,16 @@ std::string EncodeRotationRecord(const RotationRecord& record);
 // The record of 29 bytes; std::invalid_argument for any other length.
 RotationRecord DecodeRotationRecord(std::string_view bytes);
 
+// What FindRotationRecord last found for a team file name: the index (0 for
+// none) and the keys, exactly as stored, of the records that decided it
+// (1..index, or every record for none). While those keys stand the answer
+// stands, whatever else the table gains.
+struct RotationLookup {
+  std::string TeamFile;
+  long Index = 0;
+  std::vector<std::string> Keys;
+};
+
 struct RotationState {
   // Records 1..RotationCount are in use; element 0 is unused.
   Table<RotationRecord, 0, RotationTableLimit> RotationTable;
@@ -79,6 +90,8 @@ struct RotationState {
   // teams that find no room only hear the beep, so that an unattended run
   // does not stop at every game.
   bool RotationFullReported = false;
+  // The last few lookups (a game asks for its two teams again and again).
+  std::vector<RotationLookup> Lookups;
 };
 extern RotationState rotation;
 
@@ -89,7 +102,8 @@ void ClearRotationTable();
 // The index 1..RotationCount of the first record whose key, trailing blanks
 // removed, equals the team file name as the key stores it (cut to 12
 // characters, trailing blanks removed), letter case aside; 0 when there is
-// none. Reads only.
+// none. Reads only the table; the answer is kept (`Lookups`) and given again
+// while the keys it was found among are unchanged.
 long FindRotationRecord(const std::string& teamFile);
 
 // Appends a record (the restart files and the spot-starter picker add theirs

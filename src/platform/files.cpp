@@ -246,6 +246,10 @@ std::string PathForWrite(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
+  // A name that is there as written is settled by one look.
+  struct stat st;
+  const std::string exact = NormalizeSlashes(path);
+  if (!exact.empty() && ::stat(exact.c_str(), &st) == 0) return S_ISREG(st.st_mode);
   auto real = ResolvePath(path);
   return real && IsRegular(*real);
 }
@@ -266,6 +270,19 @@ std::optional<int64_t> FileSize(const std::string& path) {
   struct stat st;
   if (!real || ::stat(real->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<int64_t>(st.st_size);
+}
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st;
+  std::optional<std::string> real = NormalizeSlashes(path);
+  if (real->empty() || ::stat(real->c_str(), &st) != 0) {
+    real = ResolvePath(path);
+    if (!real || ::stat(real->c_str(), &st) != 0) return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{*real, static_cast<int64_t>(st.st_size),
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 std::string CurrentFolder() {

@@ -904,10 +904,26 @@ bool TerminalDevice::ReadOnce(int sliceMs, InputEvent& out) {
 
 InputEvent TerminalDevice::Poll() {
   if (restored_ || suspended_) return {};
+  // A person types a few keys a second: after a look that found nothing the
+  // terminal is looked at again only some milliseconds later, not at every
+  // pitch of a game played at full speed. Keys typed in between wait in the
+  // terminal's input and are read in order; after a look that found a key
+  // the next one looks at once. (One terminal device is in use at a time.)
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kQuietInterval = std::chrono::milliseconds(4);
+  static const TerminalDevice* lookedBy = nullptr;
+  static Clock::time_point lastQuietLook;
+  const Clock::time_point now = Clock::now();
+  if (lookedBy == this && now - lastQuietLook < kQuietInterval) return {};
   set_term(screen_);
   InputEvent e;
   while (!StopRequested() && ReadOnce(0, e))
-    if (e.kind != InputEvent::Kind::None) return e;
+    if (e.kind != InputEvent::Kind::None) {
+      lookedBy = nullptr;
+      return e;
+    }
+  lookedBy = this;
+  lastQuietLook = now;
   return {};
 }
 

@@ -41,6 +41,7 @@ class Table {
   auto end() { return items_.end(); }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
+  bool operator==(const Table&) const = default;
 
  private:
   std::array<T, kSize> items_{};
@@ -60,6 +61,7 @@ class Table2 {
   }
   void Clear() { items_.fill(T{}); }
   void Fill(const T& v) { items_.fill(v); }
+  bool operator==(const Table2&) const = default;
 
  private:
   std::array<T, static_cast<size_t>(Hi1 - Lo1 + 1) * (Hi2 - Lo2 + 1)> items_{};

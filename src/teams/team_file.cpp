@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "console/screen.h"
@@ -25,6 +28,58 @@ struct Refusal {
   long line;
   std::string what;
 };
+
+// What a successful load takes from the file alone, for the team it was
+// loaded into: the player records (but the per-game used flags), the
+// pitchers' batting lines, the tables by stat id and the values of the header
+// and of the staff. A later load of the unchanged file gives exactly these
+// values again, so they are copied instead of parsed. What a load takes from
+// elsewhere (the league lines, the park factors, the other team's colour, the
+// logo and photograph files on disk) is worked out afresh at every load: the
+// league key and the options lines are kept to that end.
+struct TeamFileImage {
+  platform::FileStamp stamp;
+  // A file written shortly before it was read could be written again within
+  // the same tick of the file system's clock and keep its stamp: until its
+  // stamp is old enough, its bytes are kept and compared at every load.
+  bool racy = false;
+  std::string bytes;
+  Table<PlayerRecord, 0, RosterSlots> roster;
+  Table<std::string, 0, RosterSlots> statName, statHand;
+  Table<long, 0, RosterSlots> primaryPosition;
+  Table<bool, 0, RosterSlots> sameLastName;
+  Table<long, 10, PitcherSlotLimit> batAtBats, batHits, batHomeRuns, batWalks, batStrikeouts;
+  std::string league, division, century, season, name;
+  long lastPitcherSlot = 0;
+  bool hasErrorData = false;
+  long hasSBData = 0;
+  bool hasStartsData = false, hasSavesData = false, hasPitcherHRData = false;
+  bool hasDuplicateNames = false;
+  float gamesPerStart = 0, teamSpeed = 0;
+  std::vector<std::string> optionsLines;
+};
+
+// The images of the team files loaded in this process, by the path they were
+// loaded from. An image is used only while the file's stamp is the one it was
+// read with: a file changed on disk is read again.
+std::map<std::string, TeamFileImage>& LoadedTeamFiles() {
+  static std::map<std::string, TeamFileImage> images;
+  return images;
+}
+
+// How long after its last change a file's stamp is trusted alone: longer
+// than the coarsest clock of a file system (2 s on FAT).
+constexpr int64_t kTrustedStampAgeNs = 3'000'000'000;
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool StampTrusted(const platform::FileStamp& stamp) {
+  return NowNs() - stamp.modifiedNs >= kTrustedStampAgeNs;
+}
 
 std::string Trim(const std::string& s) {
   const size_t b = s.find_first_not_of(' ');
@@ -362,6 +417,84 @@ void Refuse(const std::string& path, const std::string& text) {
   teams.TeamLoadFailed = true;
 }
 
+// The file's own values of team t, just loaded.
+TeamFileImage CaptureImage(long t, const platform::FileStamp& stamp,
+                           std::vector<std::string> optionsLines) {
+  const TeamModel& m = teams;
+  TeamFileImage image;
+  image.stamp = stamp;
+  for (long s = 0; s <= RosterSlots; ++s) {
+    image.roster[s] = Player(s, t);
+    image.statName[s] = m.StatName(s, t);
+    image.statHand[s] = m.StatHand(s, t);
+    image.primaryPosition[s] = m.PrimaryPosition(s, t);
+    image.sameLastName[s] = m.SameLastName(s, t);
+  }
+  for (long s = 10; s <= PitcherSlotLimit; ++s) {
+    image.batAtBats[s] = m.PitcherBatAtBats(s, t);
+    image.batHits[s] = m.PitcherBatHits(s, t);
+    image.batHomeRuns[s] = m.PitcherBatHomeRuns(s, t);
+    image.batWalks[s] = m.PitcherBatWalks(s, t);
+    image.batStrikeouts[s] = m.PitcherBatStrikeouts(s, t);
+  }
+  image.league = m.TeamLeague[t];
+  image.division = m.TeamDivision[t];
+  image.century = m.TeamCentury[t];
+  image.season = m.TeamSeason[t];
+  image.name = m.TeamName[t];
+  image.lastPitcherSlot = m.LastPitcherSlot[t];
+  image.hasErrorData = m.HasErrorData[t];
+  image.hasSBData = m.HasSBData[t];
+  image.hasStartsData = m.HasStartsData[t];
+  image.hasSavesData = m.HasSavesData[t];
+  image.hasPitcherHRData = m.HasPitcherHRData[t];
+  image.hasDuplicateNames = m.HasDuplicateNames[t];
+  image.gamesPerStart = m.GamesPerStart[t];
+  image.teamSpeed = m.TeamSpeed[t];
+  image.optionsLines = std::move(optionsLines);
+  return image;
+}
+
+// Loads team t from the image, in the order of a load from the file: the
+// header's league averages, the players, the options lines; the values the
+// loader works out follow from the players and come with them.
+void ApplyImage(long t, const TeamFileImage& image) {
+  TeamModel& m = teams;
+  m.TeamLeague[t] = image.league;
+  m.TeamDivision[t] = image.division;
+  m.TeamCentury[t] = image.century;
+  m.TeamSeason[t] = image.season;
+  m.TeamName[t] = image.name;
+  m.HasErrorData[t] = image.hasErrorData;
+  m.HasSBData[t] = image.hasSBData;
+  SetTeamLeagueAverages(static_cast<int>(t), m.TeamSeason[t] + m.TeamLeague[t]);
+  for (long s = 0; s <= RosterSlots; ++s) {
+    PlayerRecord& p = Player(s, t);
+    const bool used = p.PlayerUsed;  // a per-game value, not the file's
+    p = image.roster[s];
+    p.PlayerUsed = used;
+    m.StatName(s, t) = image.statName[s];
+    m.StatHand(s, t) = image.statHand[s];
+    m.PrimaryPosition(s, t) = image.primaryPosition[s];
+    m.SameLastName(s, t) = image.sameLastName[s];
+  }
+  for (long s = 10; s <= PitcherSlotLimit; ++s) {
+    m.PitcherBatAtBats(s, t) = image.batAtBats[s];
+    m.PitcherBatHits(s, t) = image.batHits[s];
+    m.PitcherBatHomeRuns(s, t) = image.batHomeRuns[s];
+    m.PitcherBatWalks(s, t) = image.batWalks[s];
+    m.PitcherBatStrikeouts(s, t) = image.batStrikeouts[s];
+  }
+  m.LastPitcherSlot[t] = image.lastPitcherSlot;
+  for (const std::string& line : image.optionsLines) ReadOptionsLine(t, line);
+  m.HasStartsData[t] = image.hasStartsData;
+  m.HasSavesData[t] = image.hasSavesData;
+  m.HasPitcherHRData[t] = image.hasPitcherHRData;
+  m.HasDuplicateNames[t] = image.hasDuplicateNames;
+  m.GamesPerStart[t] = image.gamesPerStart;
+  m.TeamSpeed[t] = image.teamSpeed;
+}
+
 }  // namespace
 
 double TeamFileReal(const std::string& field) {
@@ -427,8 +560,35 @@ void LoadTeamData() {
   if (fileName.find('.') == std::string::npos) m.TeamFile[t] += ".DAT";
   const std::string path = settings.DataPath + m.TeamFile[t];
 
+  // A file loaded before and unchanged since: its values without parsing it
+  // (and, once its stamp is trusted, without reading it).
+  const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
+  auto& images = LoadedTeamFiles();
+  std::string bytes;
+  bool haveBytes = false;
+  if (const auto known = images.find(path); known != images.end()) {
+    TeamFileImage& image = known->second;
+    bool same = stamp && image.stamp == *stamp;
+    if (same && image.racy) {
+      haveBytes = platform::ReadFileBytes(path, bytes).ok();
+      same = haveBytes && bytes == image.bytes;
+      if (same && StampTrusted(image.stamp)) {
+        image.racy = false;
+        image.bytes.clear();
+      }
+    }
+    if (same) {
+      ApplyImage(t, image);
+      WarnNoPitcherOrDH(t, path);
+      return;
+    }
+    images.erase(known);
+  }
+
+  platform::Status read = platform::Status::Ok();
+  if (!haveBytes) read = platform::ReadFileBytes(path, bytes);
   std::vector<std::string> lines;
-  const platform::Status read = platform::ReadTextLines(path, lines);
+  if (read.ok()) lines = platform::SplitTextLines(bytes);
   if (!read.ok()) {
     ErrorBeep();
     if (read.notFound())
@@ -442,6 +602,7 @@ void LoadTeamData() {
   long n = 0;
   bool haveHeader = false, staffClosed = false;
   std::vector<long> speedRating(RosterSlots + 1, 0);
+  std::vector<std::string> optionsLines;
   try {
     long lineNumber = 0;
     for (std::string line : lines) {
@@ -459,6 +620,7 @@ void LoadTeamData() {
           staffClosed = true;
         } else if (staffClosed) {
           ReadOptionsLine(t, line);
+          optionsLines.push_back(line);
         }
         continue;
       }
@@ -491,5 +653,15 @@ void LoadTeamData() {
     Refuse(path, "The batting order has nobody at " + uncovered + ".");
     return;
   }
+  if (stamp) {
+    TeamFileImage image = CaptureImage(t, *stamp, std::move(optionsLines));
+    image.racy = !StampTrusted(*stamp);
+    if (image.racy) image.bytes = std::move(bytes);
+    images.insert_or_assign(path, std::move(image));
+  }
   WarnNoPitcherOrDH(t, path);
+}
+
+void ForgetLoadedTeamFiles() {
+  LoadedTeamFiles().clear();
 }

@@ -46,7 +46,16 @@
 // its `TeamFile` (".DAT" appended when the name has no extension) and works
 // out the derived values. Sets `TeamLoadFailed` when the file is missing or
 // refused.
+//
+// A file is parsed once: a later load of it, while its size, modification
+// time and inode are those it was read with, copies the values of that
+// parse and works out afresh only what depends on more than the file (the
+// league averages, the park factors, the colours, the logo and photograph
+// files on disk). A file changed on disk is read again.
 void LoadTeamData();
+
+// Forgets the files loaded so far: the next load of each reads it again.
+void ForgetLoadedTeamFiles();
 
 // A player's speed rating 1..9 from his stolen bases, caught stealing, times
 // on first (singles and walks), triples, at-bats, home runs and strikeouts.

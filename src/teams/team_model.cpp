@@ -1,5 +1,6 @@
 #include "teams/team_model.h"
 
+#include <cstring>
 #include <utility>
 
 #include "console/windows.h"
@@ -8,16 +9,67 @@
 
 TeamModel teams;
 
+namespace {
+
+// Every member of a player record is listed in the two procedures below:
+// this fails when one is added without being listed there.
+static_assert(sizeof(PlayerRecord) == sizeof(long) + 5 * sizeof(std::string) + 15 * sizeof(long) +
+                                          2 * sizeof(Table<long, 0, ListedPairCount>),
+              "a member of PlayerRecord is missing from SwapRecords and EmptyRecord");
+
+// The records exchanged member by member: the texts hand over their
+// buffers, instead of being moved three times over as by a swap of whole
+// records.
+void SwapRecords(PlayerRecord& a, PlayerRecord& b) {
+  using std::swap;
+  swap(a.PlayerUsed, b.PlayerUsed);
+  a.PlayerName.swap(b.PlayerName);
+  a.PlatoonMark.swap(b.PlatoonMark);
+  a.PlayerHand.swap(b.PlayerHand);
+  a.PitcherHittingGrade.swap(b.PitcherHittingGrade);
+  swap(a.PlayerStatId, b.PlayerStatId);
+  swap(a.PlayerPosition, b.PlayerPosition);
+  swap(a.DatAtBatsOrInnings, b.DatAtBatsOrInnings);
+  swap(a.DatHits, b.DatHits);
+  swap(a.DatDoubles, b.DatDoubles);
+  swap(a.DatTriples, b.DatTriples);
+  swap(a.DatHomeRuns, b.DatHomeRuns);
+  swap(a.DatWalks, b.DatWalks);
+  a.HitByPitchGrade.swap(b.HitByPitchGrade);
+  swap(a.DatStrikeouts, b.DatStrikeouts);
+  swap(a.DatRbiOrEra, b.DatRbiOrEra);
+  swap(a.DatDefenseOrWins, b.DatDefenseOrWins);
+  swap(a.DatStolenBasesOrLosses, b.DatStolenBasesOrLosses);
+  swap(a.DatCaughtStealingOrSaves, b.DatCaughtStealingOrSaves);
+  swap(a.DatGames, b.DatGames);
+  swap(a.ListedPosition, b.ListedPosition);
+  swap(a.ListedPositionGames, b.ListedPositionGames);
+  swap(a.Speed, b.Speed);
+}
+
+// The record as a new one, but its used flag; the texts keep their buffers.
+void EmptyRecord(PlayerRecord& p) {
+  p.PlayerName.clear();
+  p.PlatoonMark.clear();
+  p.PlayerHand.clear();
+  p.PitcherHittingGrade.clear();
+  p.HitByPitchGrade.clear();
+  p.PlayerStatId = p.PlayerPosition = 0;
+  p.DatAtBatsOrInnings = p.DatHits = p.DatDoubles = p.DatTriples = p.DatHomeRuns = p.DatWalks = 0;
+  p.DatStrikeouts = p.DatRbiOrEra = p.DatDefenseOrWins = p.DatStolenBasesOrLosses = 0;
+  p.DatCaughtStealingOrSaves = p.DatGames = 0;
+  p.ListedPosition.Clear();
+  p.ListedPositionGames.Clear();
+  p.Speed = 0;
+}
+
+}  // namespace
+
 void InitTeamArrays() {
   TeamModel& m = teams;
   // The player records, keeping the per-game used flags.
   for (long t = 0; t <= 2; ++t) {
-    for (long s = 0; s <= RosterSlots; ++s) {
-      PlayerRecord& p = m.Roster(s, t);
-      const bool used = p.PlayerUsed;
-      p = PlayerRecord{};
-      p.PlayerUsed = used;
-    }
+    for (long s = 0; s <= RosterSlots; ++s) EmptyRecord(m.Roster(s, t));
   }
   m.PitcherBatAtBats.Clear();
   m.PitcherBatHits.Clear();
@@ -53,7 +105,7 @@ void PlayerSwitch(long slot1, long slot2, long team) {
     return;
   }
   if (slot1 == slot2) return;
-  std::swap(teams.Roster(slot1, team), teams.Roster(slot2, team));
+  SwapRecords(teams.Roster(slot1, team), teams.Roster(slot2, team));
 }
 
 void CopyPlayerLine(long source, long target, long team) {
@@ -86,10 +138,23 @@ long SlotOfPosition(long position) {
   return 9;
 }
 
+namespace {
+
+// Two names are the same: the length and the first letter settle most
+// pairs without a comparison of the whole text. (The manager asks for the
+// relievers left many times a game, each time matching the staff's names
+// against the order and the bench.)
+[[gnu::always_inline]] inline bool SameName(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  return n == b.size() && (n == 0 || (a[0] == b[0] && std::memcmp(a.data(), b.data(), n) == 0));
+}
+
+}  // namespace
+
 bool IsUsedPitcherName(const std::string& name, long team) {
   for (long k = 1; k <= game.np[team] && k <= PitchersPerGameLimit; ++k) {
     const long s = game.iyp(k, team);
-    if (s > 0 && Player(s, team).PlayerName == name) return true;
+    if (s > 0 && SameName(Player(s, team).PlayerName, name)) return true;
   }
   return false;
 }
@@ -99,18 +164,18 @@ long FindPlayerByName(long first, long last, long team, const std::string& name,
     const PlayerRecord& p = teams.Roster(s, team);
     // The filled slots end at the first empty name.
     if (p.PlayerName.empty() || static_cast<unsigned char>(p.PlayerName[0]) < '!') return 0;
-    if (p.PlayerName == name && (position == 0 || p.PlayerPosition == position)) return s;
+    if (SameName(p.PlayerName, name) && (position == 0 || p.PlayerPosition == position)) return s;
   }
   return 0;
 }
 
 bool IsUnusedReserve(const std::string& name, long team) {
   for (long s = 1; s <= 9; ++s) {
-    if (teams.Roster(s, team).PlayerName == name) return false;
+    if (SameName(teams.Roster(s, team).PlayerName, name)) return false;
   }
   for (long s = teams.LastPitcherSlot[team] + 1; s <= RosterSlots; ++s) {
     const PlayerRecord& p = teams.Roster(s, team);
-    if (p.PlayerName == name) return !p.PlayerUsed;
+    if (SameName(p.PlayerName, name)) return !p.PlayerUsed;
   }
   return true;
 }

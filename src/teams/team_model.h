@@ -83,6 +83,7 @@ struct PlayerRecord {
   Table<long, 0, ListedPairCount> ListedPosition;
   Table<long, 0, ListedPairCount> ListedPositionGames;
   long Speed = 0;  // running speed 1..9; 0 for position 0 or 1; 3 for a made-up pitcher line
+  bool operator==(const PlayerRecord&) const = default;
 };
 
 struct TeamModel {
@@ -136,6 +137,7 @@ struct TeamModel {
   // who has batted in it this game, starter first ("0312": stat id 3 started,
   // stat id 12 replaced him).
   Table2<std::string, 0, 9, 0, 2> BattingSlotHistory;
+  bool operator==(const TeamModel&) const = default;
 };
 extern TeamModel teams;
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "shell/main_menu.h"
 #include "support/console_fixture.h"
 
 namespace {
@@ -219,6 +222,45 @@ TEST_F(ScreenTest, FlushSendsOnlyWhenSomethingChanged) {
   platform::NotifyScreenLost();
   FlushScreen();  // another program had the terminal: shown again
   EXPECT_EQ(device.PresentCount(), n + 2);
+}
+
+// In standings mode the screen changes with every game (the game counter)
+// while the games go by faster than anyone reads: a look for a key shows it
+// only when StandingsRefreshMs have passed since it was last shown; a wait
+// shows it at once. With the game screen every look shows it.
+TEST_F(ScreenTest, StandingsModeShowsTheScreenAtLooksForAKeyOnlyNowAndThen) {
+  struct Step {
+    const char* what;
+    bool gameScreen;
+    int advanceMs;  // on the clock before the look
+    bool wait;      // a sleep instead of a look
+    bool shown;
+  };
+  const Step steps[] = {
+      {"the first look", false, 0, false, true},
+      {"a look at once", false, 0, false, false},
+      {"a look a little later", false, StandingsRefreshMs - 1, false, false},
+      {"a look once the time has passed", false, 1, false, true},
+      {"a wait at once", false, 0, true, true},
+      {"with the game screen, a look at once", true, 0, false, true},
+      {"and again", true, 0, false, true},
+  };
+  const bool gameScreen = frame.GameDisplayOn;
+  int counter = 0;
+  for (const Step& s : steps) {
+    frame.GameDisplayOn = s.gameScreen;
+    PrintAt(1, 1, " Game:" + std::to_string(++counter) + " ", 7);
+    clock.Advance(s.advanceMs);
+    const int before = device.PresentCount();
+    if (s.wait)
+      Sleep(0);
+    else
+      (void)PollEvent();
+    EXPECT_EQ(device.PresentCount(), before + (s.shown ? 1 : 0)) << s.what;
+    if (s.shown)
+      EXPECT_EQ(device.ShownRow(1).substr(0, 8), " Game:" + std::to_string(counter) + " ") << s.what;
+  }
+  frame.GameDisplayOn = gameScreen;
 }
 
 TEST_F(ScreenTest, SleepShowsTheScreenAndUsesTheVirtualClock) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -422,3 +423,67 @@ TEST_F(RotationTest, TheRotationCyclesThroughASeries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record of the table with the key as stored (12 characters).
+RotationRecord Keyed(const std::string& key) {
+  RotationRecord r;
+  r.TeamKey = key;
+  r.TeamKey.resize(12, ' ');
+  return r;
+}
+
+}  // namespace
+
+// A record found is given again while the keys it was found among stand;
+// any change of the table that could change the answer is seen: records
+// added, a key rewritten before or at the record found, the table emptied
+// and filled again in another order (as the restart file does).
+TEST_F(RotationTest, ARecordFoundStaysTheAnswerOnlyWhileTheTableAllowsIt) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* name;  // looked for after the change
+    long expected;
+  };
+  const Step steps[] = {
+      {"none yet", [] {}, "OWLS.DAT", 0},
+      {"the team's record added", [] { AddRotationRecord(Keyed("OWLS.DAT")); }, "owls.dat", 3},
+      {"asked again", [] {}, "OWLS.DAT", 3},
+      {"another team added after it", [] { AddRotationRecord(Keyed("WRENS.DAT")); }, "OWLS.DAT",
+       3},
+      {"an earlier record takes the team's key",
+       [] { rotation.RotationTable[2].TeamKey = Keyed("Owls.dat").TeamKey; }, "OWLS.DAT", 2},
+      {"that record given back to its team",
+       [] { rotation.RotationTable[2].TeamKey = Keyed("CROWS.DAT").TeamKey; }, "OWLS.DAT", 3},
+      {"the team's own key rewritten",
+       [] { rotation.RotationTable[3].TeamKey = Keyed("ROBINS.DAT").TeamKey; }, "OWLS.DAT", 0},
+      {"the table filled again in another order",
+       [] {
+         ClearRotationTable();
+         for (const char* k : {"WRENS.DAT", "OWLS.DAT", "HAWKS.DAT"}) AddRotationRecord(Keyed(k));
+       },
+       "OWLS.DAT", 2},
+      {"the table emptied", [] { ClearRotationTable(); }, "OWLS.DAT", 0},
+      {"a record and the count set from outside",
+       [] {
+         rotation.RotationTable[1] = Keyed("OWLS.DAT");
+         rotation.RotationCount = 1;
+       },
+       "OWLS.DAT", 1},
+      {"a name of more than 12 characters", [] { AddRotationRecord(Keyed("OWLSOFTHENORTH")); },
+       "owlsofthenorth.dat", 2},
+  };
+  AddRotationRecord(Keyed("HAWKS.DAT"));
+  AddRotationRecord(Keyed("CROWS.DAT"));
+  for (const Step& s : steps) {
+    s.change();
+    EXPECT_EQ(FindRotationRecord(s.name), s.expected) << s.what;
+    // The same answer as a search of a table seen for the first time.
+    const std::vector<RotationLookup> kept = rotation.Lookups;
+    rotation.Lookups.clear();
+    EXPECT_EQ(FindRotationRecord(s.name), s.expected) << s.what << " (searched afresh)";
+    rotation.Lookups = kept;
+  }
+}

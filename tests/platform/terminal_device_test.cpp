@@ -593,6 +593,39 @@ TEST_F(TerminalDeviceOnPty, PollReturnsAtOnce) {
   EXPECT_EQ(e.code, 'z');
 }
 
+// Games played at full speed look for a key at every pitch; the terminal is
+// looked at only every few milliseconds, but every key typed comes, in the
+// order typed, and a key found is followed at once by the next one waiting.
+TEST_F(TerminalDeviceOnPty, KeysTypedWhileGamesPlayAtFullSpeedAllComeInOrder) {
+  PtyTerminal pty(25, 80);
+  ASSERT_NE(pty.device(), nullptr) << pty.error();
+  pty.Type("ab");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(pty.device()->Poll().code, 'a');
+  EXPECT_EQ(pty.device()->Poll().code, 'b');
+  EXPECT_EQ(pty.device()->Poll().kind, Kind::None);
+
+  std::string typed, read;
+  const int64_t deadline = NowMs() + 5000;
+  for (int burst = 0; burst < 5; ++burst) {
+    const std::string keys = std::string(1, static_cast<char>('c' + 2 * burst)) +
+                             static_cast<char>('d' + 2 * burst);
+    pty.Type(keys);
+    typed += keys;
+    // Pitches for a few milliseconds, each with its look for a key.
+    const int64_t until = NowMs() + 6;
+    while (NowMs() < until) {
+      const InputEvent e = pty.device()->Poll();
+      if (e.kind == Kind::Key) read += static_cast<char>(e.code);
+    }
+  }
+  while (read.size() < typed.size() && NowMs() < deadline) {
+    const InputEvent e = pty.device()->Poll();
+    if (e.kind == Kind::Key) read += static_cast<char>(e.code);
+  }
+  EXPECT_EQ(read, typed);
+}
+
 TEST_F(TerminalDeviceOnPty, CtrlCAsksTheGameToStop) {
   PtyTerminal pty(25, 80);
   ASSERT_NE(pty.device(), nullptr) << pty.error();

@@ -2,7 +2,12 @@
 
 #include "media/photos.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <cmath>
@@ -997,3 +1002,187 @@ TEST_F(TeamFileTest, ShippedTeamsUnderTheHomeTeamRules) {
 }
 
 }  // namespace
+
+// --- A team file loaded again ------------------------------------------------
+
+namespace {
+
+// Dates a file: its modification (and access) time, seconds from now.
+void DateFile(const std::string& path, long secondsFromNow) {
+  const struct timespec t {
+    ::time(nullptr) + secondsFromNow, 0
+  };
+  const struct timespec times[2] = {t, t};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// Every league and park value a load sets.
+bool SameLeagueValues(const LeagueTables& a, const LeagueTables& b) {
+  return a.LeagueWalkRate == b.LeagueWalkRate &&
+         a.LeagueStrikeoutsPerOut == b.LeagueStrikeoutsPerOut &&
+         a.LeagueStrikeoutRate == b.LeagueStrikeoutRate &&
+         a.LeagueSingleRate == b.LeagueSingleRate && a.LeagueDoubleRate == b.LeagueDoubleRate &&
+         a.LeagueTripleRate == b.LeagueTripleRate && a.LeagueHomeRunRate == b.LeagueHomeRunRate &&
+         a.LeagueSingleShare == b.LeagueSingleShare &&
+         a.LeagueDoubleShare == b.LeagueDoubleShare &&
+         a.LeagueTripleShare == b.LeagueTripleShare &&
+         a.LeagueHomeRunShare == b.LeagueHomeRunShare && a.LeagueTeamCount == b.LeagueTeamCount &&
+         a.LeagueLevel == b.LeagueLevel && a.LeagueInnings == b.LeagueInnings &&
+         a.LeagueHits == b.LeagueHits && a.LeagueDoubles == b.LeagueDoubles &&
+         a.LeagueTriples == b.LeagueTriples && a.LeagueHomeRuns == b.LeagueHomeRuns &&
+         a.LeagueWalks == b.LeagueWalks && a.NormHRRate == b.NormHRRate &&
+         a.ParkBattingFactor == b.ParkBattingFactor &&
+         a.ParkPitchingFactor == b.ParkPitchingFactor &&
+         a.ParkBattingAdjust == b.ParkBattingAdjust &&
+         a.ParkPitchingAdjust == b.ParkPitchingAdjust &&
+         a.HomeParkBattingFactor == b.HomeParkBattingFactor &&
+         a.HomeParkPitchingFactor == b.HomeParkPitchingFactor;
+}
+
+}  // namespace
+
+// A file loaded before, and unchanged since, gives every value a first read
+// of it gives, for the visitors and for the home team, whatever team was
+// loaded in between: the players, the tables by stat id, the flags the loader
+// works out, the league and park values and the options (a colour the home
+// team shares with the visitors, a logo on disk, a photograph).
+TEST_F(TeamFileTest, AnUnchangedFileLoadsAsAFirstReadOfIt) {
+  ReadPreferencesFile(std::string(VELLAMORE_TEST_DATA) + "/seeded_runs/BASEBALL.CFG");
+  folder.Write("club.bmp", "x");
+  folder.Write("park.jpg", "x");
+  std::vector<std::string> logo = SmallTeam();
+  logo.back() = "*WL=70-92,PE=95.5/105,LOGO=club.bmp,PH=park.jpg,COL=YELLOW,DH=N";
+  std::vector<std::string> noSteals = SmallTeam();
+  noSteals[1] = Line("*N       W2024Harbor Gulls").At(62, "ER");
+  std::string shipped;
+  ASSERT_TRUE(platform::ReadFileBytes(std::string(VELLAMORE_TEST_DATA) + "/seeded_runs/2024NBRA.DAT",
+                                      shipped)
+                  .ok());
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"GULLS", Join(SmallTeam())},
+      {"LOGO", Join(logo, "\n")},
+      {"SLOW", Join(noSteals)},
+      {"NBRA", shipped},
+  };
+  for (const Case& c : cases) folder.Write(std::string(c.name) + ".DAT", c.bytes);
+  // Dated back: a stamp that old is trusted without a look at the bytes.
+  for (const Case& c : cases) DateFile(folder.Path(std::string(c.name) + ".DAT"), -3600);
+
+  struct Loaded {
+    TeamModel model;
+    LeagueTables league;
+    std::string photo;
+  };
+  // A game's set-up of `name` as team `team` (after the visitors when it is
+  // the home team), with `before` loaded into the same team first.
+  auto setUp = [&](const std::string& name, long team, const std::string& before) {
+    InitTeamArrays();
+    leagues = LeagueTables{};
+    photos = PhotoState{};
+    if (team == 2) Load("LOGO", 1);
+    if (!before.empty()) Load(before, team);
+    Load(name, team);
+    return Loaded{teams, leagues, photos.CurrentPhoto};
+  };
+  for (const Case& c : cases) {
+    for (long team = 1; team <= 2; ++team) {
+      ForgetLoadedTeamFiles();
+      const Loaded first = setUp(c.name, team, "");
+      ASSERT_FALSE(first.model.TeamLoadFailed) << c.name;
+      const Loaded again = setUp(c.name, team, c.name == std::string("SLOW") ? "NBRA" : "SLOW");
+      EXPECT_TRUE(again.model == first.model) << c.name << " as team " << team;
+      EXPECT_TRUE(SameLeagueValues(again.league, first.league)) << c.name << " as team " << team;
+      EXPECT_EQ(again.photo, first.photo) << c.name << " as team " << team;
+    }
+  }
+  // The options were worked out afresh: the logo and the photograph, and
+  // the visitors' colour given up to the home team's.
+  setUp("LOGO", 2, "");
+  EXPECT_EQ(photos.CurrentPhoto, "PARK.JPG");
+  EXPECT_EQ(teams.TeamColor[1], ColorAttr(0, 7));
+  folder.Write("club.bmp", "");
+  ::unlink(folder.Path("club.bmp").c_str());
+  setUp("LOGO", 1, "");
+  EXPECT_EQ(teams.TeamLogoFile[1], "");
+}
+
+// A file changed on disk after a load is read again, however it changed.
+TEST_F(TeamFileTest, AFileChangedOnDiskIsReadAgain) {
+  // The lead-off man's hits, 170 in the first version, 171 in the second:
+  // a change that keeps the file's length.
+  std::vector<std::string> second = SmallTeam();
+  second[2] = Line(second[2]).Num(34, 171);
+  const std::string first = Join(SmallTeam()), changed = Join(second);
+  ASSERT_EQ(first.size(), changed.size());
+  struct Case {
+    const char* how;
+    std::function<void(TempFolder&)> change;
+  };
+  const Case cases[] = {
+      {"written again at once", [&](TempFolder& f) { f.Write("GULLS.DAT", changed); }},
+      {"written again, both versions dated back",
+       [&](TempFolder& f) {
+         f.Write("GULLS.DAT", changed);
+         DateFile(f.Path("GULLS.DAT"), -1800);
+       }},
+      {"replaced by a file of the same length and date",
+       [&](TempFolder& f) {
+         f.Write("NEW.DAT", changed);
+         DateFile(f.Path("NEW.DAT"), -3600);
+         ASSERT_EQ(::rename(f.Path("NEW.DAT").c_str(), f.Path("GULLS.DAT").c_str()), 0);
+       }},
+      {"written again under another case of its name",
+       [&](TempFolder& f) {
+         ::unlink(f.Path("GULLS.DAT").c_str());
+         f.Write("gulls.dat", changed);
+       }},
+  };
+  for (const Case& c : cases) {
+    ForgetLoadedTeamFiles();
+    for (const std::string& name : folder.Entries()) ::unlink(folder.Path(name).c_str());
+    folder.Write("GULLS.DAT", first);
+    DateFile(folder.Path("GULLS.DAT"), -3600);
+    Load("GULLS");
+    Load("GULLS");
+    ASSERT_EQ(Player(1, 1).DatHits, 170) << c.how;
+    c.change(folder);
+    Load("GULLS");
+    EXPECT_FALSE(teams.TeamLoadFailed) << c.how;
+    EXPECT_EQ(Player(1, 1).DatHits, 171) << c.how;
+  }
+}
+
+// A file that was loaded and is then damaged or removed is refused as a
+// first load of it would be, never taken from the earlier load.
+TEST_F(TeamFileTest, AFileDamagedOrRemovedAfterALoadIsRefused) {
+  std::vector<std::string> damaged = SmallTeam();
+  damaged.erase(damaged.begin() + 21, damaged.end());  // no closing "*"
+  struct Case {
+    const char* how;
+    std::function<void(TempFolder&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"damaged", [&](TempFolder& f) { f.Write("GULLS.DAT", Join(damaged)); },
+       "no closing '*'"},
+      {"removed", [](TempFolder& f) { ::unlink(f.Path("GULLS.DAT").c_str()); },
+       "GULLS.DAT not found!"},
+  };
+  for (const Case& c : cases) {
+    ForgetLoadedTeamFiles();
+    folder.Write("GULLS.DAT", Join(SmallTeam()));
+    DateFile(folder.Path("GULLS.DAT"), -3600);
+    teams.TeamLoadFailed = false;
+    Load("GULLS");
+    ASSERT_FALSE(teams.TeamLoadFailed) << c.how;
+    (void)ShownText();
+    c.change(folder);
+    Load("GULLS", 1, 1);
+    EXPECT_TRUE(teams.TeamLoadFailed) << c.how;
+    EXPECT_NE(ShownText().find(c.message), std::string::npos) << c.how;
+  }
+}

@@ -350,6 +350,13 @@ TEST_F(TeamModelTest, InitTeamArraysEmptiesTheModelButNotThePerGameOrLoaderValue
 
   InitTeamArrays();
 
+  // Every record is as new but for its used flag.
+  for (long t = 0; t <= 2; ++t)
+    for (long s = 0; s <= RosterSlots; ++s) {
+      PlayerRecord empty;
+      empty.PlayerUsed = teams.Roster(s, t).PlayerUsed;
+      EXPECT_TRUE(teams.Roster(s, t) == empty) << "slot " << s << " of team " << t;
+    }
   EXPECT_EQ(teams.Roster(6, 1).PlayerName, "");
   EXPECT_EQ(teams.Roster(6, 1).PlayerStatId, 0);
   EXPECT_EQ(teams.Roster(6, 1).ListedPosition[2], 0);
