@@ -257,8 +257,9 @@ TEST_F(ScreenTest, StandingsModeShowsTheScreenAtLooksForAKeyOnlyNowAndThen) {
     else
       (void)PollEvent();
     EXPECT_EQ(device.PresentCount(), before + (s.shown ? 1 : 0)) << s.what;
-    if (s.shown)
+    if (s.shown) {
       EXPECT_EQ(device.ShownRow(1).substr(0, 8), " Game:" + std::to_string(counter) + " ") << s.what;
+    }
   }
   frame.GameDisplayOn = gameScreen;
 }

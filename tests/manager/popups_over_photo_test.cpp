@@ -270,9 +270,10 @@ TEST_F(PopupsOverPhotoTest, MainMenuAfterAGameShowsTheFieldPhotographOrNone) {
     // A corner of the screen outside the menu window.
     EXPECT_EQ(device.ShownPicture(3, 3).shown, c.picture);
     EXPECT_EQ(device.WaitRow(wait, 43).find("GREEN PARK"), std::string::npos);
-    if (*c.caption)
+    if (*c.caption) {
       EXPECT_NE(device.WaitRow(wait, 43).find(c.caption), std::string::npos)
           << device.WaitRow(wait, 43);
+    }
     screen.GraphicsOn = true;
   }
   std::filesystem::current_path(saved);
