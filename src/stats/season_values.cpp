@@ -101,7 +101,7 @@ long RunAtBats(long slot, long team) {
   if (memo && memo->writes == batters.Writes && memo->playerName == p.PlayerName &&
       memo->teamName == teams.TeamName[team] && memo->league == teams.TeamLeague[team])
     return memo->atBats;
-  const long b = SearchStatRec(batters, TeamStatKey(team, p.PlayerName));
+  const long b = SearchPlayerRec(batters, p.PlayerStatId, TeamStatKey(team, p.PlayerName));
   const long atBats = b > 0 ? StatField(batters[b], BatAtBats) : 0;
   if (memo)
     *memo = {teams.TeamLeague[team], teams.TeamName[team], p.PlayerName, batters.Writes, atBats};
