@@ -325,8 +325,14 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
     table.Elements.resize(static_cast<size_t>(table.Capacity) + 1,
                           std::string(table.RecordLength, '\0'));
   }
-  // 3-4. Elements p..s move up by one; the sentinel index follows.
-  for (long k = s; k >= p; --k) table[k + 1] = table[k];
+  // 3-4. Elements p..s move up by one (the records themselves moved, not
+  // copied: the first games of a season insert every player); the sentinel
+  // index follows, and the next commit compares every record with the file.
+  CheckElement(table, s + 1);
+  const auto elements = table.Elements.begin();
+  std::rotate(elements + p, elements + s + 1, elements + s + 2);
+  table.Writes = NextStatTableWrite();
+  table.TouchedAll = true;
   table.SetSentinel(s + 1);
   // 5. The new record: its key, its hand letter, zero in every number.
   std::string r(table.RecordLength, '\0');
