@@ -21,6 +21,9 @@ float SeasonEra(long innings, long extraOuts, long earnedRuns) {
 
 void LoadSIMData(long t) {
   GameState& g = game;
+  const std::string club = TeamStatKey(t, "");
+  PrefetchClubRecords(statFiles.BatterStats, club);
+  PrefetchClubRecords(statFiles.PitcherStats, club);
   for (long s = 1; s <= RosterSlots; ++s) {
     // 1. The slot's player; past the staff the first empty name ends the roster.
     const PlayerRecord& p = Player(s, t);

@@ -293,6 +293,18 @@ bool HoldsKey(const StatTable& table, long e, const std::string& key) {
 
 }  // namespace
 
+void PrefetchClubRecords(const StatTable& table, const std::string& key) {
+  const long* found = LastFoundOf(table, 0, key);
+  if (!found) return;
+  const long n = static_cast<long>(table.Elements.size());
+  for (long id = 1; id <= RosterSlots; ++id) {
+    const long e = found[id];
+    if (e < 1 || e >= n) continue;
+    const std::string& r = table.Elements[static_cast<size_t>(e)];
+    for (size_t at = 0; at < r.size(); at += 64) __builtin_prefetch(r.data() + at, 0, 2);
+  }
+}
+
 long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
   long* last = LastFoundOf(table, id, key);
   if (last && HoldsKey(table, *last, key)) return *last;

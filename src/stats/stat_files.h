@@ -275,6 +275,11 @@ long SearchStatRec(const StatTable& table, const std::string& key);
 // The same for the key of player `id` (a stat id) of the key's club.
 long SearchPlayerRec(const StatTable& table, long id, const std::string& key);
 
+// Asks the processor to bring in the records last found for the players of
+// the key's club (its first 13 characters), all at once: a game's players
+// are then read one after another without waiting for each in turn.
+void PrefetchClubRecords(const StatTable& table, const std::string& key);
+
 // Finds the key, or inserts a new record for it at its place (the table
 // grows by one step when full); a new record gets the hand letter and zero in
 // every number. Returns the element.
