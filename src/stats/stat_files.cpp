@@ -714,6 +714,12 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
   if (saved.size() == n * len && !t.TouchedAll) {
     std::sort(t.Touched.begin(), t.Touched.end());
     t.Touched.erase(std::unique(t.Touched.begin(), t.Touched.end()), t.Touched.end());
+    // The file's bytes of the records, asked for all at once before they
+    // are compared one after another.
+    for (const long k : t.Touched)
+      if (k >= 0 && static_cast<size_t>(k) < n)
+        for (size_t at = 0; at < len; at += 64)
+          __builtin_prefetch(saved.data() + static_cast<size_t>(k) * len + at, 0, 2);
     for (const long k : t.Touched)
       if (k >= 0 && static_cast<size_t>(k) < n && !same(static_cast<size_t>(k)))
         differing.push_back(static_cast<size_t>(k));
