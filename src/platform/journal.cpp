@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -120,7 +121,7 @@ void NoteFolderFlush(const std::string& folder) {
 
 // --- System calls as steps ---------------------------------------------------------
 
-Status WriteAt(int fd, const std::string& path, const std::string& bytes, int64_t offset) {
+Status WriteAt(int fd, const std::string& path, std::string_view bytes, int64_t offset) {
   if (StepFails(path)) return Status::FromErrno(path, errno);
   NoteBytes(fd, path, offset, static_cast<int64_t>(bytes.size()));
   size_t done = 0;
@@ -827,8 +828,17 @@ namespace {
 
 // What a run of changes leaves of one file: its last bytes at each place,
 // the shortest length it was cut to on the way (the bytes after it that no
-// later change writes are zeros then), and its length at the end.
+// later change writes are zeros then), and its length at the end. The bytes
+// stand in one image of the stretch the changes write, with a mark for each
+// byte written, when that stretch is not much longer than the bytes
+// themselves (the records of a set's files, written game after game); else
+// in parts by offset.
 struct FileOutcome {
+  bool imaged = false;
+  int64_t from = 0;          // the image's first byte in the file
+  std::string image;         // the bytes from `from` on
+  std::vector<char> marked;  // 1 for each byte of the image written
+  int64_t markedEnd = 0;     // in the file: no byte at or after it is marked
   std::map<int64_t, std::string> parts;  // by offset, none overlapping
   int64_t cut = INT64_MAX;
   int64_t length = 0;
@@ -872,6 +882,67 @@ void CutParts(std::map<int64_t, std::string>& parts, int64_t length) {
     last->second.resize(static_cast<size_t>(length - last->first));
 }
 
+// The bytes of a change put into what the file's changes leave.
+void PutBytes(FileOutcome& f, int64_t at, std::string&& bytes) {
+  if (!f.imaged) {
+    PutPart(f.parts, at, std::move(bytes));
+    return;
+  }
+  if (bytes.empty()) return;
+  const auto i = static_cast<size_t>(at - f.from);
+  std::memcpy(f.image.data() + i, bytes.data(), bytes.size());
+  std::memset(f.marked.data() + i, 1, bytes.size());
+  f.markedEnd = std::max(f.markedEnd, at + static_cast<int64_t>(bytes.size()));
+}
+
+// Every byte past `length` dropped.
+void CutBytes(FileOutcome& f, int64_t length) {
+  if (!f.imaged) {
+    CutParts(f.parts, length);
+    return;
+  }
+  const int64_t at = std::max(length, f.from);
+  if (at < f.markedEnd)
+    std::memset(f.marked.data() + (at - f.from), 0, static_cast<size_t>(f.markedEnd - at));
+  f.markedEnd = std::min(f.markedEnd, std::max(length, f.from));
+}
+
+// The runs of bytes left to write, touching parts as one: `write` gets each
+// run's offset and bytes, in order, and ends the walk with its first failure.
+template <typename Write>
+Status ForEachRun(const FileOutcome& f, Write write) {
+  if (f.imaged) {
+    const size_t n = static_cast<size_t>(f.markedEnd - f.from);
+    const char* marks = f.marked.data();
+    for (size_t i = 0; i < n;) {
+      if (!marks[i]) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < n && marks[j]) ++j;
+      if (Status st = write(f.from + static_cast<int64_t>(i),
+                            std::string_view(f.image.data() + i, j - i));
+          !st)
+        return st;
+      i = j;
+    }
+    return Status::Ok();
+  }
+  std::string run;
+  int64_t runAt = 0;
+  for (const auto& [at, bytes] : f.parts) {
+    if (!run.empty() && runAt + static_cast<int64_t>(run.size()) != at) {
+      if (Status st = write(runAt, std::string_view(run)); !st) return st;
+      run.clear();
+    }
+    if (run.empty()) runAt = at;
+    run += bytes;
+  }
+  if (!run.empty()) return write(runAt, std::string_view(run));
+  return Status::Ok();
+}
+
 }  // namespace
 
 Status Journal::OpenTarget(Target& t, const std::string& path) {
@@ -891,6 +962,20 @@ Status Journal::ApplyAsOne(std::vector<JournalChange>& changes) {
     if (c.kind == JournalChange::Kind::Delete) return Apply(changes);
   std::vector<std::string> order;
   std::map<std::string, FileOutcome> outcomes;
+  // 1. The stretch each file's changes write, and their bytes: an image of
+  // it when it is at most four times their bytes (and 64 KiB more).
+  struct Reach {
+    int64_t from = INT64_MAX, to = 0, bytes = 0;
+  };
+  std::map<std::string, Reach> reaches;
+  for (const JournalChange& c : changes) {
+    if (c.bytes.empty()) continue;
+    Reach& r = reaches[c.path];
+    r.from = std::min(r.from, c.offset);
+    r.to = std::max(r.to, c.offset + static_cast<int64_t>(c.bytes.size()));
+    r.bytes += static_cast<int64_t>(c.bytes.size());
+  }
+  // 2. What the changes leave of each file.
   for (JournalChange& c : changes) {
     auto [it, added] = outcomes.try_emplace(c.path);
     FileOutcome& f = it->second;
@@ -899,17 +984,27 @@ Status Journal::ApplyAsOne(std::vector<JournalChange>& changes) {
       Target& t = targets_[c.path];
       if (Status st = OpenTarget(t, c.path); !st) return st;
       f.length = t.length;
+      if (auto r = reaches.find(c.path); r != reaches.end()) {
+        const int64_t span = r->second.to - r->second.from;
+        if (span <= 4 * r->second.bytes + (64 << 10)) {
+          f.imaged = true;
+          f.from = f.markedEnd = r->second.from;
+          f.image.resize(static_cast<size_t>(span));
+          f.marked.assign(static_cast<size_t>(span), 0);
+        }
+      }
     }
     f.length = std::max(f.length, c.offset + static_cast<int64_t>(c.bytes.size()));
-    PutPart(f.parts, c.offset, std::move(c.bytes));
+    PutBytes(f, c.offset, std::move(c.bytes));
     if (c.length >= 0) {
       if (c.length < f.length) {
         f.cut = std::min(f.cut, c.length);
-        CutParts(f.parts, c.length);
+        CutBytes(f, c.length);
       }
       f.length = c.length;
     }
   }
+  // 3. Each file written once.
   for (const std::string& path : order) {
     Target& t = targets_[path];
     const FileOutcome& f = outcomes[path];
@@ -918,28 +1013,14 @@ Status Journal::ApplyAsOne(std::vector<JournalChange>& changes) {
       t.length = st ? f.cut : -1;
       if (!st) return st;
     }
-    // Parts that touch are written as one.
-    std::string run;
-    int64_t runAt = 0;
-    auto writeRun = [&]() -> Status {
-      if (run.empty()) return Status::Ok();
-      Status st = WriteAt(t.fd, path, run, runAt);
-      if (st) t.length = std::max(t.length, runAt + static_cast<int64_t>(run.size()));
-      run.clear();
+    const Status written = ForEachRun(f, [&](int64_t at, std::string_view bytes) {
+      Status st = WriteAt(t.fd, path, bytes, at);
+      if (st) t.length = std::max(t.length, at + static_cast<int64_t>(bytes.size()));
       return st;
-    };
-    for (const auto& [at, bytes] : f.parts) {
-      if (!run.empty() && runAt + static_cast<int64_t>(run.size()) != at)
-        if (Status st = writeRun(); !st) {
-          t.length = -1;
-          return st;
-        }
-      if (run.empty()) runAt = at;
-      run += bytes;
-    }
-    if (Status st = writeRun(); !st) {
+    });
+    if (!written) {
       t.length = -1;
-      return st;
+      return written;
     }
     if (f.length != t.length) {
       const Status st = SetLength(t.fd, path, f.length);

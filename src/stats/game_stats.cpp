@@ -240,6 +240,12 @@ void RecordGameStats() {
   // now, so that its totals add to what its files hold.
   if (!StatTablesLoaded() && !OpenStatFiles()) return;
   GameState& g = game;
+  for (long t = 1; t <= 2; ++t) {
+    const std::string club = TeamStatKey(t, "");
+    for (const StatTable* table :
+         {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats})
+      PrefetchClubRecords(*table, club);
+  }
 
   // 1. The game result, appended to ".STS".
   StatGameRecord rec;

@@ -21,6 +21,9 @@ float SeasonEra(long innings, long extraOuts, long earnedRuns) {
 
 void LoadSIMData(long t) {
   GameState& g = game;
+  const std::string club = TeamStatKey(t, "");
+  PrefetchClubRecords(statFiles.BatterStats, club);
+  PrefetchClubRecords(statFiles.PitcherStats, club);
   for (long s = 1; s <= RosterSlots; ++s) {
     // 1. The slot's player; past the staff the first empty name ends the roster.
     const PlayerRecord& p = Player(s, t);
@@ -101,7 +104,7 @@ long RunAtBats(long slot, long team) {
   if (memo && memo->writes == batters.Writes && memo->playerName == p.PlayerName &&
       memo->teamName == teams.TeamName[team] && memo->league == teams.TeamLeague[team])
     return memo->atBats;
-  const long b = SearchStatRec(batters, TeamStatKey(team, p.PlayerName));
+  const long b = SearchPlayerRec(batters, p.PlayerStatId, TeamStatKey(team, p.PlayerName));
   const long atBats = b > 0 ? StatField(batters[b], BatAtBats) : 0;
   if (memo)
     *memo = {teams.TeamLeague[team], teams.TeamName[team], p.PlayerName, batters.Writes, atBats};

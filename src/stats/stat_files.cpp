@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <map>
+#include <utility>
 
 #include "console/screen.h"
 #include "console/windows.h"
@@ -273,9 +274,14 @@ namespace {
 // an id out of range.
 long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
   if (id < 0 || id > RosterSlots || key.size() < StatKeyLength) return nullptr;
-  auto [club, added] = table.LastFound.try_emplace(key.substr(0, 13));
-  if (added) club->second.fill(0);
-  return &club->second[static_cast<size_t>(id)];
+  StatTable::ClubFinds& finds = table.LastFound;
+  if (!finds.Last || key.compare(0, 13, finds.LastClub) != 0) {
+    auto [club, added] = finds.ByClub.try_emplace(key.substr(0, 13));
+    if (added) club->second.fill(0);
+    finds.LastClub = club->first;
+    finds.Last = &club->second;
+  }
+  return &(*finds.Last)[static_cast<size_t>(id)];
 }
 
 // TRUE when element e, one of the players (1..sentinel - 1), has the key.
@@ -286,6 +292,18 @@ bool HoldsKey(const StatTable& table, long e, const std::string& key) {
 }
 
 }  // namespace
+
+void PrefetchClubRecords(const StatTable& table, const std::string& key) {
+  const long* found = LastFoundOf(table, 0, key);
+  if (!found) return;
+  const long n = static_cast<long>(table.Elements.size());
+  for (long id = 1; id <= RosterSlots; ++id) {
+    const long e = found[id];
+    if (e < 1 || e >= n) continue;
+    const std::string& r = table.Elements[static_cast<size_t>(e)];
+    for (size_t at = 0; at < r.size(); at += 64) __builtin_prefetch(r.data() + at, 0, 2);
+  }
+}
 
 long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
   long* last = LastFoundOf(table, id, key);
@@ -319,8 +337,14 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
     table.Elements.resize(static_cast<size_t>(table.Capacity) + 1,
                           std::string(table.RecordLength, '\0'));
   }
-  // 3-4. Elements p..s move up by one; the sentinel index follows.
-  for (long k = s; k >= p; --k) table[k + 1] = table[k];
+  // 3-4. Elements p..s move up by one (the records themselves moved, not
+  // copied: the first games of a season insert every player); the sentinel
+  // index follows, and the next commit compares every record with the file.
+  CheckElement(table, s + 1);
+  const auto elements = table.Elements.begin();
+  std::rotate(elements + p, elements + s + 1, elements + s + 2);
+  table.Writes = NextStatTableWrite();
+  table.TouchedAll = true;
   table.SetSentinel(s + 1);
   // 5. The new record: its key, its hand letter, zero in every number.
   std::string r(table.RecordLength, '\0');
@@ -660,12 +684,14 @@ bool RecoverStatSetForReading(const std::string& base, platform::FileSetLock& re
 
 namespace {
 
-// A change of the table's file, and the same change of its SavedBytes once
-// committed.
+// A change of the table's file, to be made in its SavedBytes too: the
+// change's place among those of the commit, its offset, its byte count and
+// the file's length after it.
 struct TableChange {
   StatTable* table;
+  size_t index;
   size_t offset;
-  std::string bytes;
+  size_t size;
   size_t length;
 };
 std::vector<TableChange> pendingTableChanges;
@@ -688,6 +714,12 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
   if (saved.size() == n * len && !t.TouchedAll) {
     std::sort(t.Touched.begin(), t.Touched.end());
     t.Touched.erase(std::unique(t.Touched.begin(), t.Touched.end()), t.Touched.end());
+    // The file's bytes of the records, asked for all at once before they
+    // are compared one after another.
+    for (const long k : t.Touched)
+      if (k >= 0 && static_cast<size_t>(k) < n)
+        for (size_t at = 0; at < len; at += 64)
+          __builtin_prefetch(saved.data() + static_cast<size_t>(k) * len + at, 0, 2);
     for (const long k : t.Touched)
       if (k >= 0 && static_cast<size_t>(k) < n && !same(static_cast<size_t>(k)))
         differing.push_back(static_cast<size_t>(k));
@@ -706,17 +738,17 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
     std::string bytes;
     bytes.reserve((end - k) * len);
     for (size_t i = k; i < end; ++i) bytes += t.Elements[i];
-    changes.push_back(
-        {platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len), bytes, -1});
-    pendingTableChanges.push_back({&t, k * len, std::move(bytes), n * len});
+    pendingTableChanges.push_back({&t, changes.size(), k * len, bytes.size(), n * len});
+    changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
+                       std::move(bytes), -1});
     a = b + 1;
   }
   if (changes.size() > first) {
     changes.back().length = static_cast<int64_t>(n * len);
   } else if (saved.size() != n * len) {
+    pendingTableChanges.push_back({&t, changes.size(), 0, 0, n * len});
     changes.push_back(
         {platform::JournalChange::Kind::Write, path, 0, "", static_cast<int64_t>(n * len)});
-    pendingTableChanges.push_back({&t, 0, "", n * len});
   }
 }
 
@@ -766,14 +798,31 @@ platform::JournalResult CommitStatChangesQuietly(std::vector<platform::JournalCh
     return r;
   }
   if (!StatJournalOpen()) AttachStatJournal();
-  r = Journal().Commit(std::move(changes), applyNow);
-  if (r.stored) {
-    for (TableChange& c : pendingTableChanges) {
-      std::string& saved = c.table->SavedBytes;
-      if (saved.size() < c.offset + c.bytes.size()) saved.resize(c.offset + c.bytes.size());
-      saved.replace(c.offset, c.bytes.size(), c.bytes);
-      saved.resize(c.length);
+  // The tables' bytes as the commit leaves the files, taken from its changes
+  // before the journal takes them; a table whose change is not found among
+  // them, or whose commit is not stored, is compared whole next time (its
+  // file's bytes are then not known).
+  auto unknown = [](StatTable& t) {
+    t.SavedBytes.clear();
+    t.TouchedAll = true;
+  };
+  for (const TableChange& c : pendingTableChanges) {
+    const platform::JournalChange* change =
+        c.index < changes.size() ? &changes[c.index] : nullptr;
+    if (!change || change->offset != static_cast<int64_t>(c.offset) ||
+        change->bytes.size() != c.size) {
+      unknown(*c.table);
+      continue;
     }
+    std::string& saved = c.table->SavedBytes;
+    if (saved.size() < c.offset + c.size) saved.resize(c.offset + c.size);
+    saved.replace(c.offset, c.size, change->bytes);
+    saved.resize(c.length);
+  }
+  r = Journal().Commit(std::move(changes), applyNow);
+  if (!r.stored)
+    for (const TableChange& c : pendingTableChanges) unknown(*c.table);
+  if (r.stored) {
     if (!statFiles.PendingResult.empty()) driver.ResultsNextRecord += 1;
     statFiles.HighlightsLength += static_cast<int64_t>(statFiles.PendingHighlights.size());
     statFiles.PendingResult.clear();
@@ -819,7 +868,7 @@ bool WriteStatFiles(bool notice) {
   if (notice) ShowSavingNotice();
   std::vector<platform::JournalChange> changes;
   if (!CollectStatChanges(changes, frame.GamesPlayed)) return false;
-  return CommitStatChanges(changes, "The statistics");
+  return CommitStatChanges(std::move(changes), "The statistics");
 }
 
 void SaveStats() {

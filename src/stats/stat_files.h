@@ -139,8 +139,23 @@ struct StatTable {
   uint64_t Writes = NextStatTableWrite();
   // The element last found for each player of a club (the key's league
   // letter and label, by stat id), tried first when he is looked up again:
-  // the same players come game after game.
-  mutable std::map<std::string, std::array<long, RosterSlots + 1>> LastFound{};
+  // the same players come game after game, and a club's players one after
+  // another (the club last asked for is kept at hand; a copy of the table
+  // starts without it).
+  struct ClubFinds {
+    std::map<std::string, std::array<long, RosterSlots + 1>> ByClub;
+    std::string LastClub;
+    std::array<long, RosterSlots + 1>* Last = nullptr;
+    ClubFinds() = default;
+    ClubFinds(const ClubFinds& other) : ByClub(other.ByClub) {}
+    ClubFinds& operator=(const ClubFinds& other) {
+      ByClub = other.ByClub;
+      LastClub.clear();
+      Last = nullptr;
+      return *this;
+    }
+  };
+  mutable ClubFinds LastFound{};
 
   std::string& operator[](long k);
   const std::string& operator[](long k) const;
@@ -259,6 +274,11 @@ void FindFielderRec(const std::string& key, long& found, long& position);
 long SearchStatRec(const StatTable& table, const std::string& key);
 // The same for the key of player `id` (a stat id) of the key's club.
 long SearchPlayerRec(const StatTable& table, long id, const std::string& key);
+
+// Asks the processor to bring in the records last found for the players of
+// the key's club (its first 13 characters), all at once: a game's players
+// are then read one after another without waiting for each in turn.
+void PrefetchClubRecords(const StatTable& table, const std::string& key);
 
 // Finds the key, or inserts a new record for it at its place (the table
 // grows by one step when full); a new record gets the hand letter and zero in

@@ -329,6 +329,10 @@ TEST(JournalPending, CommitsLeftForALaterFlushEndAsIfWrittenInTurn) {
        {write(0, "aa", -1), JournalChange{JournalChange::Kind::Delete, "", 0, "", -1},
         write(1, "b", -1)},
        std::string("\0b", 2)},
+      // Changes far apart in a file are kept apart, not as one stretch.
+      {"parts far apart",
+       {write(1, "a", -1), write(100000, "b", -1), write(1, "c", -1), write(99999, "d", -1)},
+       "0c23456789" + std::string(99989, '\0') + "db"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
