@@ -51,14 +51,6 @@ class CommandLineRun : public ::testing::Test {
                      {"BASEBALL.CFG", "BASEBALL.MSG", "STADIUM.TXT", "MARROW.DAT", "EASTMOOR.DAT"});
     platform::SetDevice(&person);
     platform::SetClock(&person.Clock());
-    // What one process keeps between runs; the start-up resets the rest.
-    game = GameState{};
-    teams = TeamModel{};
-    settings = Settings{};
-    managedTeams = ManagedTeams{};
-    rotation = RotationState{};
-    rules = DHRulesState{};
-    driver.TeamUserManaged.Clear();
     // A person who lets the anthems play out, goes on after each game of a
     // series, and ends the program from the main menu.
     person.When("Click or hit any key to continue...", {PersonAtConsole::Key('x')}, 0);

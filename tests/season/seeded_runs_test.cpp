@@ -140,20 +140,9 @@ class SeededRunTest : public ::testing::TestWithParam<SeededRun> {
     }
     home.Write("RUN.SCH", ScheduleBytes());
     home.Write("RUN.SER", kSeriesList);
-    // The tables as a new process has them, so that a run does not depend
-    // on the runs before it in this test program (a statistics run leaves
-    // its totals and highlights in memory; the start-up resets the rest).
-    game = GameState{};
-    teams = TeamModel{};
-    settings = Settings{};
-    managedTeams = ManagedTeams{};
-    rotation = RotationState{};
-    rules = DHRulesState{};
-    driver.TeamUserManaged.Clear();
-    statsServices = StatsServiceState{};
-    highlights = HighlightState{};
-    standings = StandingsState{};
-    series = SeriesState{};
+    // Each run starts from the tables of a new process (the test program's
+    // listener makes them anew before every test): a statistics run leaves
+    // its totals and highlights in memory, which would change the next run.
     schedule = ScheduleState{};
     plays = PlayState{};
     computerManager = ComputerManagerState{};
