@@ -626,23 +626,23 @@ bool RecoverStatSet() {
   // This program's own journal of the set is emptied first.
   if (Journal().Attached() && Journal().Path() == StatJournalPath()) CloseStatJournal();
   // One writer per set: nothing of a set another run is writing is touched.
-  bool busy = false;
-  platform::Status error;
-  if (!TakeStatSetLock(busy, error)) {
-    const bool leave = settings.ExitAfterRunSwitch == "Y";
-    const std::string next = leave ? "The program ends." : "Returning to the main menu.";
-    RefuseStatFiles(busy ? " The statistics set | " + StatFilePath("") +
-                               " | is being used by another run. | " + next + " "
-                         : " The statistics set | " + StatFilePath("") + " | cannot be locked: | " +
-                               error.message() + " | " + next + " ");
+  // A set that cannot be used ends a run that was to leave at its end
+  // ("/X"), and sends any other back to the main menu.
+  const bool leave = settings.ExitAfterRunSwitch == "Y";
+  const std::string next = leave ? "The program ends." : "Returning to the main menu.";
+  auto refuse = [&](const std::string& message) {
+    RefuseStatFiles(message + "| " + next + " ");
     if (leave) ExitProgram();
     return false;
-  }
+  };
+  bool busy = false;
+  platform::Status error;
+  if (!TakeStatSetLock(busy, error))
+    return refuse(busy ? " The statistics set | " + StatFilePath("") + " | is being used by another run. "
+                       : " The statistics set | " + StatFilePath("") + " | cannot be locked: | " +
+                             error.message() + " ");
   const platform::Status st = RecoverSetAt(StatFilePath(""), SetLock());
-  if (!st) {
-    RefuseStatFiles(RecoveryFailure(st) + "| Returning to the main menu.");
-    return false;
-  }
+  if (!st) return refuse(RecoveryFailure(st));
   return true;
 }
 

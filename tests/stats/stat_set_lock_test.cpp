@@ -30,6 +30,22 @@ class StatSetLockTest : public StatsFixture {
     platform::Status error;
     ASSERT_TRUE(other.TakeWriter(folder.Path(".RUN.STL"), busy, error)) << error.message();
   }
+  // A journal of three games whose second record fails its check, beside
+  // the file it would change; the journal's bytes.
+  std::string LeaveDamagedJournal() {
+    const std::string one = platform::EncodeJournalRecord(
+        {{platform::JournalChange::Kind::Write, "RUN.STS", 0, "game one", 8}}, 1, 0);
+    std::string two = platform::EncodeJournalRecord(
+        {{platform::JournalChange::Kind::Write, "RUN.STS", 8, "game two", 16}}, 1,
+        static_cast<int64_t>(one.size()));
+    const std::string three = platform::EncodeJournalRecord(
+        {{platform::JournalChange::Kind::Write, "RUN.STS", 16, "game 3!!", 24}}, 1,
+        static_cast<int64_t>(one.size() + two.size()));
+    two[two.size() - 3] ^= 0x20;
+    folder.Write("RUN.STS", "old");
+    folder.Write(".RUN.STJ", one + two + three);
+    return one + two + three;
+  }
   std::string journal;
   platform::FileSetLock other;
 };
@@ -96,17 +112,7 @@ TEST_F(StatSetLockTest, AReaderOfASetInProgressReadsItAsItStands) {
 
 TEST_F(StatSetLockTest, ADamagedJournalRefusesTheSetAndIsKept) {
   // The set is refused with the journal named; nothing is written.
-  const std::string one = platform::EncodeJournalRecord(
-      {{platform::JournalChange::Kind::Write, "RUN.STS", 0, "game one", 8}}, 1, 0);
-  std::string two = platform::EncodeJournalRecord(
-      {{platform::JournalChange::Kind::Write, "RUN.STS", 8, "game two", 16}}, 1,
-      static_cast<int64_t>(one.size()));
-  const std::string three = platform::EncodeJournalRecord(
-      {{platform::JournalChange::Kind::Write, "RUN.STS", 16, "game 3!!", 24}}, 1,
-      static_cast<int64_t>(one.size() + two.size()));
-  two[two.size() - 3] ^= 0x20;
-  folder.Write("RUN.STS", "old");
-  folder.Write(".RUN.STJ", one + two + three);
+  journal = LeaveDamagedJournal();
   settings.StatFileBase = "RUN";
   device.Key('x');
   EXPECT_FALSE(OpenStatFiles());
@@ -114,7 +120,21 @@ TEST_F(StatSetLockTest, ADamagedJournalRefusesTheSetAndIsKept) {
       << LastWaitScreen();
   EXPECT_NE(LastWaitScreen().find("is damaged"), std::string::npos) << LastWaitScreen();
   EXPECT_EQ(folder.Read("RUN.STS"), "old");
-  EXPECT_EQ(folder.Read(".RUN.STJ"), one + two + three);
+  EXPECT_EQ(folder.Read(".RUN.STJ"), journal);
+}
+
+// A run that was to leave at its end ("/X") ends at a damaged journal, as at
+// a set another run is writing, instead of waiting at the main menu.
+TEST_F(StatSetLockTest, ADamagedJournalEndsARunGivenX) {
+  journal = LeaveDamagedJournal();
+  settings.StatFileBase = "RUN";
+  settings.ExitAfterRunSwitch = "Y";
+  device.Key('x');
+  EXPECT_THROW((void)OpenStatFiles(), ProgramExit);
+  EXPECT_NE(LastWaitScreen().find("is damaged"), std::string::npos) << LastWaitScreen();
+  EXPECT_NE(LastWaitScreen().find("The program ends."), std::string::npos) << LastWaitScreen();
+  EXPECT_EQ(folder.Read("RUN.STS"), "old");
+  EXPECT_EQ(folder.Read(".RUN.STJ"), journal);
 }
 
 }  // namespace
