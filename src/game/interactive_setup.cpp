@@ -433,12 +433,11 @@ NextStep PregameSetup() {
     game.PlayDelay = settings.ManualModeDelay < 2 ? 3 : settings.ManualModeDelay;
     CopyPage(BackgroundPage, 1);
     ManagerOptionsForm(fields, form);
-    LookUpGamePhoto();
   }
 
-  // 10. Every single game. A game named on the command line plays in its
-  // home park's photograph too, looked up as the menu's game is.
-  if (manual && commandLine) LookUpGamePhoto();
+  // 10. Every single game. A game a person manages plays in its home park's
+  // photograph, whether it was set up from the menu or the command line.
+  if (manual) LookUpGamePhoto();
   LoadNormAverages();
   game.ClearScreenAtStart = true;
   frame.GameDisplayOn = true;

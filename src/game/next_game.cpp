@@ -37,8 +37,8 @@
 
 namespace {
 
-// The hole of the end screen's questions and notes over the photograph; the
-// end screen's own window has hole 32.
+// The hole of the end screen's questions over the photograph; the end
+// screen's own window has hole 32.
 constexpr long kQuestionHole = 30;
 
 bool WaitsForUser() {
@@ -84,13 +84,10 @@ bool ShowViewOf(int key) {
       if (StatRunSet()) {
         StatReportOptions();
       } else {
-        const std::string note = " You didn't specify a statistics file during setup. ";
-        const int row = screen.ScreenTop + 18, col = screen.ScreenLeft + 15;
-        OpenWindowHole(kQuestionHole, row, col, row, col + static_cast<long>(note.size()) - 1,
-                       false);
-        ButtonText(row, col, colors.MessageBoxColor, note, false);
-        Sleep(2000);
-        CloseTextHole(kQuestionHole);
+        int ignored = 0;
+        PopupMessage(screen.ScreenTop + 18, screen.ScreenLeft + 15,
+                     " You didn't specify a statistics file during setup. ", colors.MessageBoxColor,
+                     2, ignored);
       }
       PopScreen();
       return true;

@@ -10,6 +10,24 @@
 #include "media/picture_formats.h"
 #include "platform/files.h"
 
+namespace {
+
+// The kinds of picture file the program accepts, told apart by their first
+// bytes (their signature); the name plays no part.
+struct PictureKind {
+  std::string_view signature;
+  DecodeResult (*decode)(std::string_view file, PicturePixels& out);
+};
+constexpr PictureKind kPictureKinds[] = {
+    {"\x89PNG\r\n\x1a\n", DecodePng},
+    {"\xFF\xD8\xFF", DecodeJpeg},
+    {"GIF87a", DecodeGif},
+    {"GIF89a", DecodeGif},
+    {"BM", DecodeBmp},
+};
+
+}  // namespace
+
 bool DecodePicture(const std::string& path, PicturePixels& out, std::string& reason) {
   out = PicturePixels{};
   const std::optional<int64_t> size = platform::FileSize(path);
@@ -37,21 +55,10 @@ bool DecodePictureBytes(std::string_view file, PicturePixels& out, std::string& 
   }
   PicturePixels pixels;
   DecodeResult result = DecodeResult::Unsupported;
-  switch (RecognisePicture(file)) {
-    case PictureFormat::Bmp:
-      result = DecodeBmp(file, pixels);
-      break;
-    case PictureFormat::Png:
-      result = DecodePng(file, pixels);
-      break;
-    case PictureFormat::Jpeg:
-      result = DecodeJpeg(file, pixels);
-      break;
-    case PictureFormat::Gif:
-      result = DecodeGif(file, pixels);
-      break;
-    case PictureFormat::Unknown:
-      break;
+  for (const PictureKind& kind : kPictureKinds) {
+    if (!file.starts_with(kind.signature)) continue;
+    result = kind.decode(file, pixels);
+    break;
   }
   switch (result) {
     case DecodeResult::Ok:
@@ -68,14 +75,6 @@ bool DecodePictureBytes(std::string_view file, PicturePixels& out, std::string& 
       break;
   }
   return false;
-}
-
-PictureFormat RecognisePicture(std::string_view file) {
-  if (file.starts_with("\x89PNG\r\n\x1a\n")) return PictureFormat::Png;
-  if (file.starts_with("\xFF\xD8\xFF")) return PictureFormat::Jpeg;
-  if (file.starts_with("GIF87a") || file.starts_with("GIF89a")) return PictureFormat::Gif;
-  if (file.starts_with("BM")) return PictureFormat::Bmp;
-  return PictureFormat::Unknown;
 }
 
 bool PictureSizeAllowed(long long width, long long height) {

@@ -9,17 +9,12 @@
 
 #include "media/picture.h"
 
-enum class PictureFormat { Unknown, Bmp, Png, Jpeg, Gif };
-
 enum class DecodeResult {
   Ok,
   TooLarge,     // width, height or pixel count past the limits
   Unsupported,  // a kind of that format this program does not read
   Damaged,      // cut short, inconsistent or corrupt
 };
-
-// The format by the file's first bytes (its signature); the name plays no part.
-PictureFormat RecognisePicture(std::string_view file);
 
 // True when a picture of width x height pixels may be decoded.
 bool PictureSizeAllowed(long long width, long long height);
