@@ -908,22 +908,19 @@ InputEvent TerminalDevice::Poll() {
   // terminal is looked at again only some milliseconds later, not at every
   // pitch of a game played at full speed. Keys typed in between wait in the
   // terminal's input and are read in order; after a look that found a key
-  // the next one looks at once. (One terminal device is in use at a time.)
-  using Clock = std::chrono::steady_clock;
+  // the next one looks at once.
   constexpr auto kQuietInterval = std::chrono::milliseconds(4);
-  static const TerminalDevice* lookedBy = nullptr;
-  static Clock::time_point lastQuietLook;
-  const Clock::time_point now = Clock::now();
-  if (lookedBy == this && now - lastQuietLook < kQuietInterval) return {};
+  const auto now = std::chrono::steady_clock::now();
+  if (lastLookQuiet_ && now - lastQuietLook_ < kQuietInterval) return {};
   set_term(screen_);
   InputEvent e;
   while (!StopRequested() && ReadOnce(0, e))
     if (e.kind != InputEvent::Kind::None) {
-      lookedBy = nullptr;
+      lastLookQuiet_ = false;
       return e;
     }
-  lookedBy = this;
-  lastQuietLook = now;
+  lastLookQuiet_ = true;
+  lastQuietLook_ = now;
   return {};
 }
 

@@ -18,6 +18,7 @@
 // write that met them fails with its error.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -163,6 +164,9 @@ class TerminalDevice final : public ConsoleDevice {
   bool utf8_ = false;
   bool restored_ = false;
   bool suspended_ = false;
+  // When a look for a key last found none (unset after a look that found one).
+  std::chrono::steady_clock::time_point lastQuietLook_{};
+  bool lastLookQuiet_ = false;
   bool titleOk_ = false;
   bool sgrMouse_ = false;  // mouse reports read here, not by curses
   int colors_ = 0, pairs_ = 0;

@@ -26,6 +26,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
+#include "stats/box_score.h"
 #include "stats/highlights.h"
 #include "stats/report_options.h"
 #include "stats/standings.h"
@@ -485,6 +486,7 @@ void ResetRun() {
   ClearHighlightLog();
   ClearStandings();
   managedTeams.ManagedTeamCount = 0;
+  ForgetOutputFailures();  // the next run reports its own
 }
 
 void SetTeamDir() {

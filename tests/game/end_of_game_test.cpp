@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/text_viewer.h"
+#include "shell/main_menu.h"
 #include "stats/stats_fixture.h"
 
 namespace {
@@ -226,6 +227,27 @@ TEST_F(EndOfGameTest, OutputFailuresAreReportedOncePerRunAndKind) {
     }
     EXPECT_NE(shown.find("It is not reported again in this run."), std::string::npos);
   }
+}
+
+// A run resumed from its restart file after a run that reported a failure
+// (its game counter far from 0) reports a failure of its own again.
+TEST_F(EndOfGameTest, AResumedRunReportsItsOwnOutputFailures) {
+  auto endAGameWritingInto = [&](const std::string& folderName) {
+    settings.WritePath = folder.path() + "/" + folderName + "/";
+    settings.LineScoreFile = "LINES.TXT";
+    device.Key(' ');
+    EndOfGame();
+    return device.PendingEvents() == 0;
+  };
+  frame.GamesPlayed = 0;
+  ASSERT_TRUE(endAGameWritingInto("gone"));
+  ResetRun();
+  frame.GamesPlayed = 37;  // as the restart file gives it
+  const size_t before = device.Presented().size();
+  EXPECT_TRUE(endAGameWritingInto("gone too"));
+  std::string shown;
+  for (size_t i = before; i < device.Presented().size(); ++i) shown += device.Presented()[i];
+  EXPECT_NE(shown.find("The line score was not saved:"), std::string::npos);
 }
 
 // A disk that fills in the middle of a run: the first game that cannot
