@@ -612,12 +612,7 @@ Status AtomicFileWriter::Commit(bool flush) {
   impl_->temp.clear();
   if (!flush) return status;
   // Make the rename itself durable; a failure here loses nothing already written.
-  std::string folder = SplitFolder(impl_->target).first;
-  int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  (void)FlushFolderOf(impl_->target);
   return status;
 }
 

@@ -812,13 +812,10 @@ Status Journal::FindEnd() {
   // What follows the whole records (a torn record, or those of an earlier
   // generation) is cut off, so that no part of it is read after the records
   // written over it; the whole ones go to disk with it.
-  if (end_ == size) {
-    if (Status st = Flush(fd_, path_); !st) return st;
-    durableEnd_ = end_;
-    return Status::Ok();
+  if (end_ < size) {
+    if (Status st = SetLength(fd_, path_, end_); !st) return st;
+    allocated_ = end_;
   }
-  if (Status st = SetLength(fd_, path_, end_); !st) return st;
-  allocated_ = end_;
   if (Status st = Flush(fd_, path_); !st) return st;
   durableEnd_ = end_;
   return Status::Ok();

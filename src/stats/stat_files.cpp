@@ -654,12 +654,12 @@ bool RecoverStatSetForReading(const std::string& base, platform::FileSetLock& re
   if (SetLock().HoldsWriter() && SetLock().Path() == lockPath) return true;
   bool busy = false;
   platform::Status error;
-  const bool writer = reading.TakeWriter(lockPath, busy, error);
-  // A run writes the set: its files are read as they stand, each game whole,
-  // and nothing is written. (A lock file this user cannot make is looked at
-  // read-only.)
-  if (busy || (!writer && reading.WriterBusy(lockPath))) {
-    if (busy) (void)reading.WriterBusy(lockPath);
+  // A run writes the set, or its writer's lock cannot be taken (a lock file
+  // this user cannot make or write, looked at read-only): its files are read
+  // as they stand, each game whole, and nothing is recovered, written or
+  // deleted, since only the holder of that lock may do so.
+  if (!reading.TakeWriter(lockPath, busy, error)) {
+    (void)reading.WriterBusy(lockPath);
     if (const platform::Status st = reading.LockFiles(false); !st) {
       reading.Release();
       ErrorBeep();

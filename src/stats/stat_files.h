@@ -334,8 +334,9 @@ bool RecoverStatSet();
 bool TakeStatSetLock(bool& busy, platform::Status& error);
 // The same for a reader of the set at `base` (a path without extension, the
 // report's), which holds `reading` while it reads the files. While another
-// run writes the set nothing is recovered, written or deleted: the files are
-// read as they stand under the files' lock, each game whole. With no run on
+// run writes the set, or while its writer's lock cannot be taken, nothing is
+// recovered, written or deleted: the files are read as they stand under the
+// files' lock, each game whole. With no run on
 // the set, a killed run's journal is written into the files first. FALSE
 // after a message when that failed.
 bool RecoverStatSetForReading(const std::string& base, platform::FileSetLock& reading);

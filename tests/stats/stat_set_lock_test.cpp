@@ -5,6 +5,7 @@
 // writes reads its files as they stand and never recovers, writes or
 // deletes anything.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "console/screen.h"
 #include "platform/files.h"
@@ -108,6 +109,18 @@ TEST_F(StatSetLockTest, AReaderOfASetInProgressReadsItAsItStands) {
   bool busy = false;
   platform::Status error;
   EXPECT_TRUE(other.TakeWriter(folder.Path(".RUN.STL"), busy, error));
+}
+
+TEST_F(StatSetLockTest, AReaderThatCannotTakeTheSetsLockChangesNothing) {
+  // The lock file cannot be opened to write (here a folder stands in its
+  // place): the reader cannot tell that no run writes the set, so the
+  // killed run's journal is neither replayed nor removed.
+  LeaveKilledRun();
+  ASSERT_EQ(::mkdir(folder.Path(".RUN.STL").c_str(), 0755), 0);
+  platform::FileSetLock reading;
+  RecoverStatSetForReading(folder.path() + "/RUN", reading);
+  EXPECT_EQ(folder.Read("RUN.STS"), "old");
+  EXPECT_EQ(folder.Read(".RUN.STJ"), journal);
 }
 
 TEST_F(StatSetLockTest, ADamagedJournalRefusesTheSetAndIsKept) {
