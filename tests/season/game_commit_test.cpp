@@ -202,7 +202,9 @@ TEST_F(GameCommitTest, APowerLossAtEveryStepLeavesAWholeSet) {
     const testing_support::StatSetBooks books = NextRun(base, place);
     EXPECT_EQ(books.problem, "");
     EXPECT_LE(books.games, kGames);
-    if (n > flushedAfter) EXPECT_GE(books.games, 1);
+    if (n > flushedAfter) {
+      EXPECT_GE(books.games, 1);
+    }
     EXPECT_EQ(books.headerGames, books.games);
     EXPECT_EQ(books.highlights, books.games);
     EXPECT_EQ(frame.GamesPlayed, books.games);

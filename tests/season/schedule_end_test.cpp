@@ -64,10 +64,10 @@ class ScheduleEndTest : public ConsoleFixture {
 
   // The program with these arguments, its tables as a new process has them;
   // its exit code, or -1 when it waited for a key the script does not have.
-  int Run(const std::vector<std::string>& args) {
+  int Run(const std::vector<std::string>& options) {
     testing_support::ResetProgramTables();
     try {
-      return WINMAIN(args);
+      return WINMAIN(options);
     } catch (const platform::InputScriptExhausted&) {
       return -1;
     }
