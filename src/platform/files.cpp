@@ -272,6 +272,19 @@ std::optional<int64_t> FileSize(const std::string& path) {
   return static_cast<int64_t>(st.st_size);
 }
 
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st;
+  std::optional<std::string> real = NormalizeSlashes(path);
+  if (real->empty() || ::stat(real->c_str(), &st) != 0) {
+    real = ResolvePath(path);
+    if (!real || ::stat(real->c_str(), &st) != 0) return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{*real, static_cast<int64_t>(st.st_size),
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 std::string CurrentFolder() {
   std::string buf(256, '\0');
   while (true) {

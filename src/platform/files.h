@@ -96,6 +96,19 @@ bool FolderExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 std::optional<int64_t> FileSize(const std::string& path);
 
+// What tells one state of a regular file from another: the name it resolves
+// to (case-blind), its size, its modification time and its device and
+// inode. A file written again, replaced by another or touched has a new stamp.
+struct FileStamp {
+  std::string realPath;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  uint64_t device = 0, inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// nullopt when the path names no regular file.
+std::optional<FileStamp> StampOf(const std::string& path);
+
 std::string CurrentFolder();
 // Changes the current folder (case-blind); false when there is no such folder.
 bool ChangeFolder(const std::string& path);

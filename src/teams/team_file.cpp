@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "console/screen.h"
@@ -36,7 +38,12 @@ struct Refusal {
 // logo and photograph files on disk) is worked out afresh at every load: the
 // league key and the options lines are kept to that end.
 struct TeamFileImage {
-  std::string bytes;  // the file as it was parsed
+  platform::FileStamp stamp;
+  // A file written shortly before it was read could be written again within
+  // the same tick of the file system's clock and keep its stamp: until its
+  // stamp is old enough, its bytes are kept and compared at every load.
+  bool racy = false;
+  std::string bytes;
   Table<PlayerRecord, 0, RosterSlots> roster;
   Table<std::string, 0, RosterSlots> statName, statHand;
   Table<long, 0, RosterSlots> primaryPosition;
@@ -53,11 +60,25 @@ struct TeamFileImage {
 };
 
 // The images of the team files loaded in this process, by the path they were
-// loaded from. An image is used only while the file holds the bytes it was
-// parsed from: a file changed on disk is parsed again.
+// loaded from. An image is used only while the file's stamp is the one it was
+// read with: a file changed on disk is read again.
 std::map<std::string, TeamFileImage>& LoadedTeamFiles() {
   static std::map<std::string, TeamFileImage> images;
   return images;
+}
+
+// How long after its last change a file's stamp is trusted alone: longer
+// than the coarsest clock of a file system (2 s on FAT).
+constexpr int64_t kTrustedStampAgeNs = 3'000'000'000;
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool StampTrusted(const platform::FileStamp& stamp) {
+  return NowNs() - stamp.modifiedNs >= kTrustedStampAgeNs;
 }
 
 std::string Trim(const std::string& s) {
@@ -397,10 +418,11 @@ void Refuse(const std::string& path, const std::string& text) {
 }
 
 // The file's own values of team t, just loaded.
-TeamFileImage CaptureImage(long t, std::string bytes, std::vector<std::string> optionsLines) {
+TeamFileImage CaptureImage(long t, const platform::FileStamp& stamp,
+                           std::vector<std::string> optionsLines) {
   const TeamModel& m = teams;
   TeamFileImage image;
-  image.bytes = std::move(bytes);
+  image.stamp = stamp;
   for (long s = 0; s <= RosterSlots; ++s) {
     image.roster[s] = Player(s, t);
     image.statName[s] = m.StatName(s, t);
@@ -538,19 +560,33 @@ void LoadTeamData() {
   if (fileName.find('.') == std::string::npos) m.TeamFile[t] += ".DAT";
   const std::string path = settings.DataPath + m.TeamFile[t];
 
-  // A file loaded before and unchanged since: its values without parsing it.
-  std::string bytes;
-  const platform::Status read = platform::ReadFileBytes(path, bytes);
+  // A file loaded before and unchanged since: its values without parsing it
+  // (and, once its stamp is trusted, without reading it).
+  const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
   auto& images = LoadedTeamFiles();
+  std::string bytes;
+  bool haveBytes = false;
   if (const auto known = images.find(path); known != images.end()) {
-    if (read.ok() && bytes == known->second.bytes) {
-      ApplyImage(t, known->second);
+    TeamFileImage& image = known->second;
+    bool same = stamp && image.stamp == *stamp;
+    if (same && image.racy) {
+      haveBytes = platform::ReadFileBytes(path, bytes).ok();
+      same = haveBytes && bytes == image.bytes;
+      if (same && StampTrusted(image.stamp)) {
+        image.racy = false;
+        image.bytes.clear();
+      }
+    }
+    if (same) {
+      ApplyImage(t, image);
       WarnNoPitcherOrDH(t, path);
       return;
     }
     images.erase(known);
   }
 
+  platform::Status read = platform::Status::Ok();
+  if (!haveBytes) read = platform::ReadFileBytes(path, bytes);
   std::vector<std::string> lines;
   if (read.ok()) lines = platform::SplitTextLines(bytes);
   if (!read.ok()) {
@@ -617,7 +653,12 @@ void LoadTeamData() {
     Refuse(path, "The batting order has nobody at " + uncovered + ".");
     return;
   }
-  images.insert_or_assign(path, CaptureImage(t, std::move(bytes), std::move(optionsLines)));
+  if (stamp) {
+    TeamFileImage image = CaptureImage(t, *stamp, std::move(optionsLines));
+    image.racy = !StampTrusted(*stamp);
+    if (image.racy) image.bytes = std::move(bytes);
+    images.insert_or_assign(path, std::move(image));
+  }
   WarnNoPitcherOrDH(t, path);
 }
 

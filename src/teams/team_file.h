@@ -47,11 +47,11 @@
 // out the derived values. Sets `TeamLoadFailed` when the file is missing or
 // refused.
 //
-// A file is parsed once: a later load of it, while it holds the bytes it was
-// parsed from, copies the values of that parse and works out afresh only
-// what depends on more than the file (the league averages, the park factors,
-// the colours, the logo and photograph files on disk). A file changed on
-// disk is parsed again.
+// A file is parsed once: a later load of it, while its size, modification
+// time and inode are those it was read with, copies the values of that
+// parse and works out afresh only what depends on more than the file (the
+// league averages, the park factors, the colours, the logo and photograph
+// files on disk). A file changed on disk is read again.
 void LoadTeamData();
 
 // Forgets the files loaded so far: the next load of each reads it again.
