@@ -24,6 +24,11 @@ void LoadSIMData(long t) {
   const std::string club = TeamStatKey(t, "");
   PrefetchClubRecords(statFiles.BatterStats, club);
   PrefetchClubRecords(statFiles.PitcherStats, club);
+  const StatTable& batters = statFiles.BatterStats;
+  const StatTable& pitchers = statFiles.PitcherStats;
+  const long today = DayOfYear(settings.ScheduleDate);
+  // The keys of the club's players: the club's part once, each name in turn.
+  std::string key = club;
   for (long s = 1; s <= RosterSlots; ++s) {
     // 1. The slot's player; past the staff the first empty name ends the roster.
     const PlayerRecord& p = Player(s, t);
@@ -39,11 +44,10 @@ void LoadSIMData(long t) {
       continue;
     }
     // 3. The batting values.
-    const std::string key = TeamStatKey(t, name);
-    const long b = SearchPlayerRec(statFiles.BatterStats, id, key);
-    auto bat = [&](size_t offset) {
-      return b > 0 ? StatField(std::as_const(statFiles.BatterStats)[b], offset) : 0L;
-    };
+    PutStatKeyName(key, name);
+    const long b = SearchPlayerRec(batters, id, key);
+    const std::string* batting = b > 0 ? &batters[b] : nullptr;
+    auto bat = [&](size_t offset) { return batting ? StatField(*batting, offset) : 0L; };
     g.SimGames(id, t) = bat(BatGames);
     g.SimAtBats(id, t) = bat(BatAtBats);
     g.SimHits(id, t) = bat(BatHits);
@@ -59,10 +63,9 @@ void LoadSIMData(long t) {
       ShowMessageWindow("Reference ptr not in pitcher range.|Ref:" + StrText(id));
       continue;
     }
-    const long e = SearchPlayerRec(statFiles.PitcherStats, id, key);
-    auto pit = [&](size_t offset) {
-      return e > 0 ? StatField(std::as_const(statFiles.PitcherStats)[e], offset) : 0L;
-    };
+    const long e = SearchPlayerRec(pitchers, id, key);
+    const std::string* pitching = e > 0 ? &pitchers[e] : nullptr;
+    auto pit = [&](size_t offset) { return pitching ? StatField(*pitching, offset) : 0L; };
     g.SimInnings(id, t) =
         static_cast<float>(pit(PitInnings)) + static_cast<float>(pit(PitExtraOuts)) / 3.0f;
     g.SimWins(id, t) = pit(PitWins);
@@ -72,7 +75,7 @@ void LoadSIMData(long t) {
     g.SimWalksAllowed(id, t) = pit(PitWalks);
     g.SimPitcherStrikeouts(id, t) = pit(PitStrikeouts);
     g.SimSaves(id, t) = pit(PitSaves);
-    g.RestDays(id, t) = e > 0 ? RestDaysToday(pit(PitRestDays), pit(PitRestDay)) : 0;
+    g.RestDays(id, t) = pitching ? RestDaysToday(pit(PitRestDays), pit(PitRestDay), today) : 0;
   }
 }
 
@@ -104,9 +107,15 @@ long RunAtBats(long slot, long team) {
   if (memo && memo->writes == batters.Writes && memo->playerName == p.PlayerName &&
       memo->teamName == teams.TeamName[team] && memo->league == teams.TeamLeague[team])
     return memo->atBats;
-  const long b = SearchPlayerRec(batters, p.PlayerStatId, TeamStatKey(team, p.PlayerName));
+  const long b = SearchPlayerRec(batters, p.PlayerStatId, ReusedTeamStatKey(team, p.PlayerName));
   const long atBats = b > 0 ? StatField(batters[b], BatAtBats) : 0;
-  if (memo)
-    *memo = {teams.TeamLeague[team], teams.TeamName[team], p.PlayerName, batters.Writes, atBats};
+  if (memo) {
+    // Assigned in place: the memo's strings keep their buffers.
+    memo->league = teams.TeamLeague[team];
+    memo->teamName = teams.TeamName[team];
+    memo->playerName = p.PlayerName;
+    memo->writes = batters.Writes;
+    memo->atBats = atBats;
+  }
   return atBats;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -108,19 +109,43 @@ bool StatRunSet() {
   return settings.StatFileBase > "!";
 }
 
+namespace {
+
+// The key made in `key` (its buffer kept: keys are made for every search).
+void PutStatKey(std::string& key, const std::string& league, const std::string& teamLabel,
+                const std::string& statName) {
+  // The league's first letter, the label in 12 columns and the name in 16,
+  // blank-padded or cut.
+  key.assign(StatKeyLength, ' ');
+  if (!league.empty()) key[0] = league[0];
+  std::memcpy(key.data() + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
+  PutStatKeyName(key, statName);
+}
+
+}  // namespace
+
 std::string StatKey(const std::string& league, const std::string& teamLabel,
                     const std::string& statName) {
-  // The league's first letter, the label in 12 columns and the name in 16,
-  // blank-padded or cut (made in place: keys are made for every search).
-  std::string key(StatKeyLength, ' ');
-  if (!league.empty()) key[0] = league[0];
-  key.replace(1, std::min<size_t>(teamLabel.size(), 12), teamLabel, 0, 12);
-  key.replace(13, std::min<size_t>(statName.size(), 16), statName, 0, 16);
+  std::string key;
+  PutStatKey(key, league, teamLabel, statName);
   return key;
+}
+
+void PutStatKeyName(std::string& key, const std::string& statName) {
+  const size_t n = std::min<size_t>(statName.size(), 16);
+  std::memcpy(key.data() + 13, statName.data(), n);
+  std::memset(key.data() + 13 + n, ' ', 16 - n);
 }
 
 std::string TeamStatKey(long team, const std::string& statName) {
   return StatKey(teams.TeamLeague[team], teams.TeamName[team], statName);
+}
+
+const std::string& ReusedTeamStatKey(long team, const std::string& statName) {
+  static std::string keys[3];
+  std::string& key = keys[team == 1 || team == 2 ? team : 0];
+  PutStatKey(key, teams.TeamLeague[team], teams.TeamName[team], statName);
+  return key;
 }
 
 std::string BatsLetter(const std::string& hand) {

@@ -58,8 +58,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -210,6 +212,12 @@ std::string StatKey(const std::string& league, const std::string& teamLabel,
                     const std::string& statName);
 // The key of a player of team 1 or 2 by his name.
 std::string TeamStatKey(long team, const std::string& statName);
+// The same key in a buffer of the team's, which the next call for the team
+// overwrites: for a key used at once, in the searches of every game.
+const std::string& ReusedTeamStatKey(long team, const std::string& statName);
+// The name part of a key (StatKeyLength bytes) replaced by another player's:
+// the keys of one club's players made one after another.
+void PutStatKeyName(std::string& key, const std::string& statName);
 // The bats letter of a new ".STB" record: "r" -> "L", "l" -> "R", other
 // letters as they are (blank when none).
 std::string BatsLetter(const std::string& hand);
@@ -226,19 +234,19 @@ StatGameRecord DecodeStatGameRecord(const std::string& bytes);
 // (Read and set in place: a game reads and adds thousands of them.)
 inline long StatField(const std::string& record, size_t offset) {
   if (offset > record.size() || record.size() - offset < 4) return platform::GetI32(record, offset);
-  const auto* p = reinterpret_cast<const unsigned char*>(record.data() + offset);
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[3]) << 24);
+  uint32_t u;
+  std::memcpy(&u, record.data() + offset, 4);
+  if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
+  return static_cast<int32_t>(u);
 }
 inline void SetStatField(std::string& record, size_t offset, long value) {
   if (offset > record.size() || record.size() - offset < 4) {
     platform::PutI32(record, offset, static_cast<int32_t>(value));
     return;
   }
-  const auto u = static_cast<uint32_t>(static_cast<int32_t>(value));
-  char* p = record.data() + offset;
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  auto u = static_cast<uint32_t>(static_cast<int32_t>(value));
+  if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
+  std::memcpy(record.data() + offset, &u, 4);
 }
 // The sum out of range: noted, the field left as it was.
 void NoteStatOverflow(const std::string& record);
