@@ -19,6 +19,33 @@ float SeasonEra(long innings, long extraOuts, long earnedRuns) {
   return std::min(9.0f * static_cast<float>(earnedRuns) / ip, 99.9f);
 }
 
+namespace {
+
+// The computer manager weighs every batter many times a game, and the
+// batting totals change only when a game is recorded: the at-bats found for
+// a roster slot are taken again while the slot holds the same player of the
+// same team and the table has not been written since.
+struct AtBatsMemo {
+  std::string league, teamName, playerName;
+  uint64_t writes = 0;
+  long atBats = 0;
+};
+AtBatsMemo atBatsMemo[3][RosterSlots + 1];
+
+// The at-bats of the player in the slot, found in the batting table now.
+void RememberAtBats(long slot, long team, const PlayerRecord& p, long atBats) {
+  if (team < 1 || team > 2 || slot < 1 || slot > RosterSlots) return;
+  // Assigned in place: the memo's strings keep their buffers.
+  AtBatsMemo& memo = atBatsMemo[team][slot];
+  memo.league = teams.TeamLeague[team];
+  memo.teamName = teams.TeamName[team];
+  memo.playerName = p.PlayerName;
+  memo.writes = statFiles.BatterStats.Writes;
+  memo.atBats = atBats;
+}
+
+}  // namespace
+
 void LoadSIMData(long t) {
   GameState& g = game;
   const std::string club = TeamStatKey(t, "");
@@ -56,6 +83,8 @@ void LoadSIMData(long t) {
     g.SimHomeRuns(id, t) = bat(BatHomeRuns);
     g.SimRbi(id, t) = bat(BatRbi);
     g.SimHitStreak(id, t) = bat(BatHitStreak);
+    // The computer manager asks for them all game long (RunAtBats).
+    RememberAtBats(s, t, p, bat(BatAtBats));
     // 4. The pitching values of the staff.
     if (id <= 9 || id > teams.LastPitcherSlot[t]) continue;
     if (id > PitcherSlotLimit) {
@@ -79,20 +108,6 @@ void LoadSIMData(long t) {
   }
 }
 
-namespace {
-
-// The computer manager weighs every batter many times a game, and the
-// batting totals change only when a game is recorded: the at-bats found for
-// a roster slot are taken again while the slot holds the same player of the
-// same team and the table has not been written since.
-struct AtBatsMemo {
-  std::string league, teamName, playerName;
-  uint64_t writes = 0;
-  long atBats = 0;
-};
-AtBatsMemo atBatsMemo[3][RosterSlots + 1];
-
-}  // namespace
 
 long RunAtBats(long slot, long team) {
   const PlayerRecord& p = Player(slot, team);
@@ -109,13 +124,6 @@ long RunAtBats(long slot, long team) {
     return memo->atBats;
   const long b = SearchPlayerRec(batters, p.PlayerStatId, ReusedTeamStatKey(team, p.PlayerName));
   const long atBats = b > 0 ? StatField(batters[b], BatAtBats) : 0;
-  if (memo) {
-    // Assigned in place: the memo's strings keep their buffers.
-    memo->league = teams.TeamLeague[team];
-    memo->teamName = teams.TeamName[team];
-    memo->playerName = p.PlayerName;
-    memo->writes = batters.Writes;
-    memo->atBats = atBats;
-  }
+  RememberAtBats(slot, team, p, atBats);
   return atBats;
 }

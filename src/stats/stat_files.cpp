@@ -213,6 +213,8 @@ void NewStatTable(StatTable& table) {
   table.Writes = NextStatTableWrite();
   table.SavedBytes.clear();
   table.TouchedAll = true;
+  table.Inserted = 0;
+  table.ShiftedFrom = LONG_MAX;
   table.Capacity = table.Step;
   table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
                         std::string(table.RecordLength, '\0'));
@@ -228,6 +230,8 @@ void ResetStatTables() {
     t->SavedBytes.clear();
     t->Touched.clear();
     t->TouchedAll = true;
+    t->Inserted = 0;
+    t->ShiftedFrom = LONG_MAX;
   }
   statFiles.CreditedNames.Clear();
   statFiles.CreditedCount = 0;
@@ -364,12 +368,13 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
   }
   // 3-4. Elements p..s move up by one (the records themselves moved, not
   // copied: the first games of a season insert every player); the sentinel
-  // index follows, and the next commit compares every record with the file.
+  // index follows, and the next commit writes every record from p on.
   CheckElement(table, s + 1);
   const auto elements = table.Elements.begin();
   std::rotate(elements + p, elements + s + 1, elements + s + 2);
   table.Writes = NextStatTableWrite();
-  table.TouchedAll = true;
+  table.Inserted += 1;
+  table.ShiftedFrom = std::min(table.ShiftedFrom, p);
   table.SetSentinel(s + 1);
   // 5. The new record: its key, its hand letter, zero in every number.
   std::string r(table.RecordLength, '\0');
@@ -425,6 +430,8 @@ bool LoadStatTable(StatTable& table, const std::string& path, std::string& error
   table.SavedBytes = std::move(bytes);
   table.Touched.clear();
   table.TouchedAll = false;
+  table.Inserted = 0;
+  table.ShiftedFrom = LONG_MAX;
   return true;
 }
 
@@ -734,9 +741,13 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
     return (i + 1) * len <= saved.size() && saved.compare(i * len, len, t.Elements[i]) == 0;
   };
   // The records that may differ: those reached for writing since the last
-  // commit, or every one when the file's length changes.
+  // commit and, when records were put in, every one from the first they
+  // moved (each another record than the file holds there); every one when
+  // the file's bytes are not known.
   std::vector<size_t> differing;
-  if (saved.size() == n * len && !t.TouchedAll) {
+  const size_t shiftedFrom =
+      t.Inserted > 0 ? static_cast<size_t>(std::clamp(t.ShiftedFrom, 0L, s + 1)) : n;
+  if (!t.TouchedAll && t.Inserted <= s && saved.size() == (n - t.Inserted) * len) {
     std::sort(t.Touched.begin(), t.Touched.end());
     t.Touched.erase(std::unique(t.Touched.begin(), t.Touched.end()), t.Touched.end());
     // The file's bytes of the records, asked for all at once before they
@@ -746,14 +757,17 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
         for (size_t at = 0; at < len; at += 64)
           __builtin_prefetch(saved.data() + static_cast<size_t>(k) * len + at, 0, 2);
     for (const long k : t.Touched)
-      if (k >= 0 && static_cast<size_t>(k) < n && !same(static_cast<size_t>(k)))
+      if (k >= 0 && static_cast<size_t>(k) < shiftedFrom && !same(static_cast<size_t>(k)))
         differing.push_back(static_cast<size_t>(k));
+    for (size_t k = shiftedFrom; k < n; ++k) differing.push_back(k);
   } else {
     for (size_t k = 0; k < n; ++k)
       if (!same(k)) differing.push_back(k);
   }
   t.Touched.clear();
   t.TouchedAll = false;
+  t.Inserted = 0;
+  t.ShiftedFrom = LONG_MAX;
   // Runs of them, those a few records apart joined.
   const size_t first = changes.size();
   for (size_t a = 0; a < differing.size();) {

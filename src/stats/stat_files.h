@@ -136,6 +136,10 @@ struct StatTable {
   std::string SavedBytes;
   std::vector<long> Touched;
   bool TouchedAll = true;
+  // The records put in since then, and the first element they moved: every
+  // element from it on is another record than the file holds there.
+  long Inserted = 0;
+  long ShiftedFrom = LONG_MAX;
   // Changes whenever an element may have been written or the table replaced;
   // no two tables share a value.
   uint64_t Writes = NextStatTableWrite();
