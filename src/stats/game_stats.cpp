@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "game/game_state.h"
 #include "shell/main_menu.h"
@@ -225,9 +226,13 @@ void UpdatePitcherStats(long t) {
     const long e =
         SearchPlayerRec(statFiles.PitcherStats, slot, ReusedTeamStatKey(t, teams.StatName(slot, t)));
     if (e == 0) continue;
+    // A record is reached for writing only when it changes: the next commit
+    // writes every record reached.
+    const std::string& held = std::as_const(statFiles.PitcherStats)[e];
+    const long rest = StatField(held, PitRestDays);
+    if (rest <= 0 && StatField(held, PitConsecutiveGames) == 0) continue;
     std::string& r = statFiles.PitcherStats[e];
     SetStatField(r, PitConsecutiveGames, 0);
-    const long rest = StatField(r, PitRestDays);
     if (rest <= 0) continue;
     if (ScheduleRun()) {
       const long d = std::min(DaysSince(StatField(r, PitRestDay), today), 5L);

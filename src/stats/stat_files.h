@@ -43,9 +43,9 @@
 // holds every game whose commit returned, never a mix; a power loss may take
 // the last moments of play, never the set's consistency. One run writes a
 // set at a time: it holds the set's lock, WritePath + "." + StatFileBase +
-// ".STL", a file that stays beside the set. The totals are diffed
-// against the bytes last written (`SavedBytes`), so that a commit writes only
-// the records a game changed. A commit that fails before its record is safe
+// ".STL", a file that stays beside the set. A commit writes only
+// the totals records a game reached for writing (and, once players are put
+// in, every record from the first one moved). A commit that fails before its record is safe
 // leaves the set as the last commit left it; it is reported once, and the run
 // stops (`SaveFailed`). A total that would pass 2147483647 is refused the
 // same way, never wrapped. The next open also removes the temporary files a
@@ -131,9 +131,10 @@ struct StatTable {
   long Step = 0;
   long Capacity = 1;
   std::vector<std::string> Elements;
-  // The file's bytes as the last load or commit left them, and the elements
-  // reached for writing since (every one with TouchedAll).
-  std::string SavedBytes;
+  // The file's length in records as the last load or commit left it (-1:
+  // not known), and the elements reached for writing since (every one with
+  // TouchedAll).
+  long SavedRecords = -1;
   std::vector<long> Touched;
   bool TouchedAll = true;
   // The records put in since then, and the first element they moved: every
