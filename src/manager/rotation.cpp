@@ -120,15 +120,21 @@ bool RotationRecord::operator==(const RotationRecord& o) const {
 }
 
 std::string EncodeRotationRecord(const RotationRecord& r) {
-  std::string buf(RotationRecordLength, ' ');
-  platform::PutText(buf, KeyOffset, KeyWidth, r.TeamKey);
-  platform::PutText(buf, MethodOffset, MethodWidth, r.Method);
-  platform::PutText(buf, SpotOffset, 1, r.SpotStarterFlag);
-  platform::PutI16(buf, PointerOffset, r.Pointer);
-  platform::PutI16(buf, ReservedOffset, r.Reserved);
-  for (long k = 1; k <= RotationEntryCount; ++k)
-    platform::PutI16(buf, PitchersOffset + 2 * static_cast<size_t>(k - 1), r.Pitcher[k]);
+  std::string buf;
+  AppendRotationRecord(buf, r);
   return buf;
+}
+
+void AppendRotationRecord(std::string& out, const RotationRecord& r) {
+  const size_t at = out.size();
+  out.resize(at + RotationRecordLength, ' ');
+  platform::PutText(out, at + KeyOffset, KeyWidth, r.TeamKey);
+  platform::PutText(out, at + MethodOffset, MethodWidth, r.Method);
+  platform::PutText(out, at + SpotOffset, 1, r.SpotStarterFlag);
+  platform::PutI16(out, at + PointerOffset, r.Pointer);
+  platform::PutI16(out, at + ReservedOffset, r.Reserved);
+  for (long k = 1; k <= RotationEntryCount; ++k)
+    platform::PutI16(out, at + PitchersOffset + 2 * static_cast<size_t>(k - 1), r.Pitcher[k]);
 }
 
 RotationRecord DecodeRotationRecord(std::string_view bytes) {

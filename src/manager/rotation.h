@@ -67,6 +67,8 @@ bool IsRotationMethod(std::string_view method);
 
 // The record's 29 bytes, field by field.
 std::string EncodeRotationRecord(const RotationRecord& record);
+// The same bytes after the end of `out`.
+void AppendRotationRecord(std::string& out, const RotationRecord& record);
 // The record of 29 bytes; std::invalid_argument for any other length.
 RotationRecord DecodeRotationRecord(std::string_view bytes);
 

@@ -37,6 +37,47 @@ RestartRecord DecodeRestartRecord(const std::string& b) {
   return r;
 }
 
+namespace {
+
+// The bytes of a file of fixed-length records, written after every game: a
+// record is encoded again only when it differs from the one encoded last
+// time at its place (one or two clubs' records change in a game).
+template <typename Record>
+class EncodedRecords {
+ public:
+  using Append = void (*)(std::string&, const Record&);
+  EncodedRecords(size_t length, Append append) : length_(length), append_(append) {}
+
+  std::string Of(const Record* records, long count) {
+    const auto n = static_cast<size_t>(count);
+    if (records_.size() != n) {
+      records_.clear();
+      bytes_.clear();
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (i < records_.size() && records_[i] == records[i]) continue;
+      std::string one;
+      append_(one, records[i]);
+      if (i < records_.size()) {
+        records_[i] = records[i];
+        bytes_.replace(i * length_, length_, one);
+      } else {
+        records_.push_back(records[i]);
+        bytes_ += one;
+      }
+    }
+    return bytes_;
+  }
+
+ private:
+  size_t length_;
+  Append append_;
+  std::vector<Record> records_;
+  std::string bytes_;
+};
+
+}  // namespace
+
 void AddRestartChanges(std::vector<platform::JournalChange>& changes, bool gameJustPlayed) {
   using Change = platform::JournalChange;
   const std::string &res = StatWritePath(".RES"), &rot = StatWritePath(".ROT"),
@@ -64,16 +105,13 @@ void AddRestartChanges(std::vector<platform::JournalChange>& changes, bool gameJ
   };
   whole(res, EncodeRestartRecord(r));
   if (rotation.RotationCount > 0) {
-    std::string bytes;
-    for (long i = 1; i <= rotation.RotationCount; ++i)
-      bytes += EncodeRotationRecord(rotation.RotationTable[i]);
-    whole(rot, std::move(bytes));
+    static EncodedRecords<RotationRecord> rotationBytes(RotationRecordLength, AppendRotationRecord);
+    whole(rot, rotationBytes.Of(&rotation.RotationTable[1], rotation.RotationCount));
   }
   if (standings.StandingsCount > 0) {
-    std::string bytes;
-    for (long i = 1; i <= standings.StandingsCount; ++i)
-      bytes += EncodeStandingsRecord(standings.StandingsTable[i]);
-    whole(std, std::move(bytes));
+    static EncodedRecords<StandingsRecord> standingsBytes(StandingsRecordLength,
+                                                          AppendStandingsRecord);
+    whole(std, standingsBytes.Of(&standings.StandingsTable[1], standings.StandingsCount));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "game/game_state.h"
 #include "shell/main_menu.h"
@@ -65,8 +66,12 @@ long DaysSince(long lastDay, long today) {
 }
 
 long RestDaysToday(long restField, long restDay) {
+  return RestDaysToday(restField, restDay, DayOfYear(settings.ScheduleDate));
+}
+
+long RestDaysToday(long restField, long restDay, long today) {
   if (!ScheduleRun()) return restField;
-  const long r = restField - DaysSince(restDay, DayOfYear(settings.ScheduleDate)) + 1;
+  const long r = restField - DaysSince(restDay, today) + 1;
   return std::clamp(r, 0L, 4L);
 }
 
@@ -76,7 +81,7 @@ void UpdateBatterStats(long team, long statId) {
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
   // 1. The record, found or new.
-  const long e = FindOrInsertPlayerRec(statFiles.BatterStats, statId, TeamStatKey(team, name),
+  const long e = FindOrInsertPlayerRec(statFiles.BatterStats, statId, ReusedTeamStatKey(team, name),
                                        BatsLetter(teams.StatHand(statId, team)));
   std::string& r = statFiles.BatterStats[e];
   // 2-3. The game, once per name.
@@ -116,7 +121,8 @@ void UpdateBatterStats(long team, long statId) {
       {BatSacHits, &g.GameSacHits},
       {BatSacFlies, &g.GameSacFlies},
   };
-  for (const auto& [offset, table] : sources) AddStatField(r, offset, (*table)(id, t));
+  for (const auto& [offset, table] : sources)
+    if (const long v = (*table)(id, t); v != 0) AddStatField(r, offset, v);
   // 5. The hitting streak: a hit extends it; a game with at-bats and no hit
   // ends it; a game without an at-bat leaves it.
   if (g.GameHits(id, t) > 0) {
@@ -137,7 +143,7 @@ void UpdateFielderStats(long team, long statId, long position) {
   const GameState& g = game;
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
-  const long e = FindOrInsertPlayerRec(statFiles.FielderStats, statId, TeamStatKey(team, name),
+  const long e = FindOrInsertPlayerRec(statFiles.FielderStats, statId, ReusedTeamStatKey(team, name),
                                        UpperHandLetter(teams.StatHand(statId, team)));
   std::string& r = statFiles.FielderStats[e];
   AddStatField(r, FldGamesAt(position), 1);
@@ -162,7 +168,7 @@ void UpdatePitcherStats(long t) {
       if (g.iyp(j, t) == slot) earlier = true;
     if (earlier) continue;
     const std::string& name = teams.StatName(slot, t);
-    const long e = FindOrInsertPlayerRec(statFiles.PitcherStats, slot, TeamStatKey(t, name),
+    const long e = FindOrInsertPlayerRec(statFiles.PitcherStats, slot, ReusedTeamStatKey(t, name),
                                          UpperHandLetter(teams.StatHand(slot, t)));
     std::string& r = statFiles.PitcherStats[e];
     const long outs = g.GameOutsPitched(slot, t);
@@ -218,11 +224,15 @@ void UpdatePitcherStats(long t) {
     for (long k = 1; k <= pitchers; ++k) pitched = pitched || g.iyp(k, t) == slot;
     if (pitched) continue;
     const long e =
-        SearchPlayerRec(statFiles.PitcherStats, slot, TeamStatKey(t, teams.StatName(slot, t)));
+        SearchPlayerRec(statFiles.PitcherStats, slot, ReusedTeamStatKey(t, teams.StatName(slot, t)));
     if (e == 0) continue;
+    // A record is reached for writing only when it changes: the next commit
+    // writes every record reached.
+    const std::string& held = std::as_const(statFiles.PitcherStats)[e];
+    const long rest = StatField(held, PitRestDays);
+    if (rest <= 0 && StatField(held, PitConsecutiveGames) == 0) continue;
     std::string& r = statFiles.PitcherStats[e];
     SetStatField(r, PitConsecutiveGames, 0);
-    const long rest = StatField(r, PitRestDays);
     if (rest <= 0) continue;
     if (ScheduleRun()) {
       const long d = std::min(DaysSince(StatField(r, PitRestDay), today), 5L);

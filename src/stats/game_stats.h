@@ -28,3 +28,5 @@ long DaysSince(long lastDay, long today);
 // rule of the starting-pitcher choice): in a schedule run the days since are
 // taken off, clamped to 0..4; otherwise the field as it is.
 long RestDaysToday(long restField, long restDay);
+// The same, for the day of the year `today` (the schedule's date).
+long RestDaysToday(long restField, long restDay, long today);

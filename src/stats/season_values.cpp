@@ -19,11 +19,43 @@ float SeasonEra(long innings, long extraOuts, long earnedRuns) {
   return std::min(9.0f * static_cast<float>(earnedRuns) / ip, 99.9f);
 }
 
+namespace {
+
+// The computer manager weighs every batter many times a game, and the
+// batting totals change only when a game is recorded: the at-bats found for
+// a roster slot are taken again while the slot holds the same player of the
+// same team and the table has not been written since.
+struct AtBatsMemo {
+  std::string league, teamName, playerName;
+  uint64_t writes = 0;
+  long atBats = 0;
+};
+AtBatsMemo atBatsMemo[3][RosterSlots + 1];
+
+// The at-bats of the player in the slot, found in the batting table now.
+void RememberAtBats(long slot, long team, const PlayerRecord& p, long atBats) {
+  if (team < 1 || team > 2 || slot < 1 || slot > RosterSlots) return;
+  // Assigned in place: the memo's strings keep their buffers.
+  AtBatsMemo& memo = atBatsMemo[team][slot];
+  memo.league = teams.TeamLeague[team];
+  memo.teamName = teams.TeamName[team];
+  memo.playerName = p.PlayerName;
+  memo.writes = statFiles.BatterStats.Writes;
+  memo.atBats = atBats;
+}
+
+}  // namespace
+
 void LoadSIMData(long t) {
   GameState& g = game;
   const std::string club = TeamStatKey(t, "");
   PrefetchClubRecords(statFiles.BatterStats, club);
   PrefetchClubRecords(statFiles.PitcherStats, club);
+  const StatTable& batters = statFiles.BatterStats;
+  const StatTable& pitchers = statFiles.PitcherStats;
+  const long today = DayOfYear(settings.ScheduleDate);
+  // The keys of the club's players: the club's part once, each name in turn.
+  std::string key = club;
   for (long s = 1; s <= RosterSlots; ++s) {
     // 1. The slot's player; past the staff the first empty name ends the roster.
     const PlayerRecord& p = Player(s, t);
@@ -39,11 +71,10 @@ void LoadSIMData(long t) {
       continue;
     }
     // 3. The batting values.
-    const std::string key = TeamStatKey(t, name);
-    const long b = SearchPlayerRec(statFiles.BatterStats, id, key);
-    auto bat = [&](size_t offset) {
-      return b > 0 ? StatField(std::as_const(statFiles.BatterStats)[b], offset) : 0L;
-    };
+    PutStatKeyName(key, name);
+    const long b = SearchPlayerRec(batters, id, key);
+    const std::string* batting = b > 0 ? &batters[b] : nullptr;
+    auto bat = [&](size_t offset) { return batting ? StatField(*batting, offset) : 0L; };
     g.SimGames(id, t) = bat(BatGames);
     g.SimAtBats(id, t) = bat(BatAtBats);
     g.SimHits(id, t) = bat(BatHits);
@@ -52,6 +83,8 @@ void LoadSIMData(long t) {
     g.SimHomeRuns(id, t) = bat(BatHomeRuns);
     g.SimRbi(id, t) = bat(BatRbi);
     g.SimHitStreak(id, t) = bat(BatHitStreak);
+    // The computer manager asks for them all game long (RunAtBats).
+    RememberAtBats(s, t, p, bat(BatAtBats));
     // 4. The pitching values of the staff.
     if (id <= 9 || id > teams.LastPitcherSlot[t]) continue;
     if (id > PitcherSlotLimit) {
@@ -59,10 +92,9 @@ void LoadSIMData(long t) {
       ShowMessageWindow("Reference ptr not in pitcher range.|Ref:" + StrText(id));
       continue;
     }
-    const long e = SearchPlayerRec(statFiles.PitcherStats, id, key);
-    auto pit = [&](size_t offset) {
-      return e > 0 ? StatField(std::as_const(statFiles.PitcherStats)[e], offset) : 0L;
-    };
+    const long e = SearchPlayerRec(pitchers, id, key);
+    const std::string* pitching = e > 0 ? &pitchers[e] : nullptr;
+    auto pit = [&](size_t offset) { return pitching ? StatField(*pitching, offset) : 0L; };
     g.SimInnings(id, t) =
         static_cast<float>(pit(PitInnings)) + static_cast<float>(pit(PitExtraOuts)) / 3.0f;
     g.SimWins(id, t) = pit(PitWins);
@@ -72,24 +104,10 @@ void LoadSIMData(long t) {
     g.SimWalksAllowed(id, t) = pit(PitWalks);
     g.SimPitcherStrikeouts(id, t) = pit(PitStrikeouts);
     g.SimSaves(id, t) = pit(PitSaves);
-    g.RestDays(id, t) = e > 0 ? RestDaysToday(pit(PitRestDays), pit(PitRestDay)) : 0;
+    g.RestDays(id, t) = pitching ? RestDaysToday(pit(PitRestDays), pit(PitRestDay), today) : 0;
   }
 }
 
-namespace {
-
-// The computer manager weighs every batter many times a game, and the
-// batting totals change only when a game is recorded: the at-bats found for
-// a roster slot are taken again while the slot holds the same player of the
-// same team and the table has not been written since.
-struct AtBatsMemo {
-  std::string league, teamName, playerName;
-  uint64_t writes = 0;
-  long atBats = 0;
-};
-AtBatsMemo atBatsMemo[3][RosterSlots + 1];
-
-}  // namespace
 
 long RunAtBats(long slot, long team) {
   const PlayerRecord& p = Player(slot, team);
@@ -104,9 +122,8 @@ long RunAtBats(long slot, long team) {
   if (memo && memo->writes == batters.Writes && memo->playerName == p.PlayerName &&
       memo->teamName == teams.TeamName[team] && memo->league == teams.TeamLeague[team])
     return memo->atBats;
-  const long b = SearchPlayerRec(batters, p.PlayerStatId, TeamStatKey(team, p.PlayerName));
+  const long b = SearchPlayerRec(batters, p.PlayerStatId, ReusedTeamStatKey(team, p.PlayerName));
   const long atBats = b > 0 ? StatField(batters[b], BatAtBats) : 0;
-  if (memo)
-    *memo = {teams.TeamLeague[team], teams.TeamName[team], p.PlayerName, batters.Writes, atBats};
+  RememberAtBats(slot, team, p, atBats);
   return atBats;
 }

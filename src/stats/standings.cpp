@@ -183,14 +183,20 @@ void DrawStandings(bool interactive) {
 }  // namespace
 
 std::string EncodeStandingsRecord(const StandingsRecord& r) {
-  std::string b(StandingsRecordLength, ' ');
-  platform::PutText(b, 0, 12, r.TeamName);
-  platform::PutI32(b, 12, static_cast<int32_t>(r.Wins));
-  platform::PutI32(b, 16, static_cast<int32_t>(r.Losses));
-  platform::PutText(b, 20, 1, r.League);
-  platform::PutText(b, 21, 1, r.Division);
-  platform::PutText(b, 22, 4, r.Key);
+  std::string b;
+  AppendStandingsRecord(b, r);
   return b;
+}
+
+void AppendStandingsRecord(std::string& out, const StandingsRecord& r) {
+  const size_t at = out.size();
+  out.resize(at + StandingsRecordLength, ' ');
+  platform::PutText(out, at, 12, r.TeamName);
+  platform::PutI32(out, at + 12, static_cast<int32_t>(r.Wins));
+  platform::PutI32(out, at + 16, static_cast<int32_t>(r.Losses));
+  platform::PutText(out, at + 20, 1, r.League);
+  platform::PutText(out, at + 21, 1, r.Division);
+  platform::PutText(out, at + 22, 4, r.Key);
 }
 
 StandingsRecord DecodeStandingsRecord(const std::string& b) {

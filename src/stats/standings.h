@@ -25,6 +25,7 @@ struct StandingsRecord {
   std::string League;    // 1 character
   std::string Division;  // 1 character
   std::string Key = "0000";
+  bool operator==(const StandingsRecord&) const = default;
 };
 
 struct StandingsState {
@@ -39,6 +40,8 @@ struct StandingsState {
 extern StandingsState standings;
 
 std::string EncodeStandingsRecord(const StandingsRecord& r);
+// The same bytes after the end of `out`.
+void AppendStandingsRecord(std::string& out, const StandingsRecord& record);
 StandingsRecord DecodeStandingsRecord(const std::string& bytes);
 
 // The ranking key of a record: half-even((wins / games + 0.00005) x 1000)

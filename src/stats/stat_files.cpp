@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -108,19 +109,43 @@ bool StatRunSet() {
   return settings.StatFileBase > "!";
 }
 
+namespace {
+
+// The key made in `key` (its buffer kept: keys are made for every search).
+void PutStatKey(std::string& key, const std::string& league, const std::string& teamLabel,
+                const std::string& statName) {
+  // The league's first letter, the label in 12 columns and the name in 16,
+  // blank-padded or cut.
+  key.assign(StatKeyLength, ' ');
+  if (!league.empty()) key[0] = league[0];
+  std::memcpy(key.data() + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
+  PutStatKeyName(key, statName);
+}
+
+}  // namespace
+
 std::string StatKey(const std::string& league, const std::string& teamLabel,
                     const std::string& statName) {
-  // The league's first letter, the label in 12 columns and the name in 16,
-  // blank-padded or cut (made in place: keys are made for every search).
-  std::string key(StatKeyLength, ' ');
-  if (!league.empty()) key[0] = league[0];
-  key.replace(1, std::min<size_t>(teamLabel.size(), 12), teamLabel, 0, 12);
-  key.replace(13, std::min<size_t>(statName.size(), 16), statName, 0, 16);
+  std::string key;
+  PutStatKey(key, league, teamLabel, statName);
   return key;
+}
+
+void PutStatKeyName(std::string& key, const std::string& statName) {
+  const size_t n = std::min<size_t>(statName.size(), 16);
+  std::memcpy(key.data() + 13, statName.data(), n);
+  std::memset(key.data() + 13 + n, ' ', 16 - n);
 }
 
 std::string TeamStatKey(long team, const std::string& statName) {
   return StatKey(teams.TeamLeague[team], teams.TeamName[team], statName);
+}
+
+const std::string& ReusedTeamStatKey(long team, const std::string& statName) {
+  static std::string keys[3];
+  std::string& key = keys[team == 1 || team == 2 ? team : 0];
+  PutStatKey(key, teams.TeamLeague[team], teams.TeamName[team], statName);
+  return key;
 }
 
 std::string BatsLetter(const std::string& hand) {
@@ -186,8 +211,10 @@ StatGameRecord DecodeStatGameRecord(const std::string& b) {
 
 void NewStatTable(StatTable& table) {
   table.Writes = NextStatTableWrite();
-  table.SavedBytes.clear();
+  table.SavedRecords = -1;
   table.TouchedAll = true;
+  table.Inserted = 0;
+  table.ShiftedFrom = LONG_MAX;
   table.Capacity = table.Step;
   table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
                         std::string(table.RecordLength, '\0'));
@@ -200,9 +227,11 @@ void ResetStatTables() {
     t->Writes = NextStatTableWrite();
     t->Capacity = 1;
     t->Elements.assign(2, std::string(t->RecordLength, '\0'));
-    t->SavedBytes.clear();
+    t->SavedRecords = -1;
     t->Touched.clear();
     t->TouchedAll = true;
+    t->Inserted = 0;
+    t->ShiftedFrom = LONG_MAX;
   }
   statFiles.CreditedNames.Clear();
   statFiles.CreditedCount = 0;
@@ -339,12 +368,13 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
   }
   // 3-4. Elements p..s move up by one (the records themselves moved, not
   // copied: the first games of a season insert every player); the sentinel
-  // index follows, and the next commit compares every record with the file.
+  // index follows, and the next commit writes every record from p on.
   CheckElement(table, s + 1);
   const auto elements = table.Elements.begin();
   std::rotate(elements + p, elements + s + 1, elements + s + 2);
   table.Writes = NextStatTableWrite();
-  table.TouchedAll = true;
+  table.Inserted += 1;
+  table.ShiftedFrom = std::min(table.ShiftedFrom, p);
   table.SetSentinel(s + 1);
   // 5. The new record: its key, its hand letter, zero in every number.
   std::string r(table.RecordLength, '\0');
@@ -397,9 +427,11 @@ bool LoadStatTable(StatTable& table, const std::string& path, std::string& error
       return false;
     }
   }
-  table.SavedBytes = std::move(bytes);
+  table.SavedRecords = n;
   table.Touched.clear();
   table.TouchedAll = false;
+  table.Inserted = 0;
+  table.ShiftedFrom = LONG_MAX;
   return true;
 }
 
@@ -684,52 +716,41 @@ bool RecoverStatSetForReading(const std::string& base, platform::FileSetLock& re
 
 namespace {
 
-// A change of the table's file, to be made in its SavedBytes too: the
-// change's place among those of the commit, its offset, its byte count and
-// the file's length after it.
+// The tables whose records a commit writes, with the file's length in
+// records after it.
 struct TableChange {
   StatTable* table;
-  size_t index;
-  size_t offset;
-  size_t size;
-  size_t length;
+  long records;
 };
 std::vector<TableChange> pendingTableChanges;
 
-// The runs of records that differ from the file's bytes, and the file's
-// length set by the last. Records next to each other are written as one
-// change; an unchanged record between two runs costs more bytes in the
-// journal than a change's head, so it is left out.
+// The runs of records reached for writing since the last commit (every
+// record from the first one moved when players were put in; every record
+// when the file's length is not known), and the file's length set by the
+// last. Records next to each other are written as one change.
 void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& changes) {
   const std::string& path = StatWritePath(t.Extension);
   const long s = std::clamp(t.Sentinel(), 0L, t.Capacity);
   const size_t n = static_cast<size_t>(s + 1), len = t.RecordLength;
-  const std::string& saved = t.SavedBytes;
-  auto same = [&](size_t i) {
-    return (i + 1) * len <= saved.size() && saved.compare(i * len, len, t.Elements[i]) == 0;
-  };
-  // The records that may differ: those reached for writing since the last
-  // commit, or every one when the file's length changes.
   std::vector<size_t> differing;
-  if (saved.size() == n * len && !t.TouchedAll) {
+  const size_t shiftedFrom =
+      t.Inserted > 0 ? static_cast<size_t>(std::clamp(t.ShiftedFrom, 0L, s + 1)) : n;
+  if (!t.TouchedAll && t.SavedRecords >= 0 && t.Inserted <= s &&
+      t.SavedRecords == static_cast<long>(n) - t.Inserted) {
     std::sort(t.Touched.begin(), t.Touched.end());
     t.Touched.erase(std::unique(t.Touched.begin(), t.Touched.end()), t.Touched.end());
-    // The file's bytes of the records, asked for all at once before they
-    // are compared one after another.
     for (const long k : t.Touched)
-      if (k >= 0 && static_cast<size_t>(k) < n)
-        for (size_t at = 0; at < len; at += 64)
-          __builtin_prefetch(saved.data() + static_cast<size_t>(k) * len + at, 0, 2);
-    for (const long k : t.Touched)
-      if (k >= 0 && static_cast<size_t>(k) < n && !same(static_cast<size_t>(k)))
-        differing.push_back(static_cast<size_t>(k));
+      if (k >= 0 && static_cast<size_t>(k) < shiftedFrom) differing.push_back(static_cast<size_t>(k));
+    for (size_t k = shiftedFrom; k < n; ++k) differing.push_back(k);
   } else {
-    for (size_t k = 0; k < n; ++k)
-      if (!same(k)) differing.push_back(k);
+    for (size_t k = 0; k < n; ++k) differing.push_back(k);
   }
+  const bool lengthChanges = t.SavedRecords != static_cast<long>(n);
   t.Touched.clear();
   t.TouchedAll = false;
-  // Runs of them, those a few records apart joined.
+  t.Inserted = 0;
+  t.ShiftedFrom = LONG_MAX;
+  // Runs of them.
   const size_t first = changes.size();
   for (size_t a = 0; a < differing.size();) {
     size_t b = a;
@@ -738,18 +759,17 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
     std::string bytes;
     bytes.reserve((end - k) * len);
     for (size_t i = k; i < end; ++i) bytes += t.Elements[i];
-    pendingTableChanges.push_back({&t, changes.size(), k * len, bytes.size(), n * len});
     changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
                        std::move(bytes), -1});
     a = b + 1;
   }
   if (changes.size() > first) {
     changes.back().length = static_cast<int64_t>(n * len);
-  } else if (saved.size() != n * len) {
-    pendingTableChanges.push_back({&t, changes.size(), 0, 0, n * len});
+  } else if (lengthChanges) {
     changes.push_back(
         {platform::JournalChange::Kind::Write, path, 0, "", static_cast<int64_t>(n * len)});
   }
+  if (changes.size() > first) pendingTableChanges.push_back({&t, static_cast<long>(n)});
 }
 
 }  // namespace
@@ -798,30 +818,13 @@ platform::JournalResult CommitStatChangesQuietly(std::vector<platform::JournalCh
     return r;
   }
   if (!StatJournalOpen()) AttachStatJournal();
-  // The tables' bytes as the commit leaves the files, taken from its changes
-  // before the journal takes them; a table whose change is not found among
-  // them, or whose commit is not stored, is compared whole next time (its
-  // file's bytes are then not known).
-  auto unknown = [](StatTable& t) {
-    t.SavedBytes.clear();
-    t.TouchedAll = true;
-  };
-  for (const TableChange& c : pendingTableChanges) {
-    const platform::JournalChange* change =
-        c.index < changes.size() ? &changes[c.index] : nullptr;
-    if (!change || change->offset != static_cast<int64_t>(c.offset) ||
-        change->bytes.size() != c.size) {
-      unknown(*c.table);
-      continue;
-    }
-    std::string& saved = c.table->SavedBytes;
-    if (saved.size() < c.offset + c.size) saved.resize(c.offset + c.size);
-    saved.replace(c.offset, c.size, change->bytes);
-    saved.resize(c.length);
-  }
   r = Journal().Commit(std::move(changes), applyNow);
-  if (!r.stored)
-    for (const TableChange& c : pendingTableChanges) unknown(*c.table);
+  // The files' lengths as the commit leaves them; a table whose commit is not
+  // stored is written whole next time (its file's bytes are then not known).
+  for (const TableChange& c : pendingTableChanges) {
+    c.table->SavedRecords = r.stored ? c.records : -1;
+    if (!r.stored) c.table->TouchedAll = true;
+  }
   if (r.stored) {
     if (!statFiles.PendingResult.empty()) driver.ResultsNextRecord += 1;
     statFiles.HighlightsLength += static_cast<int64_t>(statFiles.PendingHighlights.size());

@@ -43,9 +43,9 @@
 // holds every game whose commit returned, never a mix; a power loss may take
 // the last moments of play, never the set's consistency. One run writes a
 // set at a time: it holds the set's lock, WritePath + "." + StatFileBase +
-// ".STL", a file that stays beside the set. The totals are diffed
-// against the bytes last written (`SavedBytes`), so that a commit writes only
-// the records a game changed. A commit that fails before its record is safe
+// ".STL", a file that stays beside the set. A commit writes only
+// the totals records a game reached for writing (and, once players are put
+// in, every record from the first one moved). A commit that fails before its record is safe
 // leaves the set as the last commit left it; it is reported once, and the run
 // stops (`SaveFailed`). A total that would pass 2147483647 is refused the
 // same way, never wrapped. The next open also removes the temporary files a
@@ -58,8 +58,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,11 +131,16 @@ struct StatTable {
   long Step = 0;
   long Capacity = 1;
   std::vector<std::string> Elements;
-  // The file's bytes as the last load or commit left them, and the elements
-  // reached for writing since (every one with TouchedAll).
-  std::string SavedBytes;
+  // The file's length in records as the last load or commit left it (-1:
+  // not known), and the elements reached for writing since (every one with
+  // TouchedAll).
+  long SavedRecords = -1;
   std::vector<long> Touched;
   bool TouchedAll = true;
+  // The records put in since then, and the first element they moved: every
+  // element from it on is another record than the file holds there.
+  long Inserted = 0;
+  long ShiftedFrom = LONG_MAX;
   // Changes whenever an element may have been written or the table replaced;
   // no two tables share a value.
   uint64_t Writes = NextStatTableWrite();
@@ -210,6 +217,12 @@ std::string StatKey(const std::string& league, const std::string& teamLabel,
                     const std::string& statName);
 // The key of a player of team 1 or 2 by his name.
 std::string TeamStatKey(long team, const std::string& statName);
+// The same key in a buffer of the team's, which the next call for the team
+// overwrites: for a key used at once, in the searches of every game.
+const std::string& ReusedTeamStatKey(long team, const std::string& statName);
+// The name part of a key (StatKeyLength bytes) replaced by another player's:
+// the keys of one club's players made one after another.
+void PutStatKeyName(std::string& key, const std::string& statName);
 // The bats letter of a new ".STB" record: "r" -> "L", "l" -> "R", other
 // letters as they are (blank when none).
 std::string BatsLetter(const std::string& hand);
@@ -226,19 +239,19 @@ StatGameRecord DecodeStatGameRecord(const std::string& bytes);
 // (Read and set in place: a game reads and adds thousands of them.)
 inline long StatField(const std::string& record, size_t offset) {
   if (offset > record.size() || record.size() - offset < 4) return platform::GetI32(record, offset);
-  const auto* p = reinterpret_cast<const unsigned char*>(record.data() + offset);
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[3]) << 24);
+  uint32_t u;
+  std::memcpy(&u, record.data() + offset, 4);
+  if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
+  return static_cast<int32_t>(u);
 }
 inline void SetStatField(std::string& record, size_t offset, long value) {
   if (offset > record.size() || record.size() - offset < 4) {
     platform::PutI32(record, offset, static_cast<int32_t>(value));
     return;
   }
-  const auto u = static_cast<uint32_t>(static_cast<int32_t>(value));
-  char* p = record.data() + offset;
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  auto u = static_cast<uint32_t>(static_cast<int32_t>(value));
+  if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
+  std::memcpy(record.data() + offset, &u, 4);
 }
 // The sum out of range: noted, the field left as it was.
 void NoteStatOverflow(const std::string& record);

@@ -338,3 +338,52 @@ TEST_F(StatFilesTest, OldVersionFilesReturnToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The batting file's bytes as the table holds them, header to sentinel.
+std::string TableBytes(const StatTable& t) {
+  std::string bytes;
+  for (long k = 0; k <= t.Sentinel(); ++k) bytes += t.Elements[static_cast<size_t>(k)];
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(StatFilesTest, CommitsOfRecordsPutInAmongChangedOnesLeaveTheFileAsTheTable) {
+  // Each commit changes some records already in the file and puts new ones
+  // in before, between and after them; the file must hold the table exactly
+  // after every commit, and again once it is loaded from the disk.
+  StartRun();
+  StatTable& b = statFiles.BatterStats;
+  auto key = [](const std::string& name) { return StatKey("A", "Hawks", name); };
+  struct Commit {
+    std::vector<std::string> touched, added;
+  };
+  const Commit commits[] = {
+      {{}, {"Moss", "Gale", "Pike"}},
+      {{"Gale"}, {}},                           // only a change
+      {{"Pike", "Moss"}, {"Bell", "Rook"}},     // changed records moved by the new ones
+      {{"Bell"}, {"Zane"}},                     // the new one after every change
+      {{"Zane", "Gale"}, {"Abel", "Kite", "Nye"}},
+      {{}, {"Aaron"}},                          // first place, nothing else
+  };
+  long value = 1;
+  for (const Commit& c : commits) {
+    for (const std::string& name : c.touched) {
+      const long e = FindOrInsertStatRec(b, key(name), "R");
+      AddStatField(b[e], BatHits, value++);
+    }
+    for (const std::string& name : c.added) {
+      const long e = FindOrInsertStatRec(b, key(name), "L");
+      AddStatField(b[e], BatAtBats, value++);
+    }
+    ASSERT_TRUE(WriteStatFiles(false));
+    ASSERT_EQ(folder.Read("RUN.STB"), TableBytes(b)) << "after " << value << " values";
+  }
+  const std::string written = folder.Read("RUN.STB");
+  ResetStatTables();
+  StartRun();
+  EXPECT_EQ(TableBytes(statFiles.BatterStats), written);
+  EXPECT_EQ(statFiles.BatterStats.Sentinel(), 11);  // ten players, then the sentinel
+}
