@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -289,10 +290,6 @@ uint32_t Crc32c(uint32_t crc, const char* data, size_t n) {
   return TableCrc(t, crc, data, n);
 }
 
-void PutU(std::string& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 // Reads `bytes` little-endian bytes at `at`; FALSE past the end.
 bool GetU(const std::string& in, size_t& at, int bytes, uint64_t& v) {
   if (at + static_cast<size_t>(bytes) > in.size()) return false;
@@ -525,42 +522,71 @@ Status FlushFiles(const std::set<std::string>& touched, const std::set<std::stri
   return Status::Ok();
 }
 
-// The record of the changes, each under the path given for it, in the
-// current format (`durableEnd` >= 0) or the second one.
-std::string EncodeRecord(const std::vector<JournalChange>& changes,
-                         const std::vector<std::string>& paths, uint32_t generation,
-                         int64_t durableEnd) {
-  const bool current = durableEnd >= 0;
-  const size_t headLength = current ? kRecordHead : kSecondRecordHead;
+// Little-endian fields of `bytes` bytes at `p`.
+void PutLE(char* p, uint64_t v, int bytes) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, static_cast<size_t>(bytes));
+}
+
+// The length of the record of the changes, each under the path given for it
+// (its payload: the length less `headLength`).
+size_t RecordLength(const std::vector<JournalChange>& changes,
+                    const std::vector<const std::string*>& paths, size_t headLength) {
   size_t size = headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i)
-    size += 23 + paths[i].size() + changes[i].bytes.size();
-  std::string record(current ? kMagic : kSecondMagic, 4);
-  record.reserve(size);
-  PutU(record, generation, 4);
-  PutU(record, 0, 8);  // the payload's length and checksum, below
-  if (current) PutU(record, static_cast<uint64_t>(durableEnd), 8);
-  PutU(record, changes.size(), 4);
+    size += 23 + paths[i]->size() + changes[i].bytes.size();
+  return size;
+}
+
+// Writes the record of the changes, each under the path given for it, in
+// the current format (`durableEnd` >= 0) or the second one, at the start of
+// `out` (made longer when it is too short; the record's length is `size`,
+// as RecordLength tells it).
+void EncodeRecordInto(std::string& out, size_t size, const std::vector<JournalChange>& changes,
+                      const std::vector<const std::string*>& paths, uint32_t generation,
+                      int64_t durableEnd) {
+  const bool current = durableEnd >= 0;
+  const size_t headLength = current ? kRecordHead : kSecondRecordHead;
+  if (out.size() < size) out.resize(size);
+  char* const record = out.data();
+  std::memcpy(record, current ? kMagic : kSecondMagic, 4);
+  PutLE(record + 4, generation, 4);
+  PutLE(record + 8, size - headLength, 4);
+  if (current) PutLE(record + 16, static_cast<uint64_t>(durableEnd), 8);
+  char* p = record + headLength;
+  PutLE(p, changes.size(), 4);
+  p += 4;
   for (size_t i = 0; i < changes.size(); ++i) {
     const JournalChange& c = changes[i];
-    PutU(record, static_cast<uint8_t>(c.kind), 1);
-    PutU(record, paths[i].size(), 2);
-    record += paths[i];
-    PutU(record, static_cast<uint64_t>(c.offset), 8);
-    PutU(record, static_cast<uint64_t>(c.length), 8);
-    PutU(record, c.bytes.size(), 4);
-    record += c.bytes;
+    const std::string& path = *paths[i];
+    *p++ = static_cast<char>(c.kind);
+    PutLE(p, path.size(), 2);
+    std::memcpy(p + 2, path.data(), path.size());
+    p += 2 + path.size();
+    PutLE(p, static_cast<uint64_t>(c.offset), 8);
+    PutLE(p + 8, static_cast<uint64_t>(c.length), 8);
+    PutLE(p + 16, c.bytes.size(), 4);
+    p += 20;
+    if (!c.bytes.empty()) std::memcpy(p, c.bytes.data(), c.bytes.size());
+    p += c.bytes.size();
   }
-  std::string sizeAndCrc;
-  PutU(sizeAndCrc, record.size() - headLength, 4);
-  record.replace(8, 4, sizeAndCrc);
   // The checksum of the generation, the durable end and the payload.
-  uint32_t sum = Crc32c(0, record.data() + 4, 4);
-  if (current) sum = Crc32c(sum, record.data() + 16, 8);
-  sum = Crc32c(sum, record.data() + headLength, record.size() - headLength);
-  std::string crc;
-  PutU(crc, sum, 4);
-  record.replace(12, 4, crc);
+  uint32_t sum = Crc32c(0, record + 4, 4);
+  if (current) sum = Crc32c(sum, record + 16, 8);
+  sum = Crc32c(sum, record + headLength, size - headLength);
+  PutLE(record + 12, sum, 4);
+}
+
+// The same as a string of its own, each change under its own path.
+std::string EncodeRecord(const std::vector<JournalChange>& changes, uint32_t generation,
+                         int64_t durableEnd) {
+  std::vector<const std::string*> paths;
+  paths.reserve(changes.size());
+  for (const JournalChange& c : changes) paths.push_back(&c.path);
+  const size_t size =
+      RecordLength(changes, paths, durableEnd >= 0 ? kRecordHead : kSecondRecordHead);
+  std::string record;
+  EncodeRecordInto(record, size, changes, paths, generation, durableEnd);
   return record;
 }
 
@@ -590,16 +616,12 @@ struct FilesLocked {
 
 std::string EncodeJournalRecord(const std::vector<JournalChange>& changes, uint32_t generation,
                                 int64_t durableEnd) {
-  std::vector<std::string> paths;
-  for (const JournalChange& c : changes) paths.push_back(c.path);
-  return EncodeRecord(changes, paths, generation, std::max<int64_t>(durableEnd, 0));
+  return EncodeRecord(changes, generation, std::max<int64_t>(durableEnd, 0));
 }
 
 std::string EncodeSecondFormatRecord(const std::vector<JournalChange>& changes,
                                      uint32_t generation) {
-  std::vector<std::string> paths;
-  for (const JournalChange& c : changes) paths.push_back(c.path);
-  return EncodeRecord(changes, paths, generation, -1);
+  return EncodeRecord(changes, generation, -1);
 }
 
 Journal::Journal() {
@@ -640,8 +662,10 @@ Status Journal::TakeFailure() {
   return std::exchange(failed_, Status::Ok());
 }
 
-Status Journal::CheckTarget(const std::string& path) {
-  Target& t = targets_[path];
+Status Journal::CheckTarget(const std::string& path, TargetEntry*& entry) {
+  auto [it, added] = targets_.try_emplace(path);
+  entry = &*it;
+  Target& t = it->second;
   if (t.stored.empty()) t.stored = StoredPath(path, folder_);
   if (t.fd >= 0) return Status::Ok();
   t.fd = OpenFile(path, O_RDWR);
@@ -678,18 +702,29 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     return result;
   }
   // 1. Every file must take its changes (the files stay open for the run).
-  std::vector<std::string> stored;
-  stored.reserve(changes.size());
-  for (size_t i = 0; i < changes.size(); ++i) {
-    const JournalChange& c = changes[i];
-    // A file's changes come one after another: it is looked up once.
-    if (i > 0 && c.path == changes[i - 1].path) {
-      stored.push_back(stored.back());
-      continue;
+  // A commit writes a few files, each looked up once.
+  changeTargets_.clear();
+  storedPaths_.clear();
+  std::vector<TargetEntry*>& seen = commitTargets_;
+  seen.clear();
+  for (const JournalChange& c : changes) {
+    TargetEntry* entry = nullptr;
+    if (!changeTargets_.empty() && changeTargets_.back()->first == c.path) {
+      entry = changeTargets_.back();
+    } else {
+      for (TargetEntry* e : seen)
+        if (e->first == c.path) {
+          entry = e;
+          break;
+        }
+      if (!entry) {
+        result.status = CheckTarget(c.path, entry);
+        if (!result.status) return result;
+        seen.push_back(entry);
+      }
     }
-    result.status = CheckTarget(c.path);
-    if (!result.status) return result;
-    stored.push_back(targets_[c.path].stored);
+    changeTargets_.push_back(entry);
+    storedPaths_.push_back(&entry->second.stored);
   }
   // 2. The record, written after the last one: the commit holds.
   if (fd_ < 0) {
@@ -708,13 +743,15 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
       return result;
     }
   }
-  const std::string record = EncodeRecord(changes, stored, generation_, durableEnd_);
-  if (static_cast<int64_t>(record.size() - kRecordHead) > kMaxRecordBytes) {
+  const size_t size = RecordLength(changes, storedPaths_, kRecordHead);
+  if (static_cast<int64_t>(size - kRecordHead) > kMaxRecordBytes) {
     result.status = Status::Error(path_, "a commit is larger than the journal takes");
     return result;
   }
-  const int64_t recordEnd = end_ + static_cast<int64_t>(record.size());
-  result.status = WriteAt(fd_, path_, record, end_);
+  // The record is made in the buffer of the commits before it.
+  EncodeRecordInto(record_, size, changes, storedPaths_, generation_, durableEnd_);
+  const int64_t recordEnd = end_ + static_cast<int64_t>(size);
+  result.status = WriteAt(fd_, path_, std::string_view(record_.data(), size), end_);
   if (!result.status) {
     // Nothing of this commit may stay behind for a later replay.
     const int64_t zeros = std::min(recordEnd, allocated_) - end_;
@@ -1102,6 +1139,7 @@ Status Journal::Close() {
   }
   CloseTargets();
   pending_.clear();
+  record_ = std::string();
   end_ = durableEnd_ = allocated_ = 0;
   unflushedSince_ = -1;
   unapplied_ = false;

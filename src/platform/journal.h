@@ -158,8 +158,10 @@ class Journal {
     bool named = false;    // created or removed since the last checkpoint
     int64_t length = -1;   // its length as the journal left it (-1: not known)
   };
+  using TargetEntry = std::pair<const std::string, Target>;
   friend void BeforeWaiting();
-  Status CheckTarget(const std::string& path);
+  // The file's entry, and a check that it can be written.
+  Status CheckTarget(const std::string& path, TargetEntry*& entry);
   // The file open for writing (created when missing) and its length known.
   Status OpenTarget(Target& t, const std::string& path);
   // The journal's flush, then the waiting changes into the files.
@@ -191,6 +193,11 @@ class Journal {
   int64_t unflushedSince_ = -1;  // the clock when the oldest record not on disk was written
   std::map<std::string, Target> targets_;
   std::vector<JournalChange> pending_;  // committed, not yet in the files
+  // Kept from commit to commit: the record's bytes, and the files of the
+  // changes with the paths the record names them by.
+  std::string record_;
+  std::vector<TargetEntry*> changeTargets_, commitTargets_;
+  std::vector<const std::string*> storedPaths_;
   uint32_t generation_ = 1;             // of the records since the last checkpoint
   Status failed_;                       // a flush made at a wait that failed
 };
