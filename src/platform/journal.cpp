@@ -8,12 +8,10 @@
 #include <array>
 #include <bit>
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iterator>
-#include <map>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -762,11 +760,15 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   end_ = recordEnd;
   allocated_ = std::max(allocated_, end_);
   result.stored = true;
-  if (pending_.empty())
-    pending_ = std::move(changes);
-  else
-    pending_.insert(pending_.end(), std::make_move_iterator(changes.begin()),
-                    std::make_move_iterator(changes.end()));
+  try {
+    AddPending(changes);
+  } catch (const std::exception& e) {
+    // Out of memory: the journal keeps the commits for Recover.
+    DropPending();
+    unapplied_ = true;
+    result.status = Status::Error(path_, e.what());
+    return result;
+  }
   const int64_t now = Now();
   if (unflushedSince_ < 0) unflushedSince_ = now;
   // 3. The flush and the changes into the files: now, or once the oldest
@@ -793,12 +795,12 @@ Status Journal::FlushAndApply() {
   try {
     const FilesLocked locked(filesLock_);
     st = locked.status;
-    if (st) st = ApplyAsOne(pending_);
+    if (st) st = ApplyPendingFiles();
   } catch (const std::exception& e) {
     // Out of memory while writing the files: the journal keeps the commits.
     st = Status::Error(path_, e.what());
   }
-  pending_.clear();
+  DropPending();
   if (!st) unapplied_ = true;
   return st;
 }
@@ -858,127 +860,6 @@ Status Journal::FindEnd() {
   return Status::Ok();
 }
 
-namespace {
-
-// What a run of changes leaves of one file: its last bytes at each place,
-// the shortest length it was cut to on the way (the bytes after it that no
-// later change writes are zeros then), and its length at the end. The bytes
-// stand in one image of the stretch the changes write, with a mark for each
-// byte written, when that stretch is not much longer than the bytes
-// themselves (the records of a set's files, written game after game); else
-// in parts by offset.
-struct FileOutcome {
-  bool imaged = false;
-  int64_t from = 0;          // the image's first byte in the file
-  std::string image;         // the bytes from `from` on
-  std::vector<char> marked;  // 1 for each byte of the image written
-  int64_t markedEnd = 0;     // in the file: no byte at or after it is marked
-  std::map<int64_t, std::string> parts;  // by offset, none overlapping
-  int64_t cut = INT64_MAX;
-  int64_t length = 0;
-};
-
-// The bytes from `at` on replace what the parts held there.
-void PutPart(std::map<int64_t, std::string>& parts, int64_t at, std::string&& bytes) {
-  if (bytes.empty()) return;
-  const int64_t end = at + static_cast<int64_t>(bytes.size());
-  auto it = parts.lower_bound(at);
-  if (it != parts.begin()) {
-    auto before = std::prev(it);
-    const int64_t beforeEnd = before->first + static_cast<int64_t>(before->second.size());
-    if (beforeEnd > at) {
-      if (beforeEnd > end)
-        parts.emplace(end, before->second.substr(static_cast<size_t>(end - before->first)));
-      before->second.resize(static_cast<size_t>(at - before->first));
-    }
-  }
-  it = parts.lower_bound(at);
-  while (it != parts.end() && it->first < end) {
-    const int64_t partEnd = it->first + static_cast<int64_t>(it->second.size());
-    if (partEnd > end) {
-      std::string tail = it->second.substr(static_cast<size_t>(end - it->first));
-      parts.erase(it);
-      parts.emplace(end, std::move(tail));
-      break;
-    }
-    it = parts.erase(it);
-  }
-  parts.emplace(at, std::move(bytes));
-}
-
-// Every part past `length` dropped.
-void CutParts(std::map<int64_t, std::string>& parts, int64_t length) {
-  auto it = parts.lower_bound(length);
-  parts.erase(it, parts.end());
-  if (parts.empty()) return;
-  auto last = std::prev(parts.end());
-  if (last->first + static_cast<int64_t>(last->second.size()) > length)
-    last->second.resize(static_cast<size_t>(length - last->first));
-}
-
-// The bytes of a change put into what the file's changes leave.
-void PutBytes(FileOutcome& f, int64_t at, std::string&& bytes) {
-  if (!f.imaged) {
-    PutPart(f.parts, at, std::move(bytes));
-    return;
-  }
-  if (bytes.empty()) return;
-  const auto i = static_cast<size_t>(at - f.from);
-  std::memcpy(f.image.data() + i, bytes.data(), bytes.size());
-  std::memset(f.marked.data() + i, 1, bytes.size());
-  f.markedEnd = std::max(f.markedEnd, at + static_cast<int64_t>(bytes.size()));
-}
-
-// Every byte past `length` dropped.
-void CutBytes(FileOutcome& f, int64_t length) {
-  if (!f.imaged) {
-    CutParts(f.parts, length);
-    return;
-  }
-  const int64_t at = std::max(length, f.from);
-  if (at < f.markedEnd)
-    std::memset(f.marked.data() + (at - f.from), 0, static_cast<size_t>(f.markedEnd - at));
-  f.markedEnd = std::min(f.markedEnd, std::max(length, f.from));
-}
-
-// The runs of bytes left to write, touching parts as one: `write` gets each
-// run's offset and bytes, in order, and ends the walk with its first failure.
-template <typename Write>
-Status ForEachRun(const FileOutcome& f, Write write) {
-  if (f.imaged) {
-    const size_t n = static_cast<size_t>(f.markedEnd - f.from);
-    const char* marks = f.marked.data();
-    for (size_t i = 0; i < n;) {
-      if (!marks[i]) {
-        ++i;
-        continue;
-      }
-      size_t j = i;
-      while (j < n && marks[j]) ++j;
-      if (Status st = write(f.from + static_cast<int64_t>(i),
-                            std::string_view(f.image.data() + i, j - i));
-          !st)
-        return st;
-      i = j;
-    }
-    return Status::Ok();
-  }
-  std::string run;
-  int64_t runAt = 0;
-  for (const auto& [at, bytes] : f.parts) {
-    if (!run.empty() && runAt + static_cast<int64_t>(run.size()) != at) {
-      if (Status st = write(runAt, std::string_view(run)); !st) return st;
-      run.clear();
-    }
-    if (run.empty()) runAt = at;
-    run += bytes;
-  }
-  if (!run.empty()) return write(runAt, std::string_view(run));
-  return Status::Ok();
-}
-
-}  // namespace
-
 Status Journal::OpenTarget(Target& t, const std::string& path) {
   if (t.fd < 0) {
     t.fd = OpenFile(path, O_RDWR | O_CREAT);
@@ -990,104 +871,141 @@ Status Journal::OpenTarget(Target& t, const std::string& path) {
   return Status::Ok();
 }
 
-Status Journal::ApplyAsOne(std::vector<JournalChange>& changes) {
-  // A removal among them: each change in its turn.
-  for (const JournalChange& c : changes)
-    if (c.kind == JournalChange::Kind::Delete) return Apply(changes);
-  std::vector<std::string> order;
-  std::map<std::string, FileOutcome> outcomes;
-  // 1. The stretch each file's changes write, and their bytes: an image of
-  // it when it is at most four times their bytes (and 64 KiB more).
-  struct Reach {
-    int64_t from = INT64_MAX, to = 0, bytes = 0;
-  };
-  std::map<std::string, Reach> reaches;
-  for (const JournalChange& c : changes) {
-    if (c.bytes.empty()) continue;
-    Reach& r = reaches[c.path];
-    r.from = std::min(r.from, c.offset);
-    r.to = std::max(r.to, c.offset + static_cast<int64_t>(c.bytes.size()));
-    r.bytes += static_cast<int64_t>(c.bytes.size());
+void Journal::PendingFile::Add(JournalChange& c) {
+  const int64_t end = c.offset + static_cast<int64_t>(c.bytes.size());
+  if (lengthSet)
+    length = std::max(length, end);
+  else
+    headEnd = std::max(headEnd, end);
+  Put(c.offset, std::move(c.bytes));
+  if (c.length < 0) return;
+  // No byte is kept past the length set (a write after it may leave zeros
+  // between).
+  Cut(c.length);
+  if (!lengthSet) {
+    lengthSet = true;
+    firstLength = length = c.length;
+    return;
   }
-  // 2. What the changes leave of each file.
-  for (JournalChange& c : changes) {
-    auto [it, added] = outcomes.try_emplace(c.path);
-    FileOutcome& f = it->second;
-    if (added) {
-      order.push_back(c.path);
-      Target& t = targets_[c.path];
-      if (Status st = OpenTarget(t, c.path); !st) return st;
-      f.length = t.length;
-      if (auto r = reaches.find(c.path); r != reaches.end()) {
-        const int64_t span = r->second.to - r->second.from;
-        if (span <= 4 * r->second.bytes + (64 << 10)) {
-          f.imaged = true;
-          f.from = f.markedEnd = r->second.from;
-          f.image.resize(static_cast<size_t>(span));
-          f.marked.assign(static_cast<size_t>(span), 0);
-        }
-      }
-    }
-    f.length = std::max(f.length, c.offset + static_cast<int64_t>(c.bytes.size()));
-    PutBytes(f, c.offset, std::move(c.bytes));
-    if (c.length >= 0) {
-      if (c.length < f.length) {
-        f.cut = std::min(f.cut, c.length);
-        CutBytes(f, c.length);
-      }
-      f.length = c.length;
-    }
-  }
-  // 3. Each file written once.
-  for (const std::string& path : order) {
-    Target& t = targets_[path];
-    const FileOutcome& f = outcomes[path];
-    if (f.cut < t.length) {
-      const Status st = SetLength(t.fd, path, f.cut);
-      t.length = st ? f.cut : -1;
-      if (!st) return st;
-    }
-    const Status written = ForEachRun(f, [&](int64_t at, std::string_view bytes) {
-      Status st = WriteAt(t.fd, path, bytes, at);
-      if (st) t.length = std::max(t.length, at + static_cast<int64_t>(bytes.size()));
-      return st;
-    });
-    if (!written) {
-      t.length = -1;
-      return written;
-    }
-    if (f.length != t.length) {
-      const Status st = SetLength(t.fd, path, f.length);
-      t.length = st ? f.length : -1;
-      if (!st) return st;
-    }
-    t.written = true;
-  }
-  return Status::Ok();
+  if (c.length < length) laterCut = std::min(laterCut, c.length);
+  length = c.length;
 }
 
-Status Journal::Apply(const std::vector<JournalChange>& changes) {
-  for (const JournalChange& c : changes) {
-    Target& t = targets_[c.path];
-    if (c.kind == JournalChange::Kind::Delete) {
+int64_t Journal::PendingFile::CutFor(int64_t before) const {
+  if (lengthSet && firstLength < std::max(before, headEnd)) return std::min(laterCut, firstLength);
+  return laterCut;
+}
+
+int64_t Journal::PendingFile::LengthFor(int64_t before) const {
+  return lengthSet ? length : std::max(before, headEnd);
+}
+
+void Journal::PendingFile::Put(int64_t at, std::string&& bytes) {
+  if (bytes.empty()) return;
+  const int64_t end = at + static_cast<int64_t>(bytes.size());
+  const auto endOf = [](const Run& r) { return r.at + static_cast<int64_t>(r.bytes.size()); };
+  // The runs the bytes overlap or touch: [first, last).
+  const auto first =
+      std::partition_point(runs.begin(), runs.end(), [&](const Run& r) { return endOf(r) < at; });
+  const auto last =
+      std::partition_point(first, runs.end(), [&](const Run& r) { return r.at <= end; });
+  if (first == last) {
+    runs.insert(first, Run{at, std::move(bytes)});
+    return;
+  }
+  const int64_t lastEnd = endOf(*std::prev(last));
+  if (last - first == 1 && first->at <= at && lastEnd >= end) {
+    // Bytes written again (a record of the set changed by a later game).
+    std::memcpy(first->bytes.data() + (at - first->at), bytes.data(), bytes.size());
+    return;
+  }
+  // One run from the first's start to the last's end.
+  std::string joined;
+  const int64_t from = std::min(first->at, at);
+  if (first->at < at) {
+    joined = std::move(first->bytes);
+    joined.resize(static_cast<size_t>(at - first->at));
+    joined += bytes;
+  } else {
+    joined = std::move(bytes);
+  }
+  // (When the first run is the last one and began before the bytes, it ends
+  // within them: its bytes were moved out above, none of them are wanted.)
+  if (lastEnd > end) {
+    const Run& tail = *std::prev(last);
+    joined.append(tail.bytes, static_cast<size_t>(end - tail.at));
+  }
+  first->at = from;
+  first->bytes = std::move(joined);
+  runs.erase(std::next(first), last);
+}
+
+void Journal::PendingFile::Cut(int64_t to) {
+  const auto from =
+      std::partition_point(runs.begin(), runs.end(), [&](const Run& r) { return r.at < to; });
+  runs.erase(from, runs.end());
+  if (runs.empty()) return;
+  Run& r = runs.back();
+  if (r.at + static_cast<int64_t>(r.bytes.size()) > to)
+    r.bytes.resize(static_cast<size_t>(to - r.at));
+}
+
+void Journal::AddPending(std::vector<JournalChange>& changes) {
+  for (size_t i = 0; i < changes.size(); ++i) {
+    TargetEntry* entry = changeTargets_[i];
+    Target& t = entry->second;
+    if (changes[i].kind == JournalChange::Kind::Delete) {
+      // The writes after a removal make the file anew.
+      PendingFile& removal = pending_.emplace_back();
+      removal.target = entry;
+      removal.remove = true;
+      t.pending = -1;
+      continue;
+    }
+    if (t.pending < 0) {
+      t.pending = static_cast<int>(pending_.size());
+      pending_.emplace_back().target = entry;
+    }
+    pending_[static_cast<size_t>(t.pending)].Add(changes[i]);
+  }
+}
+
+void Journal::DropPending() {
+  for (PendingFile& f : pending_) f.target->second.pending = -1;
+  pending_.clear();
+}
+
+Status Journal::ApplyPendingFiles() {
+  for (const PendingFile& f : pending_) {
+    const std::string& path = f.target->first;
+    Target& t = f.target->second;
+    if (f.remove) {
       if (t.fd >= 0) ::close(t.fd);
       t.fd = -1;
       t.written = false;
       t.named = true;
-      if (Status st = Remove(c.path); !st) return st;
+      if (Status st = Remove(path); !st) return st;
       continue;
     }
-    if (Status st = OpenTarget(t, c.path); !st) return st;
-    if (Status st = WriteAt(t.fd, c.path, c.bytes, c.offset); !st) {
-      t.length = -1;
-      return st;
+    if (Status st = OpenTarget(t, path); !st) return st;
+    const int64_t cut = f.CutFor(t.length), length = f.LengthFor(t.length);
+    if (cut < t.length) {
+      const Status st = SetLength(t.fd, path, cut);
+      t.length = st ? cut : -1;
+      if (!st) return st;
     }
-    t.length = std::max(t.length, c.offset + static_cast<int64_t>(c.bytes.size()));
+    for (const PendingFile::Run& r : f.runs) {
+      if (Status st = WriteAt(t.fd, path, r.bytes, r.at); !st) {
+        t.length = -1;
+        return st;
+      }
+      t.length = std::max(t.length, r.at + static_cast<int64_t>(r.bytes.size()));
+    }
     // Only a length the file does not have already is set (a file of the
     // set keeps its length game after game but for the records added).
-    if (c.length >= 0 && c.length != t.length) {
-      const Status st = SetLength(t.fd, c.path, c.length);
-      t.length = st ? c.length : -1;
+    if (length != t.length) {
+      const Status st = SetLength(t.fd, path, length);
+      t.length = st ? length : -1;
       if (!st) return st;
     }
     t.written = true;

@@ -66,6 +66,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -157,6 +158,37 @@ class Journal {
     bool written = false;  // written since the last checkpoint
     bool named = false;    // created or removed since the last checkpoint
     int64_t length = -1;   // its length as the journal left it (-1: not known)
+    int pending = -1;      // its entry of pending_ that takes its next writes (-1: none)
+  };
+  // What the changes of the records not yet flushed leave of one file, put
+  // together as each commit comes (its bytes held once, whatever the later
+  // changes replace), or its removal. The flush writes each in its turn.
+  struct PendingFile {
+    std::pair<const std::string, Target>* target = nullptr;
+    bool remove = false;
+    // The bytes to write, by offset: runs that neither overlap nor touch.
+    struct Run {
+      int64_t at = 0;
+      std::string bytes;
+    };
+    std::vector<Run> runs;
+    // The file's length as a function of the length L it had before: the
+    // largest end of the writes up to the first change that sets a length
+    // (and that one), the length that change sets, and, after it, the
+    // shortest length it was cut to and the length at the end.
+    int64_t headEnd = 0;
+    bool lengthSet = false;
+    int64_t firstLength = 0, laterCut = INT64_MAX, length = 0;
+
+    void Add(JournalChange& c);  // its bytes are moved out
+    // The length to cut the file to first (INT64_MAX: none), and its length
+    // at the end, for a file `before` bytes long.
+    int64_t CutFor(int64_t before) const;
+    int64_t LengthFor(int64_t before) const;
+
+   private:
+    void Put(int64_t at, std::string&& bytes);
+    void Cut(int64_t length);
   };
   using TargetEntry = std::pair<const std::string, Target>;
   friend void BeforeWaiting();
@@ -170,11 +202,11 @@ class Journal {
   // or the zeros for the next records.
   Status Sync();
   Status CheckpointNow();
-  // The changes, in order.
-  Status Apply(const std::vector<JournalChange>& changes);
-  // The same, each file written once with what the changes leave of it (their
-  // bytes are moved out).
-  Status ApplyAsOne(std::vector<JournalChange>& changes);
+  // The changes of a stored record put with those waiting for the flush.
+  void AddPending(std::vector<JournalChange>& changes);
+  // What pending_ holds, written into the files in its turn.
+  Status ApplyPendingFiles();
+  void DropPending();
   void CloseTargets();
   // The end of the whole records of the journal just opened; what follows
   // them is cut off.
@@ -192,7 +224,7 @@ class Journal {
   int64_t allocated_ = 0;        // the file's length (old bytes or zeros from end_ on)
   int64_t unflushedSince_ = -1;  // the clock when the oldest record not on disk was written
   std::map<std::string, Target> targets_;
-  std::vector<JournalChange> pending_;  // committed, not yet in the files
+  std::vector<PendingFile> pending_;  // committed, not yet in the files
   // Kept from commit to commit: the record's bytes, and the files of the
   // changes with the paths the record names them by.
   std::string record_;
