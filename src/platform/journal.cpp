@@ -265,16 +265,74 @@ uint32_t Crc32(uint32_t crc, const char* data, size_t n) {
 }
 
 #if defined(__x86_64__)
-__attribute__((target("sse4.2"))) uint32_t MachineCrc32c(uint32_t crc, const char* data, size_t n) {
-  uint64_t c = crc ^ 0xFFFFFFFFu;
+// The processor's CRC-32C instruction takes a few cycles for each eight
+// bytes, but a new one can start every cycle: three stretches of a block
+// are summed side by side, and their sums joined by shifting one over the
+// length of the next (as over that many zeros; the sum is linear in its
+// bits), through tables made once.
+__attribute__((target("sse4.2"))) uint32_t MachineCrc32cRun(uint32_t c, const char* data,
+                                                            size_t n) {
+  uint64_t c64 = c;
   for (; n >= 8; n -= 8, data += 8) {
     uint64_t word;
     std::memcpy(&word, data, 8);
-    c = __builtin_ia32_crc32di(c, word);
+    c64 = __builtin_ia32_crc32di(c64, word);
   }
-  auto c32 = static_cast<uint32_t>(c);
-  for (; n > 0; --n, ++data) c32 = __builtin_ia32_crc32qi(c32, static_cast<unsigned char>(*data));
-  return c32 ^ 0xFFFFFFFFu;
+  c = static_cast<uint32_t>(c64);
+  for (; n > 0; --n, ++data) c = __builtin_ia32_crc32qi(c, static_cast<unsigned char>(*data));
+  return c;
+}
+
+// The sum's register moved over `length` zero bytes, as four tables of its bytes.
+struct CrcShift {
+  std::array<std::array<uint32_t, 256>, 4> t{};
+  explicit CrcShift(size_t length) {
+    const std::string zeros(length, '\0');
+    std::array<uint32_t, 32> bit{};
+    for (int b = 0; b < 32; ++b) bit[b] = MachineCrc32cRun(1u << b, zeros.data(), length);
+    for (int k = 0; k < 4; ++k)
+      for (uint32_t v = 0; v < 256; ++v) {
+        uint32_t x = 0;
+        for (int b = 0; b < 8; ++b)
+          if (v & (1u << b)) x ^= bit[8 * k + b];
+        t[k][v] = x;
+      }
+  }
+  uint32_t operator()(uint32_t c) const {
+    return t[0][c & 0xFF] ^ t[1][(c >> 8) & 0xFF] ^ t[2][(c >> 16) & 0xFF] ^ t[3][c >> 24];
+  }
+};
+
+// The register (not inverted) moved over the data, three stretches of
+// `kBlock` bytes at a time while that many are left.
+template <size_t kBlock>
+__attribute__((target("sse4.2"))) uint32_t MachineCrc32cBlocks(uint32_t c, const char*& data,
+                                                               size_t& n) {
+  static const CrcShift shift(kBlock);
+  while (n >= 3 * kBlock) {
+    uint64_t c0 = c, c1 = 0, c2 = 0;
+    for (size_t i = 0; i < kBlock; i += 8) {
+      uint64_t w0, w1, w2;
+      std::memcpy(&w0, data + i, 8);
+      std::memcpy(&w1, data + kBlock + i, 8);
+      std::memcpy(&w2, data + 2 * kBlock + i, 8);
+      c0 = __builtin_ia32_crc32di(c0, w0);
+      c1 = __builtin_ia32_crc32di(c1, w1);
+      c2 = __builtin_ia32_crc32di(c2, w2);
+    }
+    c = shift(static_cast<uint32_t>(c0)) ^ static_cast<uint32_t>(c1);
+    c = shift(c) ^ static_cast<uint32_t>(c2);
+    data += 3 * kBlock;
+    n -= 3 * kBlock;
+  }
+  return c;
+}
+
+uint32_t MachineCrc32c(uint32_t crc, const char* data, size_t n) {
+  uint32_t c = crc ^ 0xFFFFFFFFu;
+  c = MachineCrc32cBlocks<8192>(c, data, n);
+  c = MachineCrc32cBlocks<256>(c, data, n);
+  return MachineCrc32cRun(c, data, n) ^ 0xFFFFFFFFu;
 }
 #endif
 

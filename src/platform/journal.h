@@ -230,8 +230,8 @@ class Journal {
   std::string record_;
   std::vector<TargetEntry*> changeTargets_, commitTargets_;
   std::vector<const std::string*> storedPaths_;
-  uint32_t generation_ = 1;             // of the records since the last checkpoint
-  Status failed_;                       // a flush made at a wait that failed
+  uint32_t generation_ = 1;  // of the records since the last checkpoint
+  Status failed_;            // a flush made at a wait that failed
 };
 
 // Removes the files one after another (each a step of the journal's

@@ -36,6 +36,9 @@ TEST(JournalRecord, BytesFieldByField) {
   std::string big;
   for (int k = 0; k < 5; ++k)
     for (int i = 0; i < 256; ++i) big += static_cast<char>(i);
+  // Long enough for the checksum's stretches of every length.
+  std::string huge;
+  for (int i = 0; i < 100000; ++i) huge += static_cast<char>((i * 7 + i / 251) & 0xFF);
   const auto payloadOf = [](const std::string& bytes) {
     return U32(1) + "W" + std::string("\x01\x00", 2) + "A" + std::string(8, '\0') +
            std::string(8, '\xFF') + U32(static_cast<uint32_t>(bytes.size())) + bytes;
@@ -49,7 +52,7 @@ TEST(JournalRecord, BytesFieldByField) {
     uint32_t crc;
   };
   for (const Case& c : {Case{digits, 1, 0, 0xf5125992u}, Case{digits, 7, 4096, 0x76a645aau},
-                        Case{big, 1, 123456789012, 0x2ac6c87eu}}) {
+                        Case{big, 1, 123456789012, 0x2ac6c87eu}, Case{huge, 3, 77, 0x63185c1eu}}) {
     const std::string r = platform::EncodeJournalRecord(
         {{JournalChange::Kind::Write, "A", 0, c.bytes, -1}}, c.generation, c.durableEnd);
     const std::string payload = payloadOf(c.bytes);
@@ -551,8 +554,8 @@ TEST(JournalFlush, WhereverTheWritingFailsRecoverLeavesTheFilesAsTheStoredCommit
     EXPECT_EQ(folder.Read("SET.STB"), *expected.at("SET.STB"));
   }
   ASSERT_GT(steps, 10);
-  for (const platform::JournalFault kind : {platform::JournalFault::Fail,
-                                            platform::JournalFault::Crash}) {
+  for (const platform::JournalFault kind :
+       {platform::JournalFault::Fail, platform::JournalFault::Crash}) {
     for (int n = 1; n <= steps; ++n) {
       SCOPED_TRACE((kind == platform::JournalFault::Crash ? "a crash at step " : "step ") +
                    std::to_string(n));
