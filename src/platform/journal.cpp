@@ -723,14 +723,16 @@ Status Journal::CheckTarget(const std::string& path, TargetEntry*& entry) {
   entry = &*it;
   Target& t = it->second;
   if (t.stored.empty()) t.stored = StoredPath(path, folder_);
-  if (t.fd >= 0) return Status::Ok();
+  // A new file is made at the flush: until then it is checked once.
+  if (t.fd >= 0 || t.creatable) return Status::Ok();
   t.fd = OpenFile(path, O_RDWR);
   if (t.fd >= 0) return Status::Ok();
   const int error = errno;
   if (error == ENOENT) {
     // A new file: its folder must take it.
     const std::string folder = SplitFolder(path).first;
-    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return Status::Ok();
+    t.creatable = ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+    if (t.creatable) return Status::Ok();
     return Status::FromErrno(path, errno);
   }
   return Status::FromErrno(path, error);
@@ -923,6 +925,7 @@ Status Journal::OpenTarget(Target& t, const std::string& path) {
     t.fd = OpenFile(path, O_RDWR | O_CREAT);
     if (t.fd < 0) return Status::FromErrno(path, errno);
     t.named = true;
+    t.creatable = false;
     t.length = -1;
   }
   if (t.length < 0) t.length = LengthOf(t.fd);

@@ -155,10 +155,11 @@ class Journal {
   struct Target {
     int fd = -1;
     std::string stored;
-    bool written = false;  // written since the last checkpoint
-    bool named = false;    // created or removed since the last checkpoint
-    int64_t length = -1;   // its length as the journal left it (-1: not known)
-    int pending = -1;      // its entry of pending_ that takes its next writes (-1: none)
+    bool written = false;    // written since the last checkpoint
+    bool named = false;      // created or removed since the last checkpoint
+    int64_t length = -1;     // its length as the journal left it (-1: not known)
+    bool creatable = false;  // missing, its folder checked by an earlier commit
+    int pending = -1;        // its entry of pending_ that takes its next writes (-1: none)
   };
   // What the changes of the records not yet flushed leave of one file, put
   // together as each commit comes (its bytes held once, whatever the later
