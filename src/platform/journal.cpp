@@ -267,9 +267,10 @@ uint32_t Crc32(uint32_t crc, const char* data, size_t n) {
 #if defined(__x86_64__)
 // The processor's CRC-32C instruction takes a few cycles for each eight
 // bytes, but a new one can start every cycle: three stretches of a block
-// are summed side by side, and their sums joined by shifting one over the
-// length of the next (as over that many zeros; the sum is linear in its
-// bits), through tables made once.
+// are summed side by side and their sums joined, each moved over the length
+// of the next (a stretch summed after a register r gives the sum of as many
+// zeros after r, xored with the stretch's own sum from zero), through tables
+// made once.
 __attribute__((target("sse4.2"))) uint32_t MachineCrc32cRun(uint32_t c, const char* data,
                                                             size_t n) {
   uint64_t c64 = c;
@@ -578,7 +579,7 @@ Status FlushFiles(const std::set<std::string>& touched, const std::set<std::stri
   return Status::Ok();
 }
 
-// Little-endian fields of `bytes` bytes at `p`.
+// `v` written at `p` as `bytes` little-endian bytes.
 void PutLE(char* p, uint64_t v, int bytes) {
   if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   std::memcpy(p, &v, static_cast<size_t>(bytes));
@@ -693,6 +694,10 @@ Journal::~Journal() {
 void Journal::CloseTargets() {
   for (auto& [path, target] : targets_)
     if (target.fd >= 0) ::close(target.fd);
+  // What waits for them goes with them.
+  pending_.clear();
+  changeTargets_.clear();
+  commitTargets_.clear();
   targets_.clear();
 }
 
@@ -705,7 +710,6 @@ void Journal::Attach(const std::string& journalPath) {
   generation_ = 1;
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
-  pending_.clear();
   unapplied_ = false;
   failed_ = Status::Ok();
 }
@@ -719,7 +723,7 @@ Status Journal::TakeFailure() {
 }
 
 Status Journal::CheckTarget(const std::string& path, TargetEntry*& entry) {
-  auto [it, added] = targets_.try_emplace(path);
+  const auto it = targets_.try_emplace(path).first;
   entry = &*it;
   Target& t = it->second;
   if (t.stored.empty()) t.stored = StoredPath(path, folder_);
@@ -844,6 +848,7 @@ Status Journal::FlushAndApply() {
     if (Status st = Flush(fd_, path_); !st) {
       // The records may not be on disk: no file is written, and the journal
       // keeps them for Recover.
+      DropPending();
       unapplied_ = true;
       return st;
     }
@@ -1117,7 +1122,6 @@ Status Journal::Close() {
     if (st && unapplied_) st = Status::Error(path_, "a commit is not yet in its files");
   }
   CloseTargets();
-  pending_.clear();
   record_ = std::string();
   end_ = durableEnd_ = allocated_ = 0;
   unflushedSince_ = -1;

@@ -161,11 +161,12 @@ class Journal {
     bool creatable = false;  // missing, its folder checked by an earlier commit
     int pending = -1;        // its entry of pending_ that takes its next writes (-1: none)
   };
+  using TargetEntry = std::pair<const std::string, Target>;
   // What the changes of the records not yet flushed leave of one file, put
   // together as each commit comes (its bytes held once, whatever the later
   // changes replace), or its removal. The flush writes each in its turn.
   struct PendingFile {
-    std::pair<const std::string, Target>* target = nullptr;
+    TargetEntry* target = nullptr;
     bool remove = false;
     // The bytes to write, by offset: runs that neither overlap nor touch.
     struct Run {
@@ -173,10 +174,10 @@ class Journal {
       std::string bytes;
     };
     std::vector<Run> runs;
-    // The file's length as a function of the length L it had before: the
-    // largest end of the writes up to the first change that sets a length
-    // (and that one), the length that change sets, and, after it, the
-    // shortest length it was cut to and the length at the end.
+    // The file's length, whatever it was before: the largest end of the
+    // writes up to the first change that sets a length (and that one's), the
+    // length that change sets, and, after it, the shortest length it was cut
+    // to and the length at the end.
     int64_t headEnd = 0;
     bool lengthSet = false;
     int64_t firstLength = 0, laterCut = INT64_MAX, length = 0;
@@ -189,9 +190,8 @@ class Journal {
 
    private:
     void Put(int64_t at, std::string&& bytes);
-    void Cut(int64_t length);
+    void Cut(int64_t to);
   };
-  using TargetEntry = std::pair<const std::string, Target>;
   friend void BeforeWaiting();
   // The file's entry, and a check that it can be written.
   Status CheckTarget(const std::string& path, TargetEntry*& entry);
@@ -208,6 +208,7 @@ class Journal {
   // What pending_ holds, written into the files in its turn.
   Status ApplyPendingFiles();
   void DropPending();
+  // Every file closed and forgotten, with the changes that wait for them.
   void CloseTargets();
   // The end of the whole records of the journal just opened; what follows
   // them is cut off.
