@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iterator>
-#include <map>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -266,16 +265,75 @@ uint32_t Crc32(uint32_t crc, const char* data, size_t n) {
 }
 
 #if defined(__x86_64__)
-__attribute__((target("sse4.2"))) uint32_t MachineCrc32c(uint32_t crc, const char* data, size_t n) {
-  uint64_t c = crc ^ 0xFFFFFFFFu;
+// The processor's CRC-32C instruction takes a few cycles for each eight
+// bytes, but a new one can start every cycle: three stretches of a block
+// are summed side by side and their sums joined, each moved over the length
+// of the next (a stretch summed after a register r gives the sum of as many
+// zeros after r, xored with the stretch's own sum from zero), through tables
+// made once.
+__attribute__((target("sse4.2"))) uint32_t MachineCrc32cRun(uint32_t c, const char* data,
+                                                            size_t n) {
+  uint64_t c64 = c;
   for (; n >= 8; n -= 8, data += 8) {
     uint64_t word;
     std::memcpy(&word, data, 8);
-    c = __builtin_ia32_crc32di(c, word);
+    c64 = __builtin_ia32_crc32di(c64, word);
   }
-  auto c32 = static_cast<uint32_t>(c);
-  for (; n > 0; --n, ++data) c32 = __builtin_ia32_crc32qi(c32, static_cast<unsigned char>(*data));
-  return c32 ^ 0xFFFFFFFFu;
+  c = static_cast<uint32_t>(c64);
+  for (; n > 0; --n, ++data) c = __builtin_ia32_crc32qi(c, static_cast<unsigned char>(*data));
+  return c;
+}
+
+// The sum's register moved over `length` zero bytes, as four tables of its bytes.
+struct CrcShift {
+  std::array<std::array<uint32_t, 256>, 4> t{};
+  explicit CrcShift(size_t length) {
+    const std::string zeros(length, '\0');
+    std::array<uint32_t, 32> bit{};
+    for (int b = 0; b < 32; ++b) bit[b] = MachineCrc32cRun(1u << b, zeros.data(), length);
+    for (int k = 0; k < 4; ++k)
+      for (uint32_t v = 0; v < 256; ++v) {
+        uint32_t x = 0;
+        for (int b = 0; b < 8; ++b)
+          if (v & (1u << b)) x ^= bit[8 * k + b];
+        t[k][v] = x;
+      }
+  }
+  uint32_t operator()(uint32_t c) const {
+    return t[0][c & 0xFF] ^ t[1][(c >> 8) & 0xFF] ^ t[2][(c >> 16) & 0xFF] ^ t[3][c >> 24];
+  }
+};
+
+// The register (not inverted) moved over the data, three stretches of
+// `kBlock` bytes at a time while that many are left.
+template <size_t kBlock>
+__attribute__((target("sse4.2"))) uint32_t MachineCrc32cBlocks(uint32_t c, const char*& data,
+                                                               size_t& n) {
+  static const CrcShift shift(kBlock);
+  while (n >= 3 * kBlock) {
+    uint64_t c0 = c, c1 = 0, c2 = 0;
+    for (size_t i = 0; i < kBlock; i += 8) {
+      uint64_t w0, w1, w2;
+      std::memcpy(&w0, data + i, 8);
+      std::memcpy(&w1, data + kBlock + i, 8);
+      std::memcpy(&w2, data + 2 * kBlock + i, 8);
+      c0 = __builtin_ia32_crc32di(c0, w0);
+      c1 = __builtin_ia32_crc32di(c1, w1);
+      c2 = __builtin_ia32_crc32di(c2, w2);
+    }
+    c = shift(static_cast<uint32_t>(c0)) ^ static_cast<uint32_t>(c1);
+    c = shift(c) ^ static_cast<uint32_t>(c2);
+    data += 3 * kBlock;
+    n -= 3 * kBlock;
+  }
+  return c;
+}
+
+uint32_t MachineCrc32c(uint32_t crc, const char* data, size_t n) {
+  uint32_t c = crc ^ 0xFFFFFFFFu;
+  c = MachineCrc32cBlocks<8192>(c, data, n);
+  c = MachineCrc32cBlocks<256>(c, data, n);
+  return MachineCrc32cRun(c, data, n) ^ 0xFFFFFFFFu;
 }
 #endif
 
@@ -287,10 +345,6 @@ uint32_t Crc32c(uint32_t crc, const char* data, size_t n) {
 #endif
   static const CrcTables t = MakeCrcTables(0x82F63B78u);
   return TableCrc(t, crc, data, n);
-}
-
-void PutU(std::string& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 // Reads `bytes` little-endian bytes at `at`; FALSE past the end.
@@ -525,42 +579,71 @@ Status FlushFiles(const std::set<std::string>& touched, const std::set<std::stri
   return Status::Ok();
 }
 
-// The record of the changes, each under the path given for it, in the
-// current format (`durableEnd` >= 0) or the second one.
-std::string EncodeRecord(const std::vector<JournalChange>& changes,
-                         const std::vector<std::string>& paths, uint32_t generation,
-                         int64_t durableEnd) {
-  const bool current = durableEnd >= 0;
-  const size_t headLength = current ? kRecordHead : kSecondRecordHead;
+// `v` written at `p` as `bytes` little-endian bytes.
+void PutLE(char* p, uint64_t v, int bytes) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, static_cast<size_t>(bytes));
+}
+
+// The length of the record of the changes, each under the path given for it
+// (its payload: the length less `headLength`).
+size_t RecordLength(const std::vector<JournalChange>& changes,
+                    const std::vector<const std::string*>& paths, size_t headLength) {
   size_t size = headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i)
-    size += 23 + paths[i].size() + changes[i].bytes.size();
-  std::string record(current ? kMagic : kSecondMagic, 4);
-  record.reserve(size);
-  PutU(record, generation, 4);
-  PutU(record, 0, 8);  // the payload's length and checksum, below
-  if (current) PutU(record, static_cast<uint64_t>(durableEnd), 8);
-  PutU(record, changes.size(), 4);
+    size += 23 + paths[i]->size() + changes[i].bytes.size();
+  return size;
+}
+
+// Writes the record of the changes, each under the path given for it, in
+// the current format (`durableEnd` >= 0) or the second one, at the start of
+// `out` (made longer when it is too short; the record's length is `size`,
+// as RecordLength tells it).
+void EncodeRecordInto(std::string& out, size_t size, const std::vector<JournalChange>& changes,
+                      const std::vector<const std::string*>& paths, uint32_t generation,
+                      int64_t durableEnd) {
+  const bool current = durableEnd >= 0;
+  const size_t headLength = current ? kRecordHead : kSecondRecordHead;
+  if (out.size() < size) out.resize(size);
+  char* const record = out.data();
+  std::memcpy(record, current ? kMagic : kSecondMagic, 4);
+  PutLE(record + 4, generation, 4);
+  PutLE(record + 8, size - headLength, 4);
+  if (current) PutLE(record + 16, static_cast<uint64_t>(durableEnd), 8);
+  char* p = record + headLength;
+  PutLE(p, changes.size(), 4);
+  p += 4;
   for (size_t i = 0; i < changes.size(); ++i) {
     const JournalChange& c = changes[i];
-    PutU(record, static_cast<uint8_t>(c.kind), 1);
-    PutU(record, paths[i].size(), 2);
-    record += paths[i];
-    PutU(record, static_cast<uint64_t>(c.offset), 8);
-    PutU(record, static_cast<uint64_t>(c.length), 8);
-    PutU(record, c.bytes.size(), 4);
-    record += c.bytes;
+    const std::string& path = *paths[i];
+    *p++ = static_cast<char>(c.kind);
+    PutLE(p, path.size(), 2);
+    std::memcpy(p + 2, path.data(), path.size());
+    p += 2 + path.size();
+    PutLE(p, static_cast<uint64_t>(c.offset), 8);
+    PutLE(p + 8, static_cast<uint64_t>(c.length), 8);
+    PutLE(p + 16, c.bytes.size(), 4);
+    p += 20;
+    if (!c.bytes.empty()) std::memcpy(p, c.bytes.data(), c.bytes.size());
+    p += c.bytes.size();
   }
-  std::string sizeAndCrc;
-  PutU(sizeAndCrc, record.size() - headLength, 4);
-  record.replace(8, 4, sizeAndCrc);
   // The checksum of the generation, the durable end and the payload.
-  uint32_t sum = Crc32c(0, record.data() + 4, 4);
-  if (current) sum = Crc32c(sum, record.data() + 16, 8);
-  sum = Crc32c(sum, record.data() + headLength, record.size() - headLength);
-  std::string crc;
-  PutU(crc, sum, 4);
-  record.replace(12, 4, crc);
+  uint32_t sum = Crc32c(0, record + 4, 4);
+  if (current) sum = Crc32c(sum, record + 16, 8);
+  sum = Crc32c(sum, record + headLength, size - headLength);
+  PutLE(record + 12, sum, 4);
+}
+
+// The same as a string of its own, each change under its own path.
+std::string EncodeRecord(const std::vector<JournalChange>& changes, uint32_t generation,
+                         int64_t durableEnd) {
+  std::vector<const std::string*> paths;
+  paths.reserve(changes.size());
+  for (const JournalChange& c : changes) paths.push_back(&c.path);
+  const size_t size =
+      RecordLength(changes, paths, durableEnd >= 0 ? kRecordHead : kSecondRecordHead);
+  std::string record;
+  EncodeRecordInto(record, size, changes, paths, generation, durableEnd);
   return record;
 }
 
@@ -590,16 +673,12 @@ struct FilesLocked {
 
 std::string EncodeJournalRecord(const std::vector<JournalChange>& changes, uint32_t generation,
                                 int64_t durableEnd) {
-  std::vector<std::string> paths;
-  for (const JournalChange& c : changes) paths.push_back(c.path);
-  return EncodeRecord(changes, paths, generation, std::max<int64_t>(durableEnd, 0));
+  return EncodeRecord(changes, generation, std::max<int64_t>(durableEnd, 0));
 }
 
 std::string EncodeSecondFormatRecord(const std::vector<JournalChange>& changes,
                                      uint32_t generation) {
-  std::vector<std::string> paths;
-  for (const JournalChange& c : changes) paths.push_back(c.path);
-  return EncodeRecord(changes, paths, generation, -1);
+  return EncodeRecord(changes, generation, -1);
 }
 
 Journal::Journal() {
@@ -615,6 +694,10 @@ Journal::~Journal() {
 void Journal::CloseTargets() {
   for (auto& [path, target] : targets_)
     if (target.fd >= 0) ::close(target.fd);
+  // What waits for them goes with them.
+  pending_.clear();
+  changeTargets_.clear();
+  commitTargets_.clear();
   targets_.clear();
 }
 
@@ -627,7 +710,6 @@ void Journal::Attach(const std::string& journalPath) {
   generation_ = 1;
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
-  pending_.clear();
   unapplied_ = false;
   failed_ = Status::Ok();
 }
@@ -640,17 +722,21 @@ Status Journal::TakeFailure() {
   return std::exchange(failed_, Status::Ok());
 }
 
-Status Journal::CheckTarget(const std::string& path) {
-  Target& t = targets_[path];
+Status Journal::CheckTarget(const std::string& path, TargetEntry*& entry) {
+  const auto it = targets_.try_emplace(path).first;
+  entry = &*it;
+  Target& t = it->second;
   if (t.stored.empty()) t.stored = StoredPath(path, folder_);
-  if (t.fd >= 0) return Status::Ok();
+  // A new file is made at the flush: until then it is checked once.
+  if (t.fd >= 0 || t.creatable) return Status::Ok();
   t.fd = OpenFile(path, O_RDWR);
   if (t.fd >= 0) return Status::Ok();
   const int error = errno;
   if (error == ENOENT) {
     // A new file: its folder must take it.
     const std::string folder = SplitFolder(path).first;
-    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return Status::Ok();
+    t.creatable = ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+    if (t.creatable) return Status::Ok();
     return Status::FromErrno(path, errno);
   }
   return Status::FromErrno(path, error);
@@ -678,18 +764,29 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     return result;
   }
   // 1. Every file must take its changes (the files stay open for the run).
-  std::vector<std::string> stored;
-  stored.reserve(changes.size());
-  for (size_t i = 0; i < changes.size(); ++i) {
-    const JournalChange& c = changes[i];
-    // A file's changes come one after another: it is looked up once.
-    if (i > 0 && c.path == changes[i - 1].path) {
-      stored.push_back(stored.back());
-      continue;
+  // A commit writes a few files, each looked up once.
+  changeTargets_.clear();
+  storedPaths_.clear();
+  std::vector<TargetEntry*>& seen = commitTargets_;
+  seen.clear();
+  for (const JournalChange& c : changes) {
+    TargetEntry* entry = nullptr;
+    if (!changeTargets_.empty() && changeTargets_.back()->first == c.path) {
+      entry = changeTargets_.back();
+    } else {
+      for (TargetEntry* e : seen)
+        if (e->first == c.path) {
+          entry = e;
+          break;
+        }
+      if (!entry) {
+        result.status = CheckTarget(c.path, entry);
+        if (!result.status) return result;
+        seen.push_back(entry);
+      }
     }
-    result.status = CheckTarget(c.path);
-    if (!result.status) return result;
-    stored.push_back(targets_[c.path].stored);
+    changeTargets_.push_back(entry);
+    storedPaths_.push_back(&entry->second.stored);
   }
   // 2. The record, written after the last one: the commit holds.
   if (fd_ < 0) {
@@ -708,13 +805,15 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
       return result;
     }
   }
-  const std::string record = EncodeRecord(changes, stored, generation_, durableEnd_);
-  if (static_cast<int64_t>(record.size() - kRecordHead) > kMaxRecordBytes) {
+  const size_t size = RecordLength(changes, storedPaths_, kRecordHead);
+  if (static_cast<int64_t>(size - kRecordHead) > kMaxRecordBytes) {
     result.status = Status::Error(path_, "a commit is larger than the journal takes");
     return result;
   }
-  const int64_t recordEnd = end_ + static_cast<int64_t>(record.size());
-  result.status = WriteAt(fd_, path_, record, end_);
+  // The record is made in the buffer of the commits before it.
+  EncodeRecordInto(record_, size, changes, storedPaths_, generation_, durableEnd_);
+  const int64_t recordEnd = end_ + static_cast<int64_t>(size);
+  result.status = WriteAt(fd_, path_, std::string_view(record_.data(), size), end_);
   if (!result.status) {
     // Nothing of this commit may stay behind for a later replay.
     const int64_t zeros = std::min(recordEnd, allocated_) - end_;
@@ -725,11 +824,15 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   end_ = recordEnd;
   allocated_ = std::max(allocated_, end_);
   result.stored = true;
-  if (pending_.empty())
-    pending_ = std::move(changes);
-  else
-    pending_.insert(pending_.end(), std::make_move_iterator(changes.begin()),
-                    std::make_move_iterator(changes.end()));
+  try {
+    AddPending(changes);
+  } catch (const std::exception& e) {
+    // Out of memory: the journal keeps the commits for Recover.
+    DropPending();
+    unapplied_ = true;
+    result.status = Status::Error(path_, e.what());
+    return result;
+  }
   const int64_t now = Now();
   if (unflushedSince_ < 0) unflushedSince_ = now;
   // 3. The flush and the changes into the files: now, or once the oldest
@@ -745,6 +848,7 @@ Status Journal::FlushAndApply() {
     if (Status st = Flush(fd_, path_); !st) {
       // The records may not be on disk: no file is written, and the journal
       // keeps them for Recover.
+      DropPending();
       unapplied_ = true;
       return st;
     }
@@ -756,12 +860,12 @@ Status Journal::FlushAndApply() {
   try {
     const FilesLocked locked(filesLock_);
     st = locked.status;
-    if (st) st = ApplyAsOne(pending_);
+    if (st) st = ApplyPendingFiles();
   } catch (const std::exception& e) {
     // Out of memory while writing the files: the journal keeps the commits.
     st = Status::Error(path_, e.what());
   }
-  pending_.clear();
+  DropPending();
   if (!st) unapplied_ = true;
   return st;
 }
@@ -821,236 +925,153 @@ Status Journal::FindEnd() {
   return Status::Ok();
 }
 
-namespace {
-
-// What a run of changes leaves of one file: its last bytes at each place,
-// the shortest length it was cut to on the way (the bytes after it that no
-// later change writes are zeros then), and its length at the end. The bytes
-// stand in one image of the stretch the changes write, with a mark for each
-// byte written, when that stretch is not much longer than the bytes
-// themselves (the records of a set's files, written game after game); else
-// in parts by offset.
-struct FileOutcome {
-  bool imaged = false;
-  int64_t from = 0;          // the image's first byte in the file
-  std::string image;         // the bytes from `from` on
-  std::vector<char> marked;  // 1 for each byte of the image written
-  int64_t markedEnd = 0;     // in the file: no byte at or after it is marked
-  std::map<int64_t, std::string> parts;  // by offset, none overlapping
-  int64_t cut = INT64_MAX;
-  int64_t length = 0;
-};
-
-// The bytes from `at` on replace what the parts held there.
-void PutPart(std::map<int64_t, std::string>& parts, int64_t at, std::string&& bytes) {
-  if (bytes.empty()) return;
-  const int64_t end = at + static_cast<int64_t>(bytes.size());
-  auto it = parts.lower_bound(at);
-  if (it != parts.begin()) {
-    auto before = std::prev(it);
-    const int64_t beforeEnd = before->first + static_cast<int64_t>(before->second.size());
-    if (beforeEnd > at) {
-      if (beforeEnd > end)
-        parts.emplace(end, before->second.substr(static_cast<size_t>(end - before->first)));
-      before->second.resize(static_cast<size_t>(at - before->first));
-    }
-  }
-  it = parts.lower_bound(at);
-  while (it != parts.end() && it->first < end) {
-    const int64_t partEnd = it->first + static_cast<int64_t>(it->second.size());
-    if (partEnd > end) {
-      std::string tail = it->second.substr(static_cast<size_t>(end - it->first));
-      parts.erase(it);
-      parts.emplace(end, std::move(tail));
-      break;
-    }
-    it = parts.erase(it);
-  }
-  parts.emplace(at, std::move(bytes));
-}
-
-// Every part past `length` dropped.
-void CutParts(std::map<int64_t, std::string>& parts, int64_t length) {
-  auto it = parts.lower_bound(length);
-  parts.erase(it, parts.end());
-  if (parts.empty()) return;
-  auto last = std::prev(parts.end());
-  if (last->first + static_cast<int64_t>(last->second.size()) > length)
-    last->second.resize(static_cast<size_t>(length - last->first));
-}
-
-// The bytes of a change put into what the file's changes leave.
-void PutBytes(FileOutcome& f, int64_t at, std::string&& bytes) {
-  if (!f.imaged) {
-    PutPart(f.parts, at, std::move(bytes));
-    return;
-  }
-  if (bytes.empty()) return;
-  const auto i = static_cast<size_t>(at - f.from);
-  std::memcpy(f.image.data() + i, bytes.data(), bytes.size());
-  std::memset(f.marked.data() + i, 1, bytes.size());
-  f.markedEnd = std::max(f.markedEnd, at + static_cast<int64_t>(bytes.size()));
-}
-
-// Every byte past `length` dropped.
-void CutBytes(FileOutcome& f, int64_t length) {
-  if (!f.imaged) {
-    CutParts(f.parts, length);
-    return;
-  }
-  const int64_t at = std::max(length, f.from);
-  if (at < f.markedEnd)
-    std::memset(f.marked.data() + (at - f.from), 0, static_cast<size_t>(f.markedEnd - at));
-  f.markedEnd = std::min(f.markedEnd, std::max(length, f.from));
-}
-
-// The runs of bytes left to write, touching parts as one: `write` gets each
-// run's offset and bytes, in order, and ends the walk with its first failure.
-template <typename Write>
-Status ForEachRun(const FileOutcome& f, Write write) {
-  if (f.imaged) {
-    const size_t n = static_cast<size_t>(f.markedEnd - f.from);
-    const char* marks = f.marked.data();
-    for (size_t i = 0; i < n;) {
-      if (!marks[i]) {
-        ++i;
-        continue;
-      }
-      size_t j = i;
-      while (j < n && marks[j]) ++j;
-      if (Status st = write(f.from + static_cast<int64_t>(i),
-                            std::string_view(f.image.data() + i, j - i));
-          !st)
-        return st;
-      i = j;
-    }
-    return Status::Ok();
-  }
-  std::string run;
-  int64_t runAt = 0;
-  for (const auto& [at, bytes] : f.parts) {
-    if (!run.empty() && runAt + static_cast<int64_t>(run.size()) != at) {
-      if (Status st = write(runAt, std::string_view(run)); !st) return st;
-      run.clear();
-    }
-    if (run.empty()) runAt = at;
-    run += bytes;
-  }
-  if (!run.empty()) return write(runAt, std::string_view(run));
-  return Status::Ok();
-}
-
-}  // namespace
-
 Status Journal::OpenTarget(Target& t, const std::string& path) {
   if (t.fd < 0) {
     t.fd = OpenFile(path, O_RDWR | O_CREAT);
     if (t.fd < 0) return Status::FromErrno(path, errno);
     t.named = true;
+    t.creatable = false;
     t.length = -1;
   }
   if (t.length < 0) t.length = LengthOf(t.fd);
   return Status::Ok();
 }
 
-Status Journal::ApplyAsOne(std::vector<JournalChange>& changes) {
-  // A removal among them: each change in its turn.
-  for (const JournalChange& c : changes)
-    if (c.kind == JournalChange::Kind::Delete) return Apply(changes);
-  std::vector<std::string> order;
-  std::map<std::string, FileOutcome> outcomes;
-  // 1. The stretch each file's changes write, and their bytes: an image of
-  // it when it is at most four times their bytes (and 64 KiB more).
-  struct Reach {
-    int64_t from = INT64_MAX, to = 0, bytes = 0;
-  };
-  std::map<std::string, Reach> reaches;
-  for (const JournalChange& c : changes) {
-    if (c.bytes.empty()) continue;
-    Reach& r = reaches[c.path];
-    r.from = std::min(r.from, c.offset);
-    r.to = std::max(r.to, c.offset + static_cast<int64_t>(c.bytes.size()));
-    r.bytes += static_cast<int64_t>(c.bytes.size());
+void Journal::PendingFile::Add(JournalChange& c) {
+  const int64_t end = c.offset + static_cast<int64_t>(c.bytes.size());
+  if (lengthSet)
+    length = std::max(length, end);
+  else
+    headEnd = std::max(headEnd, end);
+  Put(c.offset, std::move(c.bytes));
+  if (c.length < 0) return;
+  // No byte is kept past the length set (a write after it may leave zeros
+  // between).
+  Cut(c.length);
+  if (!lengthSet) {
+    lengthSet = true;
+    firstLength = length = c.length;
+    return;
   }
-  // 2. What the changes leave of each file.
-  for (JournalChange& c : changes) {
-    auto [it, added] = outcomes.try_emplace(c.path);
-    FileOutcome& f = it->second;
-    if (added) {
-      order.push_back(c.path);
-      Target& t = targets_[c.path];
-      if (Status st = OpenTarget(t, c.path); !st) return st;
-      f.length = t.length;
-      if (auto r = reaches.find(c.path); r != reaches.end()) {
-        const int64_t span = r->second.to - r->second.from;
-        if (span <= 4 * r->second.bytes + (64 << 10)) {
-          f.imaged = true;
-          f.from = f.markedEnd = r->second.from;
-          f.image.resize(static_cast<size_t>(span));
-          f.marked.assign(static_cast<size_t>(span), 0);
-        }
-      }
-    }
-    f.length = std::max(f.length, c.offset + static_cast<int64_t>(c.bytes.size()));
-    PutBytes(f, c.offset, std::move(c.bytes));
-    if (c.length >= 0) {
-      if (c.length < f.length) {
-        f.cut = std::min(f.cut, c.length);
-        CutBytes(f, c.length);
-      }
-      f.length = c.length;
-    }
-  }
-  // 3. Each file written once.
-  for (const std::string& path : order) {
-    Target& t = targets_[path];
-    const FileOutcome& f = outcomes[path];
-    if (f.cut < t.length) {
-      const Status st = SetLength(t.fd, path, f.cut);
-      t.length = st ? f.cut : -1;
-      if (!st) return st;
-    }
-    const Status written = ForEachRun(f, [&](int64_t at, std::string_view bytes) {
-      Status st = WriteAt(t.fd, path, bytes, at);
-      if (st) t.length = std::max(t.length, at + static_cast<int64_t>(bytes.size()));
-      return st;
-    });
-    if (!written) {
-      t.length = -1;
-      return written;
-    }
-    if (f.length != t.length) {
-      const Status st = SetLength(t.fd, path, f.length);
-      t.length = st ? f.length : -1;
-      if (!st) return st;
-    }
-    t.written = true;
-  }
-  return Status::Ok();
+  if (c.length < length) laterCut = std::min(laterCut, c.length);
+  length = c.length;
 }
 
-Status Journal::Apply(const std::vector<JournalChange>& changes) {
-  for (const JournalChange& c : changes) {
-    Target& t = targets_[c.path];
-    if (c.kind == JournalChange::Kind::Delete) {
+int64_t Journal::PendingFile::CutFor(int64_t before) const {
+  if (lengthSet && firstLength < std::max(before, headEnd)) return std::min(laterCut, firstLength);
+  return laterCut;
+}
+
+int64_t Journal::PendingFile::LengthFor(int64_t before) const {
+  return lengthSet ? length : std::max(before, headEnd);
+}
+
+void Journal::PendingFile::Put(int64_t at, std::string&& bytes) {
+  if (bytes.empty()) return;
+  const int64_t end = at + static_cast<int64_t>(bytes.size());
+  const auto endOf = [](const Run& r) { return r.at + static_cast<int64_t>(r.bytes.size()); };
+  // The runs the bytes overlap or touch: [first, last).
+  const auto first =
+      std::partition_point(runs.begin(), runs.end(), [&](const Run& r) { return endOf(r) < at; });
+  const auto last =
+      std::partition_point(first, runs.end(), [&](const Run& r) { return r.at <= end; });
+  if (first == last) {
+    runs.insert(first, Run{at, std::move(bytes)});
+    return;
+  }
+  const int64_t lastEnd = endOf(*std::prev(last));
+  if (last - first == 1 && first->at <= at && lastEnd >= end) {
+    // Bytes written again (a record of the set changed by a later game).
+    std::memcpy(first->bytes.data() + (at - first->at), bytes.data(), bytes.size());
+    return;
+  }
+  // One run from the first's start to the last's end.
+  std::string joined;
+  const int64_t from = std::min(first->at, at);
+  if (first->at < at) {
+    joined = std::move(first->bytes);
+    joined.resize(static_cast<size_t>(at - first->at));
+    joined += bytes;
+  } else {
+    joined = std::move(bytes);
+  }
+  // (When the first run is the last one and began before the bytes, it ends
+  // within them: its bytes were moved out above, none of them are wanted.)
+  if (lastEnd > end) {
+    const Run& tail = *std::prev(last);
+    joined.append(tail.bytes, static_cast<size_t>(end - tail.at));
+  }
+  first->at = from;
+  first->bytes = std::move(joined);
+  runs.erase(std::next(first), last);
+}
+
+void Journal::PendingFile::Cut(int64_t to) {
+  const auto from =
+      std::partition_point(runs.begin(), runs.end(), [&](const Run& r) { return r.at < to; });
+  runs.erase(from, runs.end());
+  if (runs.empty()) return;
+  Run& r = runs.back();
+  if (r.at + static_cast<int64_t>(r.bytes.size()) > to)
+    r.bytes.resize(static_cast<size_t>(to - r.at));
+}
+
+void Journal::AddPending(std::vector<JournalChange>& changes) {
+  for (size_t i = 0; i < changes.size(); ++i) {
+    TargetEntry* entry = changeTargets_[i];
+    Target& t = entry->second;
+    if (changes[i].kind == JournalChange::Kind::Delete) {
+      // The writes after a removal make the file anew.
+      PendingFile& removal = pending_.emplace_back();
+      removal.target = entry;
+      removal.remove = true;
+      t.pending = -1;
+      continue;
+    }
+    if (t.pending < 0) {
+      t.pending = static_cast<int>(pending_.size());
+      pending_.emplace_back().target = entry;
+    }
+    pending_[static_cast<size_t>(t.pending)].Add(changes[i]);
+  }
+}
+
+void Journal::DropPending() {
+  for (PendingFile& f : pending_) f.target->second.pending = -1;
+  pending_.clear();
+}
+
+Status Journal::ApplyPendingFiles() {
+  for (const PendingFile& f : pending_) {
+    const std::string& path = f.target->first;
+    Target& t = f.target->second;
+    if (f.remove) {
       if (t.fd >= 0) ::close(t.fd);
       t.fd = -1;
       t.written = false;
       t.named = true;
-      if (Status st = Remove(c.path); !st) return st;
+      if (Status st = Remove(path); !st) return st;
       continue;
     }
-    if (Status st = OpenTarget(t, c.path); !st) return st;
-    if (Status st = WriteAt(t.fd, c.path, c.bytes, c.offset); !st) {
-      t.length = -1;
-      return st;
+    if (Status st = OpenTarget(t, path); !st) return st;
+    const int64_t cut = f.CutFor(t.length), length = f.LengthFor(t.length);
+    if (cut < t.length) {
+      const Status st = SetLength(t.fd, path, cut);
+      t.length = st ? cut : -1;
+      if (!st) return st;
     }
-    t.length = std::max(t.length, c.offset + static_cast<int64_t>(c.bytes.size()));
+    for (const PendingFile::Run& r : f.runs) {
+      if (Status st = WriteAt(t.fd, path, r.bytes, r.at); !st) {
+        t.length = -1;
+        return st;
+      }
+      t.length = std::max(t.length, r.at + static_cast<int64_t>(r.bytes.size()));
+    }
     // Only a length the file does not have already is set (a file of the
     // set keeps its length game after game but for the records added).
-    if (c.length >= 0 && c.length != t.length) {
-      const Status st = SetLength(t.fd, c.path, c.length);
-      t.length = st ? c.length : -1;
+    if (length != t.length) {
+      const Status st = SetLength(t.fd, path, length);
+      t.length = st ? length : -1;
       if (!st) return st;
     }
     t.written = true;
@@ -1101,7 +1122,7 @@ Status Journal::Close() {
     if (st && unapplied_) st = Status::Error(path_, "a commit is not yet in its files");
   }
   CloseTargets();
-  pending_.clear();
+  record_ = std::string();
   end_ = durableEnd_ = allocated_ = 0;
   unflushedSince_ = -1;
   unapplied_ = false;

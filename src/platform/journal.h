@@ -66,6 +66,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -154,12 +155,46 @@ class Journal {
   struct Target {
     int fd = -1;
     std::string stored;
-    bool written = false;  // written since the last checkpoint
-    bool named = false;    // created or removed since the last checkpoint
-    int64_t length = -1;   // its length as the journal left it (-1: not known)
+    bool written = false;    // written since the last checkpoint
+    bool named = false;      // created or removed since the last checkpoint
+    int64_t length = -1;     // its length as the journal left it (-1: not known)
+    bool creatable = false;  // missing, its folder checked by an earlier commit
+    int pending = -1;        // its entry of pending_ that takes its next writes (-1: none)
+  };
+  using TargetEntry = std::pair<const std::string, Target>;
+  // What the changes of the records not yet flushed leave of one file, put
+  // together as each commit comes (its bytes held once, whatever the later
+  // changes replace), or its removal. The flush writes each in its turn.
+  struct PendingFile {
+    TargetEntry* target = nullptr;
+    bool remove = false;
+    // The bytes to write, by offset: runs that neither overlap nor touch.
+    struct Run {
+      int64_t at = 0;
+      std::string bytes;
+    };
+    std::vector<Run> runs;
+    // The file's length, whatever it was before: the largest end of the
+    // writes up to the first change that sets a length (and that one's), the
+    // length that change sets, and, after it, the shortest length it was cut
+    // to and the length at the end.
+    int64_t headEnd = 0;
+    bool lengthSet = false;
+    int64_t firstLength = 0, laterCut = INT64_MAX, length = 0;
+
+    void Add(JournalChange& c);  // its bytes are moved out
+    // The length to cut the file to first (INT64_MAX: none), and its length
+    // at the end, for a file `before` bytes long.
+    int64_t CutFor(int64_t before) const;
+    int64_t LengthFor(int64_t before) const;
+
+   private:
+    void Put(int64_t at, std::string&& bytes);
+    void Cut(int64_t to);
   };
   friend void BeforeWaiting();
-  Status CheckTarget(const std::string& path);
+  // The file's entry, and a check that it can be written.
+  Status CheckTarget(const std::string& path, TargetEntry*& entry);
   // The file open for writing (created when missing) and its length known.
   Status OpenTarget(Target& t, const std::string& path);
   // The journal's flush, then the waiting changes into the files.
@@ -168,11 +203,12 @@ class Journal {
   // or the zeros for the next records.
   Status Sync();
   Status CheckpointNow();
-  // The changes, in order.
-  Status Apply(const std::vector<JournalChange>& changes);
-  // The same, each file written once with what the changes leave of it (their
-  // bytes are moved out).
-  Status ApplyAsOne(std::vector<JournalChange>& changes);
+  // The changes of a stored record put with those waiting for the flush.
+  void AddPending(std::vector<JournalChange>& changes);
+  // What pending_ holds, written into the files in its turn.
+  Status ApplyPendingFiles();
+  void DropPending();
+  // Every file closed and forgotten, with the changes that wait for them.
   void CloseTargets();
   // The end of the whole records of the journal just opened; what follows
   // them is cut off.
@@ -190,9 +226,14 @@ class Journal {
   int64_t allocated_ = 0;        // the file's length (old bytes or zeros from end_ on)
   int64_t unflushedSince_ = -1;  // the clock when the oldest record not on disk was written
   std::map<std::string, Target> targets_;
-  std::vector<JournalChange> pending_;  // committed, not yet in the files
-  uint32_t generation_ = 1;             // of the records since the last checkpoint
-  Status failed_;                       // a flush made at a wait that failed
+  std::vector<PendingFile> pending_;  // committed, not yet in the files
+  // Kept from commit to commit: the record's bytes, and the files of the
+  // changes with the paths the record names them by.
+  std::string record_;
+  std::vector<TargetEntry*> changeTargets_, commitTargets_;
+  std::vector<const std::string*> storedPaths_;
+  uint32_t generation_ = 1;  // of the records since the last checkpoint
+  Status failed_;            // a flush made at a wait that failed
 };
 
 // Removes the files one after another (each a step of the journal's

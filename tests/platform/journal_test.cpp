@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -34,6 +36,9 @@ TEST(JournalRecord, BytesFieldByField) {
   std::string big;
   for (int k = 0; k < 5; ++k)
     for (int i = 0; i < 256; ++i) big += static_cast<char>(i);
+  // Long enough for the checksum's stretches of every length.
+  std::string huge;
+  for (int i = 0; i < 100000; ++i) huge += static_cast<char>((i * 7 + i / 251) & 0xFF);
   const auto payloadOf = [](const std::string& bytes) {
     return U32(1) + "W" + std::string("\x01\x00", 2) + "A" + std::string(8, '\0') +
            std::string(8, '\xFF') + U32(static_cast<uint32_t>(bytes.size())) + bytes;
@@ -47,7 +52,7 @@ TEST(JournalRecord, BytesFieldByField) {
     uint32_t crc;
   };
   for (const Case& c : {Case{digits, 1, 0, 0xf5125992u}, Case{digits, 7, 4096, 0x76a645aau},
-                        Case{big, 1, 123456789012, 0x2ac6c87eu}}) {
+                        Case{big, 1, 123456789012, 0x2ac6c87eu}, Case{huge, 3, 77, 0x63185c1eu}}) {
     const std::string r = platform::EncodeJournalRecord(
         {{JournalChange::Kind::Write, "A", 0, c.bytes, -1}}, c.generation, c.durableEnd);
     const std::string payload = payloadOf(c.bytes);
@@ -319,6 +324,15 @@ TEST(JournalPending, CommitsLeftForALaterFlushEndAsIfWrittenInTurn) {
       {"parts over parts",
        {write(1, "aaaa", -1), write(3, "bbbb", -1), write(0, "c", -1)},
        "caabbbb789"},
+      {"two parts joined by a write over the end of one and the start of the other",
+       {write(0, "aa", -1), write(4, "bb", -1), write(1, "cccc", -1)},
+       "accccb6789"},
+      {"a part written over whole, with more on either side",
+       {write(3, "aa", -1), write(7, "b", -1), write(2, "ccccccc", -1)},
+       "01ccccccc9"},
+      {"lengthened, cut, then written past the cut",
+       {write(0, "aa", 12), write(0, "", 3), write(5, "x", -1)},
+       std::string("aa2\0\0x", 6)},
       {"cut short, then written past the cut",
        {write(0, "ab", 2), write(6, "x", -1)},
        std::string("ab\0\0\0\0x", 7)},
@@ -471,6 +485,99 @@ TEST(JournalFlush, AFailedFolderFlushIsTheErrorOfTheCommitThatCreatedTheJournal)
   ASSERT_TRUE(journal.Commit({{JournalChange::Kind::Write, sts, 0, "bbbb", 4}}, true).stored);
   EXPECT_EQ(folder.Read("SET.STS"), "bbbb");
   ASSERT_TRUE(journal.Close().ok());
+}
+
+TEST(JournalFlush, WhereverTheWritingFailsRecoverLeavesTheFilesAsTheStoredCommitsInTurn) {
+  // Commits of two files left for a later flush, whose changes replace, cut
+  // and remove what the earlier ones wrote. Each step of the run fails in
+  // its turn (that step alone, or every step from it on as in a crash): a
+  // commit whose record was not written counts for nothing, and Recover
+  // brings the files to what the stored commits, written in turn, leave.
+  using Commit = std::vector<JournalChange>;
+  const auto write = [](const char* file, int64_t at, const std::string& bytes, int64_t length) {
+    return JournalChange{JournalChange::Kind::Write, file, at, bytes, length};
+  };
+  const JournalChange removeB{JournalChange::Kind::Delete, "SET.STB", 0, "", -1};
+  const std::vector<Commit> commits = {
+      {write("SET.STS", 0, "aaaa", 4), write("SET.STB", 0, "1111", 4)},
+      {write("SET.STS", 2, "bbbb", 6), write("SET.STB", 8, "22", -1)},
+      {write("SET.STS", 0, "c", 2), removeB},
+      {write("SET.STB", 1, "3", -1), write("SET.STS", 5, "dd", -1)},  // after the flush
+      {write("SET.STS", 1, "eeee", -1), write("SET.STB", 0, "", 1)},
+  };
+  constexpr size_t kFlushedBefore = 3;
+  // The files as the commits written in turn leave them (absent: nullopt).
+  using Files = std::map<std::string, std::optional<std::string>>;
+  const auto inTurn = [](Files files, const Commit& commit) {
+    for (const JournalChange& c : commit) {
+      std::optional<std::string>& file = files[c.path];
+      if (c.kind == JournalChange::Kind::Delete) {
+        file.reset();
+        continue;
+      }
+      std::string bytes = file.value_or("");
+      const size_t end = static_cast<size_t>(c.offset) + c.bytes.size();
+      if (bytes.size() < end) bytes.resize(end, '\0');
+      bytes.replace(static_cast<size_t>(c.offset), c.bytes.size(), c.bytes);
+      if (c.length >= 0) bytes.resize(static_cast<size_t>(c.length), '\0');
+      file = bytes;
+    }
+    return files;
+  };
+  const Files before = {{"SET.STS", "old bytes"}, {"SET.STB", std::nullopt}};
+  // The run: the steps it takes, and the commits it stored.
+  const auto run = [&](testing_support::TempFolder& folder) {
+    std::vector<bool> stored;
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    for (size_t k = 0; k < commits.size(); ++k) {
+      if (k == kFlushedBefore) (void)journal.ApplyPending();
+      Commit commit = commits[k];
+      for (JournalChange& c : commit) c.path = folder.Path(c.path);
+      stored.push_back(journal.Commit(commit, false).stored);
+    }
+    (void)journal.Close();
+    return stored;
+  };
+  int steps = 0;
+  {
+    testing_support::TempFolder folder;
+    folder.Write("SET.STS", *before.at("SET.STS"));
+    platform::InjectJournalFault(0, platform::JournalFault::Fail);
+    const std::vector<bool> stored = run(folder);
+    steps = platform::JournalStepsTaken();
+    platform::ClearJournalFault();
+    ASSERT_EQ(stored, std::vector<bool>(commits.size(), true));
+    Files expected = before;
+    for (const Commit& c : commits) expected = inTurn(expected, c);
+    EXPECT_EQ(folder.Read("SET.STS"), *expected.at("SET.STS"));
+    EXPECT_EQ(folder.Read("SET.STB"), *expected.at("SET.STB"));
+  }
+  ASSERT_GT(steps, 10);
+  for (const platform::JournalFault kind :
+       {platform::JournalFault::Fail, platform::JournalFault::Crash}) {
+    for (int n = 1; n <= steps; ++n) {
+      SCOPED_TRACE((kind == platform::JournalFault::Crash ? "a crash at step " : "step ") +
+                   std::to_string(n));
+      testing_support::TempFolder folder;
+      folder.Write("SET.STS", *before.at("SET.STS"));
+      platform::InjectJournalFault(n, kind, EIO);
+      const std::vector<bool> stored = run(folder);
+      platform::ClearJournalFault();
+      int replayed = 0;
+      ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+      Files expected = before;
+      for (size_t k = 0; k < commits.size(); ++k)
+        if (stored[k]) expected = inTurn(expected, commits[k]);
+      for (const auto& [name, bytes] : expected) {
+        ASSERT_EQ(folder.Exists(name), bytes.has_value()) << name;
+        if (bytes) {
+          EXPECT_EQ(folder.Read(name), *bytes) << name;
+        }
+      }
+      EXPECT_FALSE(folder.Exists(".SET.STJ"));
+    }
+  }
 }
 
 }  // namespace
