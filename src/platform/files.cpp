@@ -706,6 +706,7 @@ RecordFile::~RecordFile() {
 Status RecordFile::Open(const std::string& path, size_t recordLength, Mode mode) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  written_ = false;
   length_ = recordLength;
   if (recordLength == 0) return Status::Error(NormalizeSlashes(path), "record length 0");
   if (mode == Mode::Read) {
@@ -749,6 +750,7 @@ Status RecordFile::Write(int64_t n, const std::string& record) {
                                     std::to_string(length_));
   }
   auto offset = static_cast<off_t>((n - 1) * static_cast<int64_t>(length_));
+  written_ = true;
   if (int err = WriteAll(fd_, record.data(), record.size(), &offset); err != 0) {
     return Status::FromErrno(path_, err);
   }
@@ -764,7 +766,7 @@ int64_t RecordFile::RecordCount() {
 Status RecordFile::Close() {
   if (fd_ < 0) return Status::Ok();
   Status status;
-  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EBADF) {
+  if (written_ && ::fsync(fd_) != 0 && errno != EINVAL && errno != EBADF) {
     status = Status::FromErrno(path_, errno);
   }
   if (::close(fd_) != 0 && status.ok()) status = Status::FromErrno(path_, errno);

@@ -285,7 +285,8 @@ class RecordFile {
   Status Write(int64_t n, const std::string& record);
   // Whole records in the file (a partial last record is not counted).
   int64_t RecordCount();
-  // Flushes to disk and closes; reports a failed flush.
+  // Flushes what Write wrote through this handle to disk and closes; reports
+  // a failed flush. A handle that wrote nothing is only closed.
   Status Close();
   bool IsOpen() const { return fd_ >= 0; }
   size_t RecordLength() const { return length_; }
@@ -294,6 +295,7 @@ class RecordFile {
   int fd_ = -1;
   size_t length_ = 0;
   std::string path_;
+  bool written_ = false;  // since the open
 };
 
 // --- The lock of a file set -------------------------------------------------------
