@@ -6,6 +6,8 @@
 // season.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -147,6 +149,15 @@ inline bool WriteLeague(const std::string& folder) {
     if (!platform::AtomicReplaceFile(folder + "/" + ClubStem(c) + ".DAT", TeamFile(c, rng)).ok())
       return false;
   return platform::AtomicReplaceFile(folder + "/SEASON.SCH", ScheduleFile()).ok();
+}
+
+// Removes a benchmark's folder with every file a run left in it, the hidden
+// ones (a statistics set's lock file, ".BENCH.STL") included.
+inline void RemoveFolder(const std::string& folder) {
+  for (const char* pattern : {"*", ".*"})
+    for (const std::string& name : platform::ListFolder(folder, pattern))
+      if (name != "." && name != "..") platform::DeleteFile(folder + "/" + name);
+  ::rmdir(folder.c_str());
 }
 
 }  // namespace generated_league

@@ -77,11 +77,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
          platform::AtomicReplaceFile(to, bytes, false).ok();
 }
 
-void RemoveFolder(const std::string& folder) {
-  for (const std::string& name : platform::ListFolder(folder, "*"))
-    platform::DeleteFile(folder + "/" + name);
-  ::rmdir(folder.c_str());
-}
+using generated_league::RemoveFolder;
 
 // The files of the folder dated an hour back, as a user's files are: the
 // program reads a team file written a moment before its load again at every

@@ -147,9 +147,7 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
   }
   platform::SetAddedFlushDelay(0);
   (void)platform::ChangeFolder(previous);
-  for (const std::string& name : platform::ListFolder(folder, "*"))
-    platform::DeleteFile(folder + "/" + name);
-  ::rmdir(folder.c_str());
+  generated_league::RemoveFolder(folder);
 }
 // The argument: milliseconds added to every flush (0: the disk's own speed).
 BENCHMARK(BM_SeasonWithAndWithoutStatistics)
