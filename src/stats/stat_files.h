@@ -130,12 +130,12 @@ struct StatTable {
   size_t RecordLength = 0;
   long Step = 0;
   long Capacity = 1;
-  std::vector<std::string> Elements;
+  std::vector<std::string> Elements{};
   // The file's length in records as the last load or commit left it (-1:
   // not known), and the elements reached for writing since (every one with
   // TouchedAll).
   long SavedRecords = -1;
-  std::vector<long> Touched;
+  std::vector<long> Touched{};
   bool TouchedAll = true;
   // The records put in since then, and the first element they moved: every
   // element from it on is another record than the file holds there.
@@ -182,9 +182,12 @@ struct StatGameRecord {
 };
 
 struct StatFileState {
-  StatTable BatterStats{".STB", StatBatterRecordLength, BatterStatsStep, 1, {}, {}, {}, true};
-  StatTable PitcherStats{".STP", StatPitcherRecordLength, PitcherStatsStep, 1, {}, {}, {}, true};
-  StatTable FielderStats{".STF", StatFielderRecordLength, FielderStatsStep, 1, {}, {}, {}, true};
+  StatTable BatterStats{
+      .Extension = ".STB", .RecordLength = StatBatterRecordLength, .Step = BatterStatsStep};
+  StatTable PitcherStats{
+      .Extension = ".STP", .RecordLength = StatPitcherRecordLength, .Step = PitcherStatsStep};
+  StatTable FielderStats{
+      .Extension = ".STF", .RecordLength = StatFielderRecordLength, .Step = FielderStatsStep};
   std::string StatGameBuffer;  // the ".STS" record of the game just finished
   // Names already credited with a game in the current pass (1..count).
   Table<std::string, 0, RosterSlots> CreditedNames;
