@@ -92,6 +92,12 @@ std::string& StatTable::operator[](long k) {
     TouchedAll = true;
   return Elements[static_cast<size_t>(k)];
 }
+void StatTable::ForgetTouched(bool all) {
+  Touched.clear();
+  TouchedAll = all;
+  Inserted = 0;
+  ShiftedFrom = LONG_MAX;
+}
 const std::string& StatTable::operator[](long k) const {
   CheckElement(*this, k);
   return Elements[static_cast<size_t>(k)];
@@ -212,9 +218,7 @@ StatGameRecord DecodeStatGameRecord(const std::string& b) {
 void NewStatTable(StatTable& table) {
   table.Writes = NextStatTableWrite();
   table.SavedRecords = -1;
-  table.TouchedAll = true;
-  table.Inserted = 0;
-  table.ShiftedFrom = LONG_MAX;
+  table.ForgetTouched(true);
   table.Capacity = table.Step;
   table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
                         std::string(table.RecordLength, '\0'));
@@ -228,10 +232,7 @@ void ResetStatTables() {
     t->Capacity = 1;
     t->Elements.assign(2, std::string(t->RecordLength, '\0'));
     t->SavedRecords = -1;
-    t->Touched.clear();
-    t->TouchedAll = true;
-    t->Inserted = 0;
-    t->ShiftedFrom = LONG_MAX;
+    t->ForgetTouched(true);
   }
   statFiles.CreditedNames.Clear();
   statFiles.CreditedCount = 0;
@@ -428,10 +429,7 @@ bool LoadStatTable(StatTable& table, const std::string& path, std::string& error
     }
   }
   table.SavedRecords = n;
-  table.Touched.clear();
-  table.TouchedAll = false;
-  table.Inserted = 0;
-  table.ShiftedFrom = LONG_MAX;
+  table.ForgetTouched(false);
   return true;
 }
 
@@ -746,10 +744,7 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
     for (size_t k = 0; k < n; ++k) differing.push_back(k);
   }
   const bool lengthChanges = t.SavedRecords != static_cast<long>(n);
-  t.Touched.clear();
-  t.TouchedAll = false;
-  t.Inserted = 0;
-  t.ShiftedFrom = LONG_MAX;
+  t.ForgetTouched(false);
   // Runs of them.
   const size_t first = changes.size();
   for (size_t a = 0; a < differing.size();) {

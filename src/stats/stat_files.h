@@ -164,6 +164,10 @@ struct StatTable {
   };
   mutable ClubFinds LastFound{};
 
+  // Nothing reached for writing since the file's bytes were last known, or,
+  // with `all`, every element to be written.
+  void ForgetTouched(bool all);
+
   std::string& operator[](long k);
   const std::string& operator[](long k) const;
   // The header's sentinel index.
