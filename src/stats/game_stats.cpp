@@ -83,7 +83,7 @@ void UpdateBatterStats(long team, long statId) {
   // 1. The record, found or new.
   const long e = FindOrInsertPlayerRec(statFiles.BatterStats, statId, ReusedTeamStatKey(team, name),
                                        BatsLetter(teams.StatHand(statId, team)));
-  std::string& r = statFiles.BatterStats[e];
+  const StatRecord r = statFiles.BatterStats[e];
   // 2-3. The game, once per name.
   SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
   if (CreditOnce(name)) AddStatField(r, BatGames, 1);
@@ -145,7 +145,7 @@ void UpdateFielderStats(long team, long statId, long position) {
   if (name.empty()) return;
   const long e = FindOrInsertPlayerRec(statFiles.FielderStats, statId, ReusedTeamStatKey(team, name),
                                        UpperHandLetter(teams.StatHand(statId, team)));
-  std::string& r = statFiles.FielderStats[e];
+  const StatRecord r = statFiles.FielderStats[e];
   AddStatField(r, FldGamesAt(position), 1);
   if (position > 10) return;
   const long p = position;
@@ -170,7 +170,7 @@ void UpdatePitcherStats(long t) {
     const std::string& name = teams.StatName(slot, t);
     const long e = FindOrInsertPlayerRec(statFiles.PitcherStats, slot, ReusedTeamStatKey(t, name),
                                          UpperHandLetter(teams.StatHand(slot, t)));
-    std::string& r = statFiles.PitcherStats[e];
+    const StatRecord r = statFiles.PitcherStats[e];
     const long outs = g.GameOutsPitched(slot, t);
     SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
     AddStatField(r, PitGames, 1);
@@ -228,10 +228,10 @@ void UpdatePitcherStats(long t) {
     if (e == 0) continue;
     // A record is reached for writing only when it changes: the next commit
     // writes every record reached.
-    const std::string& held = std::as_const(statFiles.PitcherStats)[e];
+    const std::string_view held = std::as_const(statFiles.PitcherStats)[e];
     const long rest = StatField(held, PitRestDays);
     if (rest <= 0 && StatField(held, PitConsecutiveGames) == 0) continue;
-    std::string& r = statFiles.PitcherStats[e];
+    const StatRecord r = statFiles.PitcherStats[e];
     SetStatField(r, PitConsecutiveGames, 0);
     if (rest <= 0) continue;
     if (ScheduleRun()) {

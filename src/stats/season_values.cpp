@@ -73,8 +73,8 @@ void LoadSIMData(long t) {
     // 3. The batting values.
     PutStatKeyName(key, name);
     const long b = SearchPlayerRec(batters, id, key);
-    const std::string* batting = b > 0 ? &batters[b] : nullptr;
-    auto bat = [&](size_t offset) { return batting ? StatField(*batting, offset) : 0L; };
+    const std::string_view batting = b > 0 ? batters[b] : std::string_view();
+    auto bat = [&](size_t offset) { return b > 0 ? StatField(batting, offset) : 0L; };
     g.SimGames(id, t) = bat(BatGames);
     g.SimAtBats(id, t) = bat(BatAtBats);
     g.SimHits(id, t) = bat(BatHits);
@@ -93,8 +93,8 @@ void LoadSIMData(long t) {
       continue;
     }
     const long e = SearchPlayerRec(pitchers, id, key);
-    const std::string* pitching = e > 0 ? &pitchers[e] : nullptr;
-    auto pit = [&](size_t offset) { return pitching ? StatField(*pitching, offset) : 0L; };
+    const std::string_view pitching = e > 0 ? pitchers[e] : std::string_view();
+    auto pit = [&](size_t offset) { return e > 0 ? StatField(pitching, offset) : 0L; };
     g.SimInnings(id, t) =
         static_cast<float>(pit(PitInnings)) + static_cast<float>(pit(PitExtraOuts)) / 3.0f;
     g.SimWins(id, t) = pit(PitWins);
@@ -104,7 +104,7 @@ void LoadSIMData(long t) {
     g.SimWalksAllowed(id, t) = pit(PitWalks);
     g.SimPitcherStrikeouts(id, t) = pit(PitStrikeouts);
     g.SimSaves(id, t) = pit(PitSaves);
-    g.RestDays(id, t) = pitching ? RestDaysToday(pit(PitRestDays), pit(PitRestDay), today) : 0;
+    g.RestDays(id, t) = e > 0 ? RestDaysToday(pit(PitRestDays), pit(PitRestDay), today) : 0;
   }
 }
 

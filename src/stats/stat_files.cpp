@@ -56,8 +56,7 @@ std::string SentinelRecord(size_t length) {
 }
 
 void CheckElement(const StatTable& t, long k) {
-  if (k < 0 || k > t.Capacity || static_cast<size_t>(k) >= t.Elements.size())
-    ThrowTableIndexError(k, 0, t.Capacity);
+  if (k < 0 || k > t.Capacity || k >= t.Count()) ThrowTableIndexError(k, 0, t.Capacity);
 }
 
 std::string FirstLetter(const std::string& text) {
@@ -80,17 +79,17 @@ uint64_t NextStatTableWrite() {
   return ++writes;
 }
 
-std::string& StatTable::operator[](long k) {
+StatRecord StatTable::operator[](long k) {
   CheckElement(*this, k);
   Writes = NextStatTableWrite();
-  // Reached for writing: the next commit compares it with the file (a
-  // record reached again at once is noted once).
+  // Reached for writing: the next commit writes it (a record reached again
+  // at once is noted once).
   if (!Touched.empty() && Touched.back() == k) {
-  } else if (Touched.size() < 4 * Elements.size())
+  } else if (Touched.size() < 4 * static_cast<size_t>(Count()))
     Touched.push_back(k);
   else
     TouchedAll = true;
-  return Elements[static_cast<size_t>(k)];
+  return {Store.data() + static_cast<size_t>(k) * RecordLength, RecordLength};
 }
 void StatTable::ForgetTouched(bool all) {
   Touched.clear();
@@ -98,14 +97,19 @@ void StatTable::ForgetTouched(bool all) {
   Inserted = 0;
   ShiftedFrom = LONG_MAX;
 }
-const std::string& StatTable::operator[](long k) const {
+std::string_view StatTable::operator[](long k) const {
   CheckElement(*this, k);
-  return Elements[static_cast<size_t>(k)];
+  return {Store.data() + static_cast<size_t>(k) * RecordLength, RecordLength};
+}
+void StatTable::Fill(long count, std::string_view record) {
+  Store.clear();
+  Store.reserve(static_cast<size_t>(count) * RecordLength);
+  for (long k = 0; k < count; ++k) Store.append(record);
 }
 long StatTable::Sentinel() const {
   // A table never loaded (before the first main-menu pass) holds nobody.
-  if (Elements.empty()) return 0;
-  return StatField(Elements[0], StatHeaderSentinel);
+  if (Count() == 0) return 0;
+  return StatField(std::string_view(Store).substr(0, RecordLength), StatHeaderSentinel);
 }
 void StatTable::SetSentinel(long s) {
   SetStatField((*this)[0], StatHeaderSentinel, s);
@@ -167,10 +171,10 @@ std::string UpperHandLetter(const std::string& hand) {
   return h;
 }
 
-void NoteStatOverflow(const std::string& record) {
+void NoteStatOverflow(std::string_view record) {
   if (statFiles.OverflowNote.empty())
-    statFiles.OverflowNote = "a total of " + TrimRight(record.substr(13, 16)) + " (" +
-                             TrimRight(record.substr(1, 12)) + ") in " +
+    statFiles.OverflowNote = "a total of " + TrimRight(std::string(record.substr(13, 16))) + " (" +
+                             TrimRight(std::string(record.substr(1, 12))) + ") in " +
                              StatFilePath(FileOfRecord(record.size())) + " would pass 2147483647";
 }
 
@@ -220,17 +224,17 @@ void NewStatTable(StatTable& table) {
   table.SavedRecords = -1;
   table.ForgetTouched(true);
   table.Capacity = table.Step;
-  table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
-                        std::string(table.RecordLength, '\0'));
+  table.Fill(table.Capacity + 1, std::string(table.RecordLength, '\0'));
   table.SetSentinel(1);
-  table.Elements[1] = SentinelRecord(table.RecordLength);
+  const std::string sentinel = SentinelRecord(table.RecordLength);
+  std::memcpy(table[1].data(), sentinel.data(), sentinel.size());
 }
 
 void ResetStatTables() {
   for (StatTable* t : {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats}) {
     t->Writes = NextStatTableWrite();
     t->Capacity = 1;
-    t->Elements.assign(2, std::string(t->RecordLength, '\0'));
+    t->Fill(2, std::string(t->RecordLength, '\0'));
     t->SavedRecords = -1;
     t->ForgetTouched(true);
   }
@@ -264,9 +268,9 @@ void FindStatRec(const StatTable& table, long startCol, long keyLength, long low
   // search there (a header that promised more records than were loaded).
   do {
     const long mid = (lo + hi) / 2;
-    if (mid < 0 || static_cast<size_t>(mid) >= table.Elements.size()) break;
-    const std::string& e = table.Elements[static_cast<size_t>(mid)];
-    const int c = e.compare(from, n, key, 0, n);
+    if (mid < 0 || mid >= table.Count()) break;
+    const std::string_view e = table[mid];
+    const int c = e.compare(from, n, std::string_view(key).substr(0, n));
     if (c == 0) {
       found = mid;
       break;
@@ -316,9 +320,8 @@ long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
 
 // TRUE when element e, one of the players (1..sentinel - 1), has the key.
 bool HoldsKey(const StatTable& table, long e, const std::string& key) {
-  return e >= 1 && e < table.Sentinel() && static_cast<size_t>(e) < table.Elements.size() &&
-         table.Elements[static_cast<size_t>(e)].compare(0, StatKeyLength, key, 0, StatKeyLength) ==
-             0;
+  return e >= 1 && e < table.Sentinel() && e < table.Count() &&
+         table[e].compare(0, StatKeyLength, std::string_view(key).substr(0, StatKeyLength)) == 0;
 }
 
 }  // namespace
@@ -326,11 +329,11 @@ bool HoldsKey(const StatTable& table, long e, const std::string& key) {
 void PrefetchClubRecords(const StatTable& table, const std::string& key) {
   const long* found = LastFoundOf(table, 0, key);
   if (!found) return;
-  const long n = static_cast<long>(table.Elements.size());
+  const long n = table.Count();
   for (long id = 1; id <= RosterSlots; ++id) {
     const long e = found[id];
     if (e < 1 || e >= n) continue;
-    const std::string& r = table.Elements[static_cast<size_t>(e)];
+    const std::string_view r = table[e];
     for (size_t at = 0; at < r.size(); at += 64) __builtin_prefetch(r.data() + at, 0, 2);
   }
 }
@@ -362,17 +365,17 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
   // after "Z" is put just before it.
   p = std::clamp(p, 1L, s);
   // 2. A full table grows by one step, keeping every element.
+  const size_t len = table.RecordLength;
   if (table.Capacity <= s) {
     table.Capacity += table.Step;
-    table.Elements.resize(static_cast<size_t>(table.Capacity) + 1,
-                          std::string(table.RecordLength, '\0'));
+    table.Store.resize(static_cast<size_t>(table.Capacity + 1) * len, '\0');
   }
-  // 3-4. Elements p..s move up by one (the records themselves moved, not
-  // copied: the first games of a season insert every player); the sentinel
-  // index follows, and the next commit writes every record from p on.
+  // 3-4. Elements p..s move up by one; the sentinel index follows, and the
+  // next commit writes every record from p on.
   CheckElement(table, s + 1);
-  const auto elements = table.Elements.begin();
-  std::rotate(elements + p, elements + s + 1, elements + s + 2);
+  char* const bytes = table.Store.data();
+  std::memmove(bytes + static_cast<size_t>(p + 1) * len, bytes + static_cast<size_t>(p) * len,
+               static_cast<size_t>(s + 1 - p) * len);
   table.Writes = NextStatTableWrite();
   table.Inserted += 1;
   table.ShiftedFrom = std::min(table.ShiftedFrom, p);
@@ -381,7 +384,7 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
   std::string r(table.RecordLength, '\0');
   platform::PutText(r, 0, StatKeyLength, key);
   platform::PutText(r, StatHandOffset, 1, handLetter);
-  table[p] = r;
+  std::memcpy(table[p].data(), r.data(), r.size());
   return p;
 }
 
@@ -408,21 +411,19 @@ bool LoadStatTable(StatTable& table, const std::string& path, std::string& error
   }
   table.Writes = NextStatTableWrite();
   table.Capacity = (n / table.Step + 1) * table.Step;
-  table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
-                        std::string(table.RecordLength, '\0'));
-  for (long k = 0; k < n; ++k)
-    table.Elements[static_cast<size_t>(k)] =
-        bytes.substr(static_cast<size_t>(k) * table.RecordLength, table.RecordLength);
+  bytes.resize(static_cast<size_t>(table.Capacity + 1) * table.RecordLength, '\0');
+  table.Store = std::move(bytes);
   // The header must name the last record, and that record must be the
   // sentinel; the players between must stand in key order.
   const long s = table.Sentinel();
-  if (s != n - 1 || table[s].compare(0, StatKeyLength, kSentinelKey) != 0) {
+  const StatTable& loaded = table;
+  if (s != n - 1 || loaded[s].compare(0, StatKeyLength, kSentinelKey) != 0) {
     error = "its header does not match its " + std::to_string(n) + " records";
     NewStatTable(table);
     return false;
   }
   for (long k = 2; k < s; ++k) {
-    if (table[k - 1].compare(0, StatKeyLength, table[k], 0, StatKeyLength) >= 0) {
+    if (loaded[k - 1].compare(0, StatKeyLength, loaded[k].substr(0, StatKeyLength)) >= 0) {
       error = "its records are out of order at record " + std::to_string(k + 1);
       NewStatTable(table);
       return false;
@@ -751,9 +752,7 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
     size_t b = a;
     while (b + 1 < differing.size() && differing[b + 1] == differing[b] + 1) ++b;
     const size_t k = differing[a], end = differing[b] + 1;
-    std::string bytes;
-    bytes.reserve((end - k) * len);
-    for (size_t i = k; i < end; ++i) bytes += t.Elements[i];
+    std::string bytes(std::string_view(t.Store).substr(k * len, (end - k) * len));
     changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
                        std::move(bytes), -1});
     a = b + 1;
