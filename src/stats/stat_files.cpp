@@ -56,7 +56,7 @@ std::string SentinelRecord(size_t length) {
 }
 
 void CheckElement(const StatTable& t, long k) {
-  if (k < 0 || k > t.Capacity || k >= t.Count()) ThrowTableIndexError(k, 0, t.Capacity);
+  if (k > t.Capacity || !t.Holds(k)) ThrowTableIndexError(k, 0, t.Capacity);
 }
 
 std::string FirstLetter(const std::string& text) {
@@ -126,9 +126,12 @@ void PutStatKey(std::string& key, const std::string& league, const std::string& 
                 const std::string& statName) {
   // The league's first letter, the label in 12 columns and the name in 16,
   // blank-padded or cut.
-  key.assign(StatKeyLength, ' ');
-  if (!league.empty()) key[0] = league[0];
-  std::memcpy(key.data() + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
+  if (key.size() != StatKeyLength) key.resize(StatKeyLength);
+  char* k = key.data();
+  k[0] = league.empty() ? ' ' : league[0];
+  const size_t label = std::min<size_t>(teamLabel.size(), 12);
+  std::memcpy(k + 1, teamLabel.data(), label);
+  std::memset(k + 1 + label, ' ', 12 - label);
   PutStatKeyName(key, statName);
 }
 
@@ -309,7 +312,8 @@ namespace {
 long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
   if (id < 0 || id > RosterSlots || key.size() < StatKeyLength) return nullptr;
   StatTable::ClubFinds& finds = table.LastFound;
-  if (!finds.Last || key.compare(0, 13, finds.LastClub) != 0) {
+  if (!finds.Last || finds.LastClub.size() != 13 ||
+      std::memcmp(key.data(), finds.LastClub.data(), 13) != 0) {
     auto [club, added] = finds.ByClub.try_emplace(key.substr(0, 13));
     if (added) club->second.fill(0);
     finds.LastClub = club->first;
@@ -320,8 +324,9 @@ long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
 
 // TRUE when element e, one of the players (1..sentinel - 1), has the key.
 bool HoldsKey(const StatTable& table, long e, const std::string& key) {
-  return e >= 1 && e < table.Sentinel() && e < table.Count() &&
-         table[e].compare(0, StatKeyLength, std::string_view(key).substr(0, StatKeyLength)) == 0;
+  return e >= 1 && key.size() >= StatKeyLength && table.Holds(e) && e < table.Sentinel() &&
+         std::memcmp(table.Store.data() + static_cast<size_t>(e) * table.RecordLength, key.data(),
+                     StatKeyLength) == 0;
 }
 
 }  // namespace
@@ -329,12 +334,13 @@ bool HoldsKey(const StatTable& table, long e, const std::string& key) {
 void PrefetchClubRecords(const StatTable& table, const std::string& key) {
   const long* found = LastFoundOf(table, 0, key);
   if (!found) return;
-  const long n = table.Count();
+  const char* const records = table.Store.data();
+  const size_t len = table.RecordLength;
   for (long id = 1; id <= RosterSlots; ++id) {
     const long e = found[id];
-    if (e < 1 || e >= n) continue;
-    const std::string_view r = table[e];
-    for (size_t at = 0; at < r.size(); at += 64) __builtin_prefetch(r.data() + at, 0, 2);
+    if (e < 1 || !table.Holds(e)) continue;
+    const char* r = records + static_cast<size_t>(e) * len;
+    for (size_t at = 0; at < len; at += 64) __builtin_prefetch(r + at, 0, 2);
   }
 }
 

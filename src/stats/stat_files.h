@@ -194,6 +194,11 @@ struct StatTable {
   long Count() const {
     return RecordLength > 0 ? static_cast<long>(Store.size() / RecordLength) : 0;
   }
+  // TRUE when element k is held (0 <= k < Count()).
+  bool Holds(long k) const {
+    return k >= 0 && static_cast<size_t>(k) * RecordLength + RecordLength <= Store.size() &&
+           RecordLength > 0;
+  }
   // Element k in place (reached for writing) / read.
   StatRecord operator[](long k);
   std::string_view operator[](long k) const;
@@ -290,7 +295,7 @@ inline void SetStatField(std::string& record, size_t offset, long value) {
   if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
   std::memcpy(record.data() + offset, &u, 4);
 }
-inline void SetStatField(StatRecord record, size_t offset, long value) {
+[[gnu::always_inline]] inline void SetStatField(StatRecord record, size_t offset, long value) {
   if (offset > record.size() || record.size() - offset < 4) {
     std::string outside(record);
     platform::PutI32(outside, offset, static_cast<int32_t>(value));  // throws
@@ -302,7 +307,7 @@ inline void SetStatField(StatRecord record, size_t offset, long value) {
 }
 // The sum out of range: noted, the field left as it was.
 void NoteStatOverflow(std::string_view record);
-inline void AddStatField(StatRecord record, size_t offset, long value) {
+[[gnu::always_inline]] inline void AddStatField(StatRecord record, size_t offset, long value) {
   const long long sum = static_cast<long long>(StatField(record, offset)) + value;
   if (sum > INT32_MAX || sum < INT32_MIN) {
     NoteStatOverflow(record);
