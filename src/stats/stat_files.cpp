@@ -737,32 +737,50 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
   const std::string& path = StatWritePath(t.Extension);
   const long s = std::clamp(t.Sentinel(), 0L, t.Capacity);
   const size_t n = static_cast<size_t>(s + 1), len = t.RecordLength;
-  std::vector<size_t> differing;
-  const size_t shiftedFrom =
-      t.Inserted > 0 ? static_cast<size_t>(std::clamp(t.ShiftedFrom, 0L, s + 1)) : n;
+  const size_t first = changes.size();
+  // One change for the records [k, end).
+  auto write = [&](size_t k, size_t end) {
+    changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
+                       std::string(std::string_view(t.Store).substr(k * len, (end - k) * len)),
+                       -1});
+  };
   if (!t.TouchedAll && t.SavedRecords >= 0 && t.Inserted <= s &&
       t.SavedRecords == static_cast<long>(n) - t.Inserted) {
+    const size_t shiftedFrom =
+        t.Inserted > 0 ? static_cast<size_t>(std::clamp(t.ShiftedFrom, 0L, s + 1)) : n;
     std::sort(t.Touched.begin(), t.Touched.end());
-    t.Touched.erase(std::unique(t.Touched.begin(), t.Touched.end()), t.Touched.end());
-    for (const long k : t.Touched)
-      if (k >= 0 && static_cast<size_t>(k) < shiftedFrom) differing.push_back(static_cast<size_t>(k));
-    for (size_t k = shiftedFrom; k < n; ++k) differing.push_back(k);
-  } else {
-    for (size_t k = 0; k < n; ++k) differing.push_back(k);
+    // Runs of touched records before the first one moved, then every record
+    // from that one on.
+    size_t runStart = 0, runEnd = 0;
+    for (const long touched : t.Touched) {
+      if (touched < 0) continue;
+      const auto k = static_cast<size_t>(touched);
+      if (k >= shiftedFrom) break;
+      if (runEnd > runStart && k < runEnd) continue;  // the same record again
+      if (runEnd > runStart && k == runEnd) {
+        runEnd = k + 1;
+        continue;
+      }
+      if (runEnd > runStart) write(runStart, runEnd);
+      runStart = k;
+      runEnd = k + 1;
+    }
+    if (runEnd > runStart && runEnd == shiftedFrom && shiftedFrom < n) {
+      runEnd = n;
+    } else if (runEnd > runStart) {
+      write(runStart, runEnd);
+      runStart = runEnd = shiftedFrom;
+      if (shiftedFrom < n) runEnd = n;
+    } else {
+      runStart = shiftedFrom;
+      runEnd = shiftedFrom < n ? n : shiftedFrom;
+    }
+    if (runEnd > runStart) write(runStart, runEnd);
+  } else if (n > 0) {
+    write(0, n);
   }
   const bool lengthChanges = t.SavedRecords != static_cast<long>(n);
   t.ForgetTouched(false);
-  // Runs of them.
-  const size_t first = changes.size();
-  for (size_t a = 0; a < differing.size();) {
-    size_t b = a;
-    while (b + 1 < differing.size() && differing[b + 1] == differing[b] + 1) ++b;
-    const size_t k = differing[a], end = differing[b] + 1;
-    std::string bytes(std::string_view(t.Store).substr(k * len, (end - k) * len));
-    changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
-                       std::move(bytes), -1});
-    a = b + 1;
-  }
   if (changes.size() > first) {
     changes.back().length = static_cast<int64_t>(n * len);
   } else if (lengthChanges) {
