@@ -352,6 +352,11 @@ long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
   return e;
 }
 
+long KnownPlayerRec(const StatTable& table, long id, const std::string& key) {
+  const long* last = LastFoundOf(table, id, key);
+  return last && HoldsKey(table, *last, key) ? *last : 0;
+}
+
 long FindOrInsertPlayerRec(StatTable& table, long id, const std::string& key,
                            const std::string& handLetter) {
   long* last = LastFoundOf(table, id, key);

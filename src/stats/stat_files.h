@@ -349,6 +349,9 @@ void PrefetchClubRecords(const StatTable& table, const std::string& key);
 // grows by one step when full); a new record gets the hand letter and zero in
 // every number. Returns the element.
 long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::string& handLetter);
+// The element last found for player `id` (a stat id) of the key's club when
+// it still holds the key, else 0 (FindOrInsertPlayerRec then finds it).
+long KnownPlayerRec(const StatTable& table, long id, const std::string& key);
 // The same for the key of player `id` (a stat id) of the key's club.
 long FindOrInsertPlayerRec(StatTable& table, long id, const std::string& key,
                            const std::string& handLetter);
