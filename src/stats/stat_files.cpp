@@ -339,8 +339,11 @@ void PrefetchClubRecords(const StatTable& table, const std::string& key) {
   for (long id = 1; id <= RosterSlots; ++id) {
     const long e = found[id];
     if (e < 1 || !table.Holds(e)) continue;
-    const char* r = records + static_cast<size_t>(e) * len;
-    for (size_t at = 0; at < len; at += 64) __builtin_prefetch(r + at, 0, 2);
+    // Every cache line the record touches, into the nearest cache (a hint for
+    // the outer caches only left the reads waiting as if none was given).
+    const auto from = reinterpret_cast<uintptr_t>(records + static_cast<size_t>(e) * len);
+    for (uintptr_t line = from & ~uintptr_t{63}; line < from + len; line += 64)
+      __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 3);
   }
 }
 
