@@ -312,14 +312,22 @@ namespace {
 long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
   if (id < 0 || id > RosterSlots || key.size() < StatKeyLength) return nullptr;
   StatTable::ClubFinds& finds = table.LastFound;
-  if (!finds.Last || finds.LastClub.size() != 13 ||
-      std::memcmp(key.data(), finds.LastClub.data(), 13) != 0) {
-    auto [club, added] = finds.ByClub.try_emplace(key.substr(0, 13));
-    if (added) club->second.fill(0);
-    finds.LastClub = club->first;
-    finds.Last = &club->second;
+  const auto holds = [&](size_t k) {
+    return finds.Last[k] && finds.LastClub[k].size() == 13 &&
+           std::memcmp(key.data(), finds.LastClub[k].data(), 13) == 0;
+  };
+  if (!holds(0)) {
+    // The other club at hand comes first; else the club is looked up.
+    std::swap(finds.Last[0], finds.Last[1]);
+    finds.LastClub[0].swap(finds.LastClub[1]);
+    if (!holds(0)) {
+      auto [club, added] = finds.ByClub.try_emplace(key.substr(0, 13));
+      if (added) club->second.fill(0);
+      finds.LastClub[0] = club->first;
+      finds.Last[0] = &club->second;
+    }
   }
-  return &(*finds.Last)[static_cast<size_t>(id)];
+  return &(*finds.Last[0])[static_cast<size_t>(id)];
 }
 
 // TRUE when element e, one of the players (1..sentinel - 1), has the key.

@@ -169,18 +169,19 @@ struct StatTable {
   // The element last found for each player of a club (the key's league
   // letter and label, by stat id), tried first when he is looked up again:
   // the same players come game after game, and a club's players one after
-  // another (the club last asked for is kept at hand; a copy of the table
-  // starts without it).
+  // another (the two clubs last asked for, a game's two, are kept at hand; a
+  // copy of the table starts without them).
   struct ClubFinds {
-    std::map<std::string, std::array<long, RosterSlots + 1>> ByClub;
-    std::string LastClub;
-    std::array<long, RosterSlots + 1>* Last = nullptr;
+    using Finds = std::array<long, RosterSlots + 1>;
+    std::map<std::string, Finds> ByClub;
+    std::array<std::string, 2> LastClub;
+    std::array<Finds*, 2> Last{};
     ClubFinds() = default;
     ClubFinds(const ClubFinds& other) : ByClub(other.ByClub) {}
     ClubFinds& operator=(const ClubFinds& other) {
       ByClub = other.ByClub;
-      LastClub.clear();
-      Last = nullptr;
+      LastClub = {};
+      Last = {};
       return *this;
     }
   };
