@@ -402,7 +402,7 @@ void ShowPlayerPopup(long team, long slot) {
   long found = 0, position = 0;
   FindBatterRec(key, found, position);
   if (found <= 0) return;
-  const std::string& r = statFiles.BatterStats[found];
+  const std::string_view r = std::as_const(statFiles.BatterStats)[found];
   const GameState& g = game;
   auto game_ = [&](const GameState::ByStatId& table) {
     return id >= 0 && id <= RosterSlots ? table(id, team) : 0L;

@@ -15,7 +15,7 @@ long PitcherRestDays(long slot, long team) {
   const long e = SearchPlayerRec(statFiles.PitcherStats, slot,
                                  TeamStatKey(team, Player(slot, team).PlayerName));
   if (e == 0) return 0;
-  const std::string& r = std::as_const(statFiles.PitcherStats)[e];
+  const std::string_view r = std::as_const(statFiles.PitcherStats)[e];
   return RestDaysToday(StatField(r, PitRestDays), StatField(r, PitRestDay));
 }
 
@@ -26,7 +26,7 @@ void PitcherSeasonLine(long team, long statId, long& wins, long& losses, long& s
   const long e = SearchPlayerRec(statFiles.PitcherStats, statId,
                                  TeamStatKey(team, teams.StatName(statId, team)));
   if (e == 0) return;
-  const std::string& r = std::as_const(statFiles.PitcherStats)[e];
+  const std::string_view r = std::as_const(statFiles.PitcherStats)[e];
   wins = StatField(r, PitWins);
   losses = StatField(r, PitLosses);
   saves = StatField(r, PitSaves);

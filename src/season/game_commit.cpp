@@ -15,6 +15,7 @@ bool CommitGame() {
   if (statFiles.SaveFailed) return false;
   // The game just played is counted in every file of the commit.
   std::vector<platform::JournalChange> changes;
+  changes.reserve(64);  // a game changes a few dozen stretches of the files
   if (!CollectStatChanges(changes, frame.GamesPlayed + 1)) return false;
   if (settings.ScheduleModeOn) {
     AddRestartChanges(changes, true);

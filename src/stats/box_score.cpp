@@ -158,7 +158,7 @@ void PitchingLines(long t, TeamBox& box) {
       const long e =
           SearchPlayerRec(statFiles.PitcherStats, slot, TeamStatKey(t, teams.StatName(slot, t)));
       if (e > 0) {
-        const std::string& r = std::as_const(statFiles.PitcherStats)[e];
+        const std::string_view r = std::as_const(statFiles.PitcherStats)[e];
         record = saved ? "(" + IntText(StatField(r, PitSaves)) + ")"
                        : "(" + IntText(StatField(r, PitWins)) + "-" +
                              IntText(StatField(r, PitLosses)) + ")";

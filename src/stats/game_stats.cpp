@@ -81,48 +81,52 @@ void UpdateBatterStats(long team, long statId) {
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
   // 1. The record, found or new.
-  const long e = FindOrInsertPlayerRec(statFiles.BatterStats, statId, ReusedTeamStatKey(team, name),
-                                       BatsLetter(teams.StatHand(statId, team)));
-  std::string& r = statFiles.BatterStats[e];
+  const std::string& key = ReusedTeamStatKey(team, name);
+  long e = KnownPlayerRec(statFiles.BatterStats, statId, key);
+  if (e == 0)
+    e = FindOrInsertPlayerRec(statFiles.BatterStats, statId, key,
+                              BatsLetter(teams.StatHand(statId, team)));
+  const StatRecord r = statFiles.BatterStats[e];
   // 2-3. The game, once per name.
   SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
   if (CreditOnce(name)) AddStatField(r, BatGames, 1);
   // 4. The counters.
   const long id = statId, t = team;
-  const std::pair<size_t, const GameState::ByStatId*> sources[] = {
-      {BatAtBats, &g.GameAtBats},
-      {BatAtBatsVsR, &g.GameAtBatsVsRight},
-      {BatAtBatsVsL, &g.GameAtBatsVsLeft},
-      {BatRuns, &g.GameRuns},
-      {BatHits, &g.GameHits},
-      {BatHitsVsR, &g.GameHitsVsRight},
-      {BatHitsVsL, &g.GameHitsVsLeft},
-      {BatRbi, &g.GameRbi},
-      {BatDoubles, &g.GameDoubles},
-      {BatDoublesVsR, &g.GameDoublesVsRight},
-      {BatDoublesVsL, &g.GameDoublesVsLeft},
-      {BatTriples, &g.GameTriples},
-      {BatTriplesVsR, &g.GameTriplesVsRight},
-      {BatTriplesVsL, &g.GameTriplesVsLeft},
-      {BatHomeRuns, &g.GameHomeRuns},
-      {BatHomeRunsVsR, &g.GameHomeRunsVsRight},
-      {BatHomeRunsVsL, &g.GameHomeRunsVsLeft},
-      {BatStolenBases, &g.GameStolenBases},
-      {BatCaughtStealing, &g.GameCaughtStealing},
-      {BatWalks, &g.GameWalks},
-      {BatWalksVsR, &g.GameWalksVsRight},
-      {BatWalksVsL, &g.GameWalksVsLeft},
-      {BatHitByPitch, &g.GameHitByPitch},
-      {BatStrikeouts, &g.GameStrikeouts},
-      {BatStrikeoutsVsR, &g.GameStrikeoutsVsRight},
-      {BatStrikeoutsVsL, &g.GameStrikeoutsVsLeft},
-      {BatErrors, &g.GameErrors},
-      {BatGidp, &g.GameGidp},
-      {BatSacHits, &g.GameSacHits},
-      {BatSacFlies, &g.GameSacFlies},
+  using Counter = const GameState::ByStatId GameState::*;
+  static constexpr std::pair<size_t, Counter> sources[] = {
+      {BatAtBats, &GameState::GameAtBats},
+      {BatAtBatsVsR, &GameState::GameAtBatsVsRight},
+      {BatAtBatsVsL, &GameState::GameAtBatsVsLeft},
+      {BatRuns, &GameState::GameRuns},
+      {BatHits, &GameState::GameHits},
+      {BatHitsVsR, &GameState::GameHitsVsRight},
+      {BatHitsVsL, &GameState::GameHitsVsLeft},
+      {BatRbi, &GameState::GameRbi},
+      {BatDoubles, &GameState::GameDoubles},
+      {BatDoublesVsR, &GameState::GameDoublesVsRight},
+      {BatDoublesVsL, &GameState::GameDoublesVsLeft},
+      {BatTriples, &GameState::GameTriples},
+      {BatTriplesVsR, &GameState::GameTriplesVsRight},
+      {BatTriplesVsL, &GameState::GameTriplesVsLeft},
+      {BatHomeRuns, &GameState::GameHomeRuns},
+      {BatHomeRunsVsR, &GameState::GameHomeRunsVsRight},
+      {BatHomeRunsVsL, &GameState::GameHomeRunsVsLeft},
+      {BatStolenBases, &GameState::GameStolenBases},
+      {BatCaughtStealing, &GameState::GameCaughtStealing},
+      {BatWalks, &GameState::GameWalks},
+      {BatWalksVsR, &GameState::GameWalksVsRight},
+      {BatWalksVsL, &GameState::GameWalksVsLeft},
+      {BatHitByPitch, &GameState::GameHitByPitch},
+      {BatStrikeouts, &GameState::GameStrikeouts},
+      {BatStrikeoutsVsR, &GameState::GameStrikeoutsVsRight},
+      {BatStrikeoutsVsL, &GameState::GameStrikeoutsVsLeft},
+      {BatErrors, &GameState::GameErrors},
+      {BatGidp, &GameState::GameGidp},
+      {BatSacHits, &GameState::GameSacHits},
+      {BatSacFlies, &GameState::GameSacFlies},
   };
-  for (const auto& [offset, table] : sources)
-    if (const long v = (*table)(id, t); v != 0) AddStatField(r, offset, v);
+  for (const auto& [offset, counter] : sources)
+    if (const long v = (g.*counter)(id, t); v != 0) AddStatField(r, offset, v);
   // 5. The hitting streak: a hit extends it; a game with at-bats and no hit
   // ends it; a game without an at-bat leaves it.
   if (g.GameHits(id, t) > 0) {
@@ -143,9 +147,12 @@ void UpdateFielderStats(long team, long statId, long position) {
   const GameState& g = game;
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
-  const long e = FindOrInsertPlayerRec(statFiles.FielderStats, statId, ReusedTeamStatKey(team, name),
-                                       UpperHandLetter(teams.StatHand(statId, team)));
-  std::string& r = statFiles.FielderStats[e];
+  const std::string& key = ReusedTeamStatKey(team, name);
+  long e = KnownPlayerRec(statFiles.FielderStats, statId, key);
+  if (e == 0)
+    e = FindOrInsertPlayerRec(statFiles.FielderStats, statId, key,
+                              UpperHandLetter(teams.StatHand(statId, team)));
+  const StatRecord r = statFiles.FielderStats[e];
   AddStatField(r, FldGamesAt(position), 1);
   if (position > 10) return;
   const long p = position;
@@ -168,9 +175,12 @@ void UpdatePitcherStats(long t) {
       if (g.iyp(j, t) == slot) earlier = true;
     if (earlier) continue;
     const std::string& name = teams.StatName(slot, t);
-    const long e = FindOrInsertPlayerRec(statFiles.PitcherStats, slot, ReusedTeamStatKey(t, name),
-                                         UpperHandLetter(teams.StatHand(slot, t)));
-    std::string& r = statFiles.PitcherStats[e];
+    const std::string& key = ReusedTeamStatKey(t, name);
+    long e = KnownPlayerRec(statFiles.PitcherStats, slot, key);
+    if (e == 0)
+      e = FindOrInsertPlayerRec(statFiles.PitcherStats, slot, key,
+                                UpperHandLetter(teams.StatHand(slot, t)));
+    const StatRecord r = statFiles.PitcherStats[e];
     const long outs = g.GameOutsPitched(slot, t);
     SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
     AddStatField(r, PitGames, 1);
@@ -228,10 +238,10 @@ void UpdatePitcherStats(long t) {
     if (e == 0) continue;
     // A record is reached for writing only when it changes: the next commit
     // writes every record reached.
-    const std::string& held = std::as_const(statFiles.PitcherStats)[e];
+    const std::string_view held = std::as_const(statFiles.PitcherStats)[e];
     const long rest = StatField(held, PitRestDays);
     if (rest <= 0 && StatField(held, PitConsecutiveGames) == 0) continue;
-    std::string& r = statFiles.PitcherStats[e];
+    const StatRecord r = statFiles.PitcherStats[e];
     SetStatField(r, PitConsecutiveGames, 0);
     if (rest <= 0) continue;
     if (ScheduleRun()) {

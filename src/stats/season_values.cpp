@@ -1,6 +1,8 @@
 #include "stats/season_values.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -23,25 +25,45 @@ namespace {
 
 // The computer manager weighs every batter many times a game, and the
 // batting totals change only when a game is recorded: the at-bats found for
-// a roster slot are taken again while the slot holds the same player of the
-// same team and the table has not been written since.
+// a roster slot are taken again while the slot's player has the same key
+// (the record searched for) and the table has not been written since.
 struct AtBatsMemo {
-  std::string league, teamName, playerName;
+  char key[StatKeyLength] = {};
   uint64_t writes = 0;
   long atBats = 0;
 };
 AtBatsMemo atBatsMemo[3][RosterSlots + 1];
 
-// The at-bats of the player in the slot, found in the batting table now.
-void RememberAtBats(long slot, long team, const PlayerRecord& p, long atBats) {
-  if (team < 1 || team > 2 || slot < 1 || slot > RosterSlots) return;
-  // Assigned in place: the memo's strings keep their buffers.
-  AtBatsMemo& memo = atBatsMemo[team][slot];
-  memo.league = teams.TeamLeague[team];
-  memo.teamName = teams.TeamName[team];
-  memo.playerName = p.PlayerName;
-  memo.writes = statFiles.BatterStats.Writes;
-  memo.atBats = atBats;
+AtBatsMemo* MemoOf(long slot, long team) {
+  return team >= 1 && team <= 2 && slot >= 1 && slot <= RosterSlots ? &atBatsMemo[team][slot]
+                                                                     : nullptr;
+}
+
+// TRUE when the key field of `width` columns holds the text as a key does:
+// cut to the width or blank-padded.
+bool FieldHolds(const char* field, size_t width, const std::string& text) {
+  const size_t n = std::min(width, text.size());
+  if (std::memcmp(field, text.data(), n) != 0) return false;
+  for (size_t i = n; i < width; ++i)
+    if (field[i] != ' ') return false;
+  return true;
+}
+
+// TRUE when the memo holds the key of the player of the team.
+bool MemoKeyIs(const AtBatsMemo& memo, long team, const std::string& name) {
+  const std::string& league = teams.TeamLeague[team];
+  return memo.key[0] == (league.empty() ? ' ' : league[0]) &&
+         FieldHolds(memo.key + 13, 16, name) && FieldHolds(memo.key + 1, 12, teams.TeamName[team]);
+}
+
+// The at-bats of the player of the key in the slot, found in the batting
+// table now.
+void RememberAtBats(long slot, long team, const std::string& key, long atBats) {
+  AtBatsMemo* memo = MemoOf(slot, team);
+  if (!memo || key.size() != StatKeyLength) return;
+  std::memcpy(memo->key, key.data(), StatKeyLength);
+  memo->writes = statFiles.BatterStats.Writes;
+  memo->atBats = atBats;
 }
 
 }  // namespace
@@ -73,8 +95,8 @@ void LoadSIMData(long t) {
     // 3. The batting values.
     PutStatKeyName(key, name);
     const long b = SearchPlayerRec(batters, id, key);
-    const std::string* batting = b > 0 ? &batters[b] : nullptr;
-    auto bat = [&](size_t offset) { return batting ? StatField(*batting, offset) : 0L; };
+    const std::string_view batting = b > 0 ? batters[b] : std::string_view();
+    auto bat = [&](size_t offset) { return b > 0 ? StatField(batting, offset) : 0L; };
     g.SimGames(id, t) = bat(BatGames);
     g.SimAtBats(id, t) = bat(BatAtBats);
     g.SimHits(id, t) = bat(BatHits);
@@ -84,7 +106,7 @@ void LoadSIMData(long t) {
     g.SimRbi(id, t) = bat(BatRbi);
     g.SimHitStreak(id, t) = bat(BatHitStreak);
     // The computer manager asks for them all game long (RunAtBats).
-    RememberAtBats(s, t, p, bat(BatAtBats));
+    RememberAtBats(s, t, key, bat(BatAtBats));
     // 4. The pitching values of the staff.
     if (id <= 9 || id > teams.LastPitcherSlot[t]) continue;
     if (id > PitcherSlotLimit) {
@@ -93,8 +115,8 @@ void LoadSIMData(long t) {
       continue;
     }
     const long e = SearchPlayerRec(pitchers, id, key);
-    const std::string* pitching = e > 0 ? &pitchers[e] : nullptr;
-    auto pit = [&](size_t offset) { return pitching ? StatField(*pitching, offset) : 0L; };
+    const std::string_view pitching = e > 0 ? pitchers[e] : std::string_view();
+    auto pit = [&](size_t offset) { return e > 0 ? StatField(pitching, offset) : 0L; };
     g.SimInnings(id, t) =
         static_cast<float>(pit(PitInnings)) + static_cast<float>(pit(PitExtraOuts)) / 3.0f;
     g.SimWins(id, t) = pit(PitWins);
@@ -104,7 +126,7 @@ void LoadSIMData(long t) {
     g.SimWalksAllowed(id, t) = pit(PitWalks);
     g.SimPitcherStrikeouts(id, t) = pit(PitStrikeouts);
     g.SimSaves(id, t) = pit(PitSaves);
-    g.RestDays(id, t) = pitching ? RestDaysToday(pit(PitRestDays), pit(PitRestDay), today) : 0;
+    g.RestDays(id, t) = e > 0 ? RestDaysToday(pit(PitRestDays), pit(PitRestDay), today) : 0;
   }
 }
 
@@ -116,14 +138,12 @@ long RunAtBats(long slot, long team) {
     return id >= 1 && id <= RosterSlots ? game.SimAtBats(id, team) : 0;
   }
   const StatTable& batters = statFiles.BatterStats;
-  AtBatsMemo* memo = team >= 1 && team <= 2 && slot >= 1 && slot <= RosterSlots
-                         ? &atBatsMemo[team][slot]
-                         : nullptr;
-  if (memo && memo->writes == batters.Writes && memo->playerName == p.PlayerName &&
-      memo->teamName == teams.TeamName[team] && memo->league == teams.TeamLeague[team])
+  AtBatsMemo* memo = MemoOf(slot, team);
+  if (memo && memo->writes == batters.Writes && MemoKeyIs(*memo, team, p.PlayerName))
     return memo->atBats;
-  const long b = SearchPlayerRec(batters, p.PlayerStatId, ReusedTeamStatKey(team, p.PlayerName));
+  const std::string& key = ReusedTeamStatKey(team, p.PlayerName);
+  const long b = SearchPlayerRec(batters, p.PlayerStatId, key);
   const long atBats = b > 0 ? StatField(batters[b], BatAtBats) : 0;
-  RememberAtBats(slot, team, p, atBats);
+  RememberAtBats(slot, team, key, atBats);
   return atBats;
 }

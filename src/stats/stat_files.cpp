@@ -56,8 +56,7 @@ std::string SentinelRecord(size_t length) {
 }
 
 void CheckElement(const StatTable& t, long k) {
-  if (k < 0 || k > t.Capacity || static_cast<size_t>(k) >= t.Elements.size())
-    ThrowTableIndexError(k, 0, t.Capacity);
+  if (k > t.Capacity || !t.Holds(k)) ThrowTableIndexError(k, 0, t.Capacity);
 }
 
 std::string FirstLetter(const std::string& text) {
@@ -80,17 +79,17 @@ uint64_t NextStatTableWrite() {
   return ++writes;
 }
 
-std::string& StatTable::operator[](long k) {
+StatRecord StatTable::operator[](long k) {
   CheckElement(*this, k);
   Writes = NextStatTableWrite();
-  // Reached for writing: the next commit compares it with the file (a
-  // record reached again at once is noted once).
+  // Reached for writing: the next commit writes it (a record reached again
+  // at once is noted once).
   if (!Touched.empty() && Touched.back() == k) {
-  } else if (Touched.size() < 4 * Elements.size())
+  } else if (Touched.size() < 4 * static_cast<size_t>(Count()))
     Touched.push_back(k);
   else
     TouchedAll = true;
-  return Elements[static_cast<size_t>(k)];
+  return {Store.data() + static_cast<size_t>(k) * RecordLength, RecordLength};
 }
 void StatTable::ForgetTouched(bool all) {
   Touched.clear();
@@ -98,14 +97,19 @@ void StatTable::ForgetTouched(bool all) {
   Inserted = 0;
   ShiftedFrom = LONG_MAX;
 }
-const std::string& StatTable::operator[](long k) const {
+std::string_view StatTable::operator[](long k) const {
   CheckElement(*this, k);
-  return Elements[static_cast<size_t>(k)];
+  return {Store.data() + static_cast<size_t>(k) * RecordLength, RecordLength};
+}
+void StatTable::Fill(long count, std::string_view record) {
+  Store.clear();
+  Store.reserve(static_cast<size_t>(count) * RecordLength);
+  for (long k = 0; k < count; ++k) Store.append(record);
 }
 long StatTable::Sentinel() const {
   // A table never loaded (before the first main-menu pass) holds nobody.
-  if (Elements.empty()) return 0;
-  return StatField(Elements[0], StatHeaderSentinel);
+  if (Count() == 0) return 0;
+  return StatField(std::string_view(Store).substr(0, RecordLength), StatHeaderSentinel);
 }
 void StatTable::SetSentinel(long s) {
   SetStatField((*this)[0], StatHeaderSentinel, s);
@@ -122,9 +126,12 @@ void PutStatKey(std::string& key, const std::string& league, const std::string& 
                 const std::string& statName) {
   // The league's first letter, the label in 12 columns and the name in 16,
   // blank-padded or cut.
-  key.assign(StatKeyLength, ' ');
-  if (!league.empty()) key[0] = league[0];
-  std::memcpy(key.data() + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
+  if (key.size() != StatKeyLength) key.resize(StatKeyLength);
+  char* k = key.data();
+  k[0] = league.empty() ? ' ' : league[0];
+  const size_t label = std::min<size_t>(teamLabel.size(), 12);
+  std::memcpy(k + 1, teamLabel.data(), label);
+  std::memset(k + 1 + label, ' ', 12 - label);
   PutStatKeyName(key, statName);
 }
 
@@ -167,10 +174,10 @@ std::string UpperHandLetter(const std::string& hand) {
   return h;
 }
 
-void NoteStatOverflow(const std::string& record) {
+void NoteStatOverflow(std::string_view record) {
   if (statFiles.OverflowNote.empty())
-    statFiles.OverflowNote = "a total of " + TrimRight(record.substr(13, 16)) + " (" +
-                             TrimRight(record.substr(1, 12)) + ") in " +
+    statFiles.OverflowNote = "a total of " + TrimRight(std::string(record.substr(13, 16))) + " (" +
+                             TrimRight(std::string(record.substr(1, 12))) + ") in " +
                              StatFilePath(FileOfRecord(record.size())) + " would pass 2147483647";
 }
 
@@ -220,17 +227,17 @@ void NewStatTable(StatTable& table) {
   table.SavedRecords = -1;
   table.ForgetTouched(true);
   table.Capacity = table.Step;
-  table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
-                        std::string(table.RecordLength, '\0'));
+  table.Fill(table.Capacity + 1, std::string(table.RecordLength, '\0'));
   table.SetSentinel(1);
-  table.Elements[1] = SentinelRecord(table.RecordLength);
+  const std::string sentinel = SentinelRecord(table.RecordLength);
+  std::memcpy(table[1].data(), sentinel.data(), sentinel.size());
 }
 
 void ResetStatTables() {
   for (StatTable* t : {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats}) {
     t->Writes = NextStatTableWrite();
     t->Capacity = 1;
-    t->Elements.assign(2, std::string(t->RecordLength, '\0'));
+    t->Fill(2, std::string(t->RecordLength, '\0'));
     t->SavedRecords = -1;
     t->ForgetTouched(true);
   }
@@ -264,9 +271,9 @@ void FindStatRec(const StatTable& table, long startCol, long keyLength, long low
   // search there (a header that promised more records than were loaded).
   do {
     const long mid = (lo + hi) / 2;
-    if (mid < 0 || static_cast<size_t>(mid) >= table.Elements.size()) break;
-    const std::string& e = table.Elements[static_cast<size_t>(mid)];
-    const int c = e.compare(from, n, key, 0, n);
+    if (mid < 0 || mid >= table.Count()) break;
+    const std::string_view e = table[mid];
+    const int c = e.compare(from, n, std::string_view(key).substr(0, n));
     if (c == 0) {
       found = mid;
       break;
@@ -305,20 +312,29 @@ namespace {
 long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
   if (id < 0 || id > RosterSlots || key.size() < StatKeyLength) return nullptr;
   StatTable::ClubFinds& finds = table.LastFound;
-  if (!finds.Last || key.compare(0, 13, finds.LastClub) != 0) {
-    auto [club, added] = finds.ByClub.try_emplace(key.substr(0, 13));
-    if (added) club->second.fill(0);
-    finds.LastClub = club->first;
-    finds.Last = &club->second;
+  const auto holds = [&](size_t k) {
+    return finds.Last[k] && finds.LastClub[k].size() == 13 &&
+           std::memcmp(key.data(), finds.LastClub[k].data(), 13) == 0;
+  };
+  if (!holds(0)) {
+    // The other club at hand comes first; else the club is looked up.
+    std::swap(finds.Last[0], finds.Last[1]);
+    finds.LastClub[0].swap(finds.LastClub[1]);
+    if (!holds(0)) {
+      auto [club, added] = finds.ByClub.try_emplace(key.substr(0, 13));
+      if (added) club->second.fill(0);
+      finds.LastClub[0] = club->first;
+      finds.Last[0] = &club->second;
+    }
   }
-  return &(*finds.Last)[static_cast<size_t>(id)];
+  return &(*finds.Last[0])[static_cast<size_t>(id)];
 }
 
 // TRUE when element e, one of the players (1..sentinel - 1), has the key.
 bool HoldsKey(const StatTable& table, long e, const std::string& key) {
-  return e >= 1 && e < table.Sentinel() && static_cast<size_t>(e) < table.Elements.size() &&
-         table.Elements[static_cast<size_t>(e)].compare(0, StatKeyLength, key, 0, StatKeyLength) ==
-             0;
+  return e >= 1 && key.size() >= StatKeyLength && table.Holds(e) && e < table.Sentinel() &&
+         std::memcmp(table.Store.data() + static_cast<size_t>(e) * table.RecordLength, key.data(),
+                     StatKeyLength) == 0;
 }
 
 }  // namespace
@@ -326,12 +342,16 @@ bool HoldsKey(const StatTable& table, long e, const std::string& key) {
 void PrefetchClubRecords(const StatTable& table, const std::string& key) {
   const long* found = LastFoundOf(table, 0, key);
   if (!found) return;
-  const long n = static_cast<long>(table.Elements.size());
+  const char* const records = table.Store.data();
+  const size_t len = table.RecordLength;
   for (long id = 1; id <= RosterSlots; ++id) {
     const long e = found[id];
-    if (e < 1 || e >= n) continue;
-    const std::string& r = table.Elements[static_cast<size_t>(e)];
-    for (size_t at = 0; at < r.size(); at += 64) __builtin_prefetch(r.data() + at, 0, 2);
+    if (e < 1 || !table.Holds(e)) continue;
+    // Every cache line the record touches, into the nearest cache (a hint for
+    // the outer caches only left the reads waiting as if none was given).
+    const auto from = reinterpret_cast<uintptr_t>(records + static_cast<size_t>(e) * len);
+    for (uintptr_t line = from & ~uintptr_t{63}; line < from + len; line += 64)
+      __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 3);
   }
 }
 
@@ -341,6 +361,11 @@ long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
   const long e = SearchStatRec(table, key);
   if (last && e > 0) *last = e;
   return e;
+}
+
+long KnownPlayerRec(const StatTable& table, long id, const std::string& key) {
+  const long* last = LastFoundOf(table, id, key);
+  return last && HoldsKey(table, *last, key) ? *last : 0;
 }
 
 long FindOrInsertPlayerRec(StatTable& table, long id, const std::string& key,
@@ -362,17 +387,17 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
   // after "Z" is put just before it.
   p = std::clamp(p, 1L, s);
   // 2. A full table grows by one step, keeping every element.
+  const size_t len = table.RecordLength;
   if (table.Capacity <= s) {
     table.Capacity += table.Step;
-    table.Elements.resize(static_cast<size_t>(table.Capacity) + 1,
-                          std::string(table.RecordLength, '\0'));
+    table.Store.resize(static_cast<size_t>(table.Capacity + 1) * len, '\0');
   }
-  // 3-4. Elements p..s move up by one (the records themselves moved, not
-  // copied: the first games of a season insert every player); the sentinel
-  // index follows, and the next commit writes every record from p on.
+  // 3-4. Elements p..s move up by one; the sentinel index follows, and the
+  // next commit writes every record from p on.
   CheckElement(table, s + 1);
-  const auto elements = table.Elements.begin();
-  std::rotate(elements + p, elements + s + 1, elements + s + 2);
+  char* const bytes = table.Store.data();
+  std::memmove(bytes + static_cast<size_t>(p + 1) * len, bytes + static_cast<size_t>(p) * len,
+               static_cast<size_t>(s + 1 - p) * len);
   table.Writes = NextStatTableWrite();
   table.Inserted += 1;
   table.ShiftedFrom = std::min(table.ShiftedFrom, p);
@@ -381,7 +406,7 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
   std::string r(table.RecordLength, '\0');
   platform::PutText(r, 0, StatKeyLength, key);
   platform::PutText(r, StatHandOffset, 1, handLetter);
-  table[p] = r;
+  std::memcpy(table[p].data(), r.data(), r.size());
   return p;
 }
 
@@ -408,21 +433,19 @@ bool LoadStatTable(StatTable& table, const std::string& path, std::string& error
   }
   table.Writes = NextStatTableWrite();
   table.Capacity = (n / table.Step + 1) * table.Step;
-  table.Elements.assign(static_cast<size_t>(table.Capacity) + 1,
-                        std::string(table.RecordLength, '\0'));
-  for (long k = 0; k < n; ++k)
-    table.Elements[static_cast<size_t>(k)] =
-        bytes.substr(static_cast<size_t>(k) * table.RecordLength, table.RecordLength);
+  bytes.resize(static_cast<size_t>(table.Capacity + 1) * table.RecordLength, '\0');
+  table.Store = std::move(bytes);
   // The header must name the last record, and that record must be the
   // sentinel; the players between must stand in key order.
   const long s = table.Sentinel();
-  if (s != n - 1 || table[s].compare(0, StatKeyLength, kSentinelKey) != 0) {
+  const StatTable& loaded = table;
+  if (s != n - 1 || loaded[s].compare(0, StatKeyLength, kSentinelKey) != 0) {
     error = "its header does not match its " + std::to_string(n) + " records";
     NewStatTable(table);
     return false;
   }
   for (long k = 2; k < s; ++k) {
-    if (table[k - 1].compare(0, StatKeyLength, table[k], 0, StatKeyLength) >= 0) {
+    if (loaded[k - 1].compare(0, StatKeyLength, loaded[k].substr(0, StatKeyLength)) >= 0) {
       error = "its records are out of order at record " + std::to_string(k + 1);
       NewStatTable(table);
       return false;
@@ -730,34 +753,50 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
   const std::string& path = StatWritePath(t.Extension);
   const long s = std::clamp(t.Sentinel(), 0L, t.Capacity);
   const size_t n = static_cast<size_t>(s + 1), len = t.RecordLength;
-  std::vector<size_t> differing;
-  const size_t shiftedFrom =
-      t.Inserted > 0 ? static_cast<size_t>(std::clamp(t.ShiftedFrom, 0L, s + 1)) : n;
+  const size_t first = changes.size();
+  // One change for the records [k, end).
+  auto write = [&](size_t k, size_t end) {
+    changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
+                       std::string(std::string_view(t.Store).substr(k * len, (end - k) * len)),
+                       -1});
+  };
   if (!t.TouchedAll && t.SavedRecords >= 0 && t.Inserted <= s &&
       t.SavedRecords == static_cast<long>(n) - t.Inserted) {
+    const size_t shiftedFrom =
+        t.Inserted > 0 ? static_cast<size_t>(std::clamp(t.ShiftedFrom, 0L, s + 1)) : n;
     std::sort(t.Touched.begin(), t.Touched.end());
-    t.Touched.erase(std::unique(t.Touched.begin(), t.Touched.end()), t.Touched.end());
-    for (const long k : t.Touched)
-      if (k >= 0 && static_cast<size_t>(k) < shiftedFrom) differing.push_back(static_cast<size_t>(k));
-    for (size_t k = shiftedFrom; k < n; ++k) differing.push_back(k);
-  } else {
-    for (size_t k = 0; k < n; ++k) differing.push_back(k);
+    // Runs of touched records before the first one moved, then every record
+    // from that one on.
+    size_t runStart = 0, runEnd = 0;
+    for (const long touched : t.Touched) {
+      if (touched < 0) continue;
+      const auto k = static_cast<size_t>(touched);
+      if (k >= shiftedFrom) break;
+      if (runEnd > runStart && k < runEnd) continue;  // the same record again
+      if (runEnd > runStart && k == runEnd) {
+        runEnd = k + 1;
+        continue;
+      }
+      if (runEnd > runStart) write(runStart, runEnd);
+      runStart = k;
+      runEnd = k + 1;
+    }
+    if (runEnd > runStart && runEnd == shiftedFrom && shiftedFrom < n) {
+      runEnd = n;
+    } else if (runEnd > runStart) {
+      write(runStart, runEnd);
+      runStart = runEnd = shiftedFrom;
+      if (shiftedFrom < n) runEnd = n;
+    } else {
+      runStart = shiftedFrom;
+      runEnd = shiftedFrom < n ? n : shiftedFrom;
+    }
+    if (runEnd > runStart) write(runStart, runEnd);
+  } else if (n > 0) {
+    write(0, n);
   }
   const bool lengthChanges = t.SavedRecords != static_cast<long>(n);
   t.ForgetTouched(false);
-  // Runs of them.
-  const size_t first = changes.size();
-  for (size_t a = 0; a < differing.size();) {
-    size_t b = a;
-    while (b + 1 < differing.size() && differing[b + 1] == differing[b] + 1) ++b;
-    const size_t k = differing[a], end = differing[b] + 1;
-    std::string bytes;
-    bytes.reserve((end - k) * len);
-    for (size_t i = k; i < end; ++i) bytes += t.Elements[i];
-    changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
-                       std::move(bytes), -1});
-    a = b + 1;
-  }
   if (changes.size() > first) {
     changes.back().length = static_cast<int64_t>(n * len);
   } else if (lengthChanges) {

@@ -64,6 +64,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/journal.h"
@@ -123,6 +124,25 @@ constexpr size_t FldAssistsAt(long p) {
 // A number no earlier call returned (StatTable::Writes).
 uint64_t NextStatTableWrite();
 
+// A record of a totals table where the table holds it (or a record held
+// apart, in a string): its bytes are read and written in place. A table's
+// record stays where it is until the table grows or a player is put in.
+class StatRecord {
+ public:
+  StatRecord(char* bytes, size_t size) : bytes_(bytes), size_(size) {}
+  StatRecord(std::string& record) : bytes_(record.data()), size_(record.size()) {}  // NOLINT
+  char* data() const { return bytes_; }
+  size_t size() const { return size_; }
+  operator std::string_view() const { return {bytes_, size_}; }
+  std::string_view substr(size_t at, size_t n = std::string_view::npos) const {
+    return std::string_view(*this).substr(at, n);
+  }
+
+ private:
+  char* bytes_;
+  size_t size_;
+};
+
 // One totals table in memory: element k is file record k + 1 (element 0 the
 // header), elements 0..Capacity exist.
 struct StatTable {
@@ -130,7 +150,9 @@ struct StatTable {
   size_t RecordLength = 0;
   long Step = 0;
   long Capacity = 1;
-  std::vector<std::string> Elements{};
+  // The elements one after another, RecordLength bytes each: a club's
+  // players stand side by side, as in the file.
+  std::string Store{};
   // The file's length in records as the last load or commit left it (-1:
   // not known), and the elements reached for writing since (every one with
   // TouchedAll).
@@ -147,18 +169,19 @@ struct StatTable {
   // The element last found for each player of a club (the key's league
   // letter and label, by stat id), tried first when he is looked up again:
   // the same players come game after game, and a club's players one after
-  // another (the club last asked for is kept at hand; a copy of the table
-  // starts without it).
+  // another (the two clubs last asked for, a game's two, are kept at hand; a
+  // copy of the table starts without them).
   struct ClubFinds {
-    std::map<std::string, std::array<long, RosterSlots + 1>> ByClub;
-    std::string LastClub;
-    std::array<long, RosterSlots + 1>* Last = nullptr;
+    using Finds = std::array<long, RosterSlots + 1>;
+    std::map<std::string, Finds> ByClub;
+    std::array<std::string, 2> LastClub;
+    std::array<Finds*, 2> Last{};
     ClubFinds() = default;
     ClubFinds(const ClubFinds& other) : ByClub(other.ByClub) {}
     ClubFinds& operator=(const ClubFinds& other) {
       ByClub = other.ByClub;
-      LastClub.clear();
-      Last = nullptr;
+      LastClub = {};
+      Last = {};
       return *this;
     }
   };
@@ -168,8 +191,20 @@ struct StatTable {
   // with `all`, every element to be written.
   void ForgetTouched(bool all);
 
-  std::string& operator[](long k);
-  const std::string& operator[](long k) const;
+  // The number of elements held.
+  long Count() const {
+    return RecordLength > 0 ? static_cast<long>(Store.size() / RecordLength) : 0;
+  }
+  // TRUE when element k is held (0 <= k < Count()).
+  bool Holds(long k) const {
+    return k >= 0 && static_cast<size_t>(k) * RecordLength + RecordLength <= Store.size() &&
+           RecordLength > 0;
+  }
+  // Element k in place (reached for writing) / read.
+  StatRecord operator[](long k);
+  std::string_view operator[](long k) const;
+  // Elements 0..count - 1, every one as `record`.
+  void Fill(long count, std::string_view record);
   // The header's sentinel index.
   long Sentinel() const;
   void SetSentinel(long s);
@@ -244,8 +279,9 @@ StatGameRecord DecodeStatGameRecord(const std::string& bytes);
 // pass the 32-bit range leaves the field as it was and is noted in
 // OverflowNote, which refuses the next commit.
 // (Read and set in place: a game reads and adds thousands of them.)
-inline long StatField(const std::string& record, size_t offset) {
-  if (offset > record.size() || record.size() - offset < 4) return platform::GetI32(record, offset);
+inline long StatField(std::string_view record, size_t offset) {
+  if (offset > record.size() || record.size() - offset < 4)
+    return platform::GetI32(std::string(record), offset);
   uint32_t u;
   std::memcpy(&u, record.data() + offset, 4);
   if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
@@ -260,9 +296,19 @@ inline void SetStatField(std::string& record, size_t offset, long value) {
   if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
   std::memcpy(record.data() + offset, &u, 4);
 }
+[[gnu::always_inline]] inline void SetStatField(StatRecord record, size_t offset, long value) {
+  if (offset > record.size() || record.size() - offset < 4) {
+    std::string outside(record);
+    platform::PutI32(outside, offset, static_cast<int32_t>(value));  // throws
+    return;
+  }
+  auto u = static_cast<uint32_t>(static_cast<int32_t>(value));
+  if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
+  std::memcpy(record.data() + offset, &u, 4);
+}
 // The sum out of range: noted, the field left as it was.
-void NoteStatOverflow(const std::string& record);
-inline void AddStatField(std::string& record, size_t offset, long value) {
+void NoteStatOverflow(std::string_view record);
+[[gnu::always_inline]] inline void AddStatField(StatRecord record, size_t offset, long value) {
   const long long sum = static_cast<long long>(StatField(record, offset)) + value;
   if (sum > INT32_MAX || sum < INT32_MIN) {
     NoteStatOverflow(record);
@@ -304,6 +350,9 @@ void PrefetchClubRecords(const StatTable& table, const std::string& key);
 // grows by one step when full); a new record gets the hand letter and zero in
 // every number. Returns the element.
 long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::string& handLetter);
+// The element last found for player `id` (a stat id) of the key's club when
+// it still holds the key, else 0 (FindOrInsertPlayerRec then finds it).
+long KnownPlayerRec(const StatTable& table, long id, const std::string& key);
 // The same for the key of player `id` (a stat id) of the key's club.
 long FindOrInsertPlayerRec(StatTable& table, long id, const std::string& key,
                            const std::string& handLetter);

@@ -232,7 +232,7 @@ TEST_F(PlayerPanelTest, PopupWithTheSeasonRecord) {
   const long id = Player(3, 1).PlayerStatId;
   const long k =
       FindOrInsertStatRec(statFiles.BatterStats, TeamStatKey(1, teams.StatName(id, 1)), "R");
-  std::string& r = statFiles.BatterStats[k];
+  const StatRecord r = statFiles.BatterStats[k];
   SetStatField(r, BatGames, 9);
   SetStatField(r, BatAtBats, 40);
   SetStatField(r, BatHits, 10);

@@ -21,20 +21,20 @@ class GameStatsTest : public StatsFixture {
     StartRun();
   }
   // The record of a player of team t by his name.
-  const std::string& Batting(long t, long id) {
+  std::string Batting(long t, long id) {
     const long e = SearchStatRec(statFiles.BatterStats, TeamStatKey(t, teams.StatName(id, t)));
     EXPECT_GT(e, 0);
-    return statFiles.BatterStats[e];
+    return std::string(std::as_const(statFiles.BatterStats)[e]);
   }
-  const std::string& Pitching(long t, long slot) {
+  std::string Pitching(long t, long slot) {
     const long e = SearchStatRec(statFiles.PitcherStats, TeamStatKey(t, teams.StatName(slot, t)));
     EXPECT_GT(e, 0);
-    return statFiles.PitcherStats[e];
+    return std::string(std::as_const(statFiles.PitcherStats)[e]);
   }
-  const std::string& Fielding(long t, long id) {
+  std::string Fielding(long t, long id) {
     const long e = SearchStatRec(statFiles.FielderStats, TeamStatKey(t, teams.StatName(id, t)));
     EXPECT_GT(e, 0);
-    return statFiles.FielderStats[e];
+    return std::string(std::as_const(statFiles.FielderStats)[e]);
   }
   // A new game with the same teams (the run's totals stay).
   void NextGame() {
@@ -188,7 +188,7 @@ TEST_F(GameStatsTest, SeasonLineAndSeasonToDateValues) {
   for (const Case& c : cases) {
     const long e =
         FindOrInsertStatRec(statFiles.PitcherStats, TeamStatKey(2, teams.StatName(11, 2)), "R");
-    std::string& r = statFiles.PitcherStats[e];
+    const StatRecord r = statFiles.PitcherStats[e];
     SetStatField(r, PitInnings, c.innings);
     SetStatField(r, PitExtraOuts, c.extra);
     SetStatField(r, PitEarnedRuns, c.earned);

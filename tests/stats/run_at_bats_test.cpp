@@ -70,8 +70,8 @@ TEST_F(RunAtBatsTest, ABatterWithinHisSeasonKeepsHisValue) {
 
 TEST_F(RunAtBatsTest, TheAtBatsFollowTheTotalsAndThePlayerInTheSlot) {
   // Asked again and again during a game, the at-bats are the totals' as
-  // they stand: a game recorded, another player or team in the slot and a
-  // new run each give their own.
+  // they stand: a game recorded, another player, team or league in the slot
+  // and a new run each give their own.
   StartRun();
   const auto play = [](long atBats) {
     InitGameArrays();
@@ -92,6 +92,11 @@ TEST_F(RunAtBatsTest, TheAtBatsFollowTheTotalsAndThePlayerInTheSlot) {
   teams.TeamName[1] = "98Other     ";
   EXPECT_EQ(RunAtBats(5, 1), 0);
   teams.TeamName[1] = label;
+  EXPECT_EQ(RunAtBats(5, 1), 9);
+  const std::string league = teams.TeamLeague[1];
+  teams.TeamLeague[1] = league.substr(0, 1) == "Q" ? "R" : "Q";
+  EXPECT_EQ(RunAtBats(5, 1), 0);
+  teams.TeamLeague[1] = league;
   EXPECT_EQ(RunAtBats(5, 1), 9);
   statFiles = StatFileState{};
   ResetStatTables();

@@ -344,7 +344,7 @@ namespace {
 // The batting file's bytes as the table holds them, header to sentinel.
 std::string TableBytes(const StatTable& t) {
   std::string bytes;
-  for (long k = 0; k <= t.Sentinel(); ++k) bytes += t.Elements[static_cast<size_t>(k)];
+  for (long k = 0; k <= t.Sentinel(); ++k) bytes += t[k];
   return bytes;
 }
 
