@@ -41,6 +41,17 @@ bool ValidStatId(long id) {
   return id >= 1 && id <= RosterSlots;
 }
 
+// The player's record in the table, found or new (a new one gets the hand
+// letter made from his hand; only then is it made).
+StatRecord PlayerRecordOf(StatTable& table, long team, long statId, const std::string& name,
+                          std::string (*handLetter)(const std::string&)) {
+  const std::string& key = ReusedTeamStatKey(team, name);
+  long e = KnownPlayerRec(table, statId, key);
+  if (e == 0)
+    e = FindOrInsertPlayerRec(table, statId, key, handLetter(teams.StatHand(statId, team)));
+  return table[e];
+}
+
 // The name of a pitcher of record as ".STS" stores it.
 std::string RecordName(long team, long slot) {
   if (team < 1 || team > 2 || slot < 1 || slot > RosterSlots) return "";
@@ -81,12 +92,7 @@ void UpdateBatterStats(long team, long statId) {
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
   // 1. The record, found or new.
-  const std::string& key = ReusedTeamStatKey(team, name);
-  long e = KnownPlayerRec(statFiles.BatterStats, statId, key);
-  if (e == 0)
-    e = FindOrInsertPlayerRec(statFiles.BatterStats, statId, key,
-                              BatsLetter(teams.StatHand(statId, team)));
-  const StatRecord r = statFiles.BatterStats[e];
+  const StatRecord r = PlayerRecordOf(statFiles.BatterStats, team, statId, name, BatsLetter);
   // 2-3. The game, once per name.
   SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
   if (CreditOnce(name)) AddStatField(r, BatGames, 1);
@@ -147,12 +153,8 @@ void UpdateFielderStats(long team, long statId, long position) {
   const GameState& g = game;
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
-  const std::string& key = ReusedTeamStatKey(team, name);
-  long e = KnownPlayerRec(statFiles.FielderStats, statId, key);
-  if (e == 0)
-    e = FindOrInsertPlayerRec(statFiles.FielderStats, statId, key,
-                              UpperHandLetter(teams.StatHand(statId, team)));
-  const StatRecord r = statFiles.FielderStats[e];
+  const StatRecord r =
+      PlayerRecordOf(statFiles.FielderStats, team, statId, name, UpperHandLetter);
   AddStatField(r, FldGamesAt(position), 1);
   if (position > 10) return;
   const long p = position;
@@ -175,12 +177,7 @@ void UpdatePitcherStats(long t) {
       if (g.iyp(j, t) == slot) earlier = true;
     if (earlier) continue;
     const std::string& name = teams.StatName(slot, t);
-    const std::string& key = ReusedTeamStatKey(t, name);
-    long e = KnownPlayerRec(statFiles.PitcherStats, slot, key);
-    if (e == 0)
-      e = FindOrInsertPlayerRec(statFiles.PitcherStats, slot, key,
-                                UpperHandLetter(teams.StatHand(slot, t)));
-    const StatRecord r = statFiles.PitcherStats[e];
+    const StatRecord r = PlayerRecordOf(statFiles.PitcherStats, t, slot, name, UpperHandLetter);
     const long outs = g.GameOutsPitched(slot, t);
     SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
     AddStatField(r, PitGames, 1);
