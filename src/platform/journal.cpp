@@ -740,7 +740,7 @@ void Journal::Attach(const std::string& journalPath) {
   generation_ = 1;
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
-  unapplied_ = false;
+  unapplied_ = removedInTurn_ = false;
   failed_ = Status::Ok();
 }
 
@@ -914,6 +914,8 @@ Status Journal::ApplyPending() {
 
 Status Journal::RemoveInTurn(const std::vector<std::string>& paths) {
   if (Status st = ApplyPending(); !st) return st;
+  // The records may still write these files: a replay would make them anew.
+  removedInTurn_ = true;
   for (const std::string& path : paths) {
     auto it = targets_.find(path);
     if (it == targets_.end()) continue;
@@ -1185,7 +1187,7 @@ Status Journal::Checkpoint() {
   return CheckpointNow();
 }
 
-Status Journal::CheckpointNow() {
+Status Journal::CheckpointNow(bool removing) {
   if (fd_ < 0) return Status::Ok();
   if (Status st = FlushAndApply(); !st) return st;
   std::set<std::string> folders;
@@ -1199,12 +1201,16 @@ Status Journal::CheckpointNow() {
   // The journal is emptied by zeros over its first record's head; the
   // records of the next generation are written over the old ones from the
   // start, and an old one after them ends the journal by its generation.
-  if (end_ > 0) {
+  // A journal removed next needs none: until its removal is on disk it
+  // holds whole records, and replaying them writes what the files now hold
+  // (unless files were removed since without a record of it).
+  if (end_ > 0 && (!removing || removedInTurn_)) {
     if (Status st = WriteAt(fd_, path_, std::string(kRecordHead, '\0'), 0); !st) return st;
     if (Status st = Flush(fd_, path_); !st) return st;
   }
   end_ = durableEnd_ = 0;
   generation_ += 1;
+  removedInTurn_ = false;
   return Status::Ok();
 }
 
@@ -1212,7 +1218,7 @@ Status Journal::Close() {
   // A flush that failed at a wait is told here when no commit came after it.
   Status st = TakeFailure();
   if (st && !unapplied_ && fd_ >= 0) {
-    st = CheckpointNow();
+    st = CheckpointNow(true);
     ::close(fd_);
     fd_ = -1;
     if (st) st = Remove(path_);
@@ -1226,7 +1232,7 @@ Status Journal::Close() {
   record_ = std::string();
   end_ = durableEnd_ = allocated_ = 0;
   unflushedSince_ = -1;
-  unapplied_ = false;
+  unapplied_ = removedInTurn_ = false;
   return st;
 }
 

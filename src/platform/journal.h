@@ -59,7 +59,9 @@
 // checkpoint a flush has no change of the file's length to make durable),
 // and an old record left after the new ones is never read as one of them.
 // When the journal has grown past kCheckpointBytes, and when it is closed, a
-// checkpoint is made; Recover ends with one and removes the journal.
+// checkpoint is made (at the close without the zeros: the journal is
+// removed next, and until that is on disk its whole records replay what the
+// files hold); Recover ends with one and removes the journal.
 #pragma once
 
 #include <cerrno>
@@ -219,7 +221,9 @@ class Journal {
   // The same, then a checkpoint when the journal has grown past its limit,
   // or the zeros for the next records.
   Status Sync();
-  Status CheckpointNow();
+  // With `removing`, the journal is removed right after: its records are
+  // not emptied (see Close).
+  Status CheckpointNow(bool removing = false);
   // The changes of a stored record put with those waiting for the flush.
   void AddPending(std::vector<JournalChange>& changes);
   // What pending_ holds, written into the files in its turn.
@@ -238,6 +242,7 @@ class Journal {
   int fd_ = -1;
   FileSetLock* filesLock_ = nullptr;
   bool unapplied_ = false;       // a stored commit could not be written into its files
+  bool removedInTurn_ = false;   // files removed outside the records since the last checkpoint
   int64_t end_ = 0;              // the end of the last whole record
   int64_t durableEnd_ = 0;       // the end of the records on disk
   int64_t allocated_ = 0;        // the file's length (old bytes or zeros from end_ on)

@@ -738,3 +738,55 @@ TEST(JournalPowerLoss, EveryWriteSinceTheLastFlushLostLeavesAWholeSetAfterRecove
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JournalPowerLoss, AJournalClosedJustBeforeAPowerLossOpensToAWholeSet) {
+  // The run ends: the close writes the files to disk and removes the
+  // journal, and the power fails before the removal is on disk. The journal
+  // comes back with its whole records, whose replay writes what the files
+  // already hold; a file removed in turn before the close (the restart
+  // files of a schedule played to its end) is not made anew.
+  for (const bool removeInTurn : {false, true}) {
+    SCOPED_TRACE(removeInTurn ? "a file removed before the close" : "commits only");
+    testing_support::TempFolder folder;
+    folder.Write("SET.STS", "");
+    const std::string sts = folder.Path("SET.STS"), res = folder.Path("SET.RES");
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
+    platform::StartPowerLossModel();
+    constexpr int kCommits = 4;
+    std::string expected;
+    {
+      platform::Journal journal;
+      journal.Attach(folder.Path(".SET.STJ"));
+      for (int n = 1; n <= kCommits; ++n) {
+        const std::string record(8, static_cast<char>('a' + n));
+        const int64_t at = static_cast<int64_t>(expected.size());
+        expected += record;
+        ASSERT_TRUE(journal
+                        .Commit({{JournalChange::Kind::Write, sts, at, record, at + 8},
+                                 {JournalChange::Kind::Write, res, 0, std::to_string(n), 1}},
+                                n % 2 == 0)
+                        .status.ok());
+      }
+      if (removeInTurn) {
+        ASSERT_TRUE(journal.RemoveInTurn({res}).ok());
+      }
+      ASSERT_TRUE(journal.Close().ok());
+      platform::PowerLoss();
+    }
+    platform::SetClock(nullptr);
+    int replayed = 0;
+    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+    EXPECT_EQ(replayed, removeInTurn ? 0 : kCommits);
+    EXPECT_EQ(folder.Read("SET.STS"), expected);
+    ASSERT_EQ(folder.Exists("SET.RES"), !removeInTurn);
+    if (!removeInTurn) {
+      EXPECT_EQ(folder.Read("SET.RES"), std::to_string(kCommits));
+    }
+    EXPECT_FALSE(folder.Exists(".SET.STJ"));
+  }
+}
+
+}  // namespace
