@@ -1001,32 +1001,58 @@ int64_t Journal::PendingFile::LengthFor(int64_t before) const {
 
 namespace {
 
-// The bits [from, to) of a block's bitmap set, or cleared (from < to).
-template <size_t kWords>
-void SetBits(uint64_t (&bits)[kWords], int64_t from, int64_t to, bool value) {
-  const size_t first = static_cast<size_t>(from / 64), last = static_cast<size_t>((to - 1) / 64);
-  const uint64_t head = ~uint64_t{0} << (from % 64), tail = ~uint64_t{0} >> (63 - (to - 1) % 64);
+// The bits of the bytes [from, to) of a block set, or cleared (from < to),
+// and the words' bits with them.
+template <bool kValue, class Block>
+inline void SetBits(Block& b, int64_t from, int64_t to) {
+  static_assert(sizeof(b.set) == 64 * sizeof(uint64_t), "a bit for each word of the block's bits");
+  const auto start = static_cast<uint64_t>(from), end = static_cast<uint64_t>(to) - 1;
+  const size_t first = start / 64, last = end / 64;
+  const uint64_t head = ~uint64_t{0} << (start % 64), tail = ~uint64_t{0} >> (63 - end % 64);
   const auto apply = [&](size_t word, uint64_t mask) {
-    bits[word] = value ? bits[word] | mask : bits[word] & ~mask;
+    b.set[word] = kValue ? b.set[word] | mask : b.set[word] & ~mask;
   };
-  if (first == last) return apply(first, head & tail);
-  apply(first, head);
-  for (size_t word = first + 1; word < last; ++word) bits[word] = value ? ~uint64_t{0} : 0;
-  apply(last, tail);
+  if (first == last) {
+    apply(first, head & tail);
+  } else {
+    apply(first, head);
+    for (size_t word = first + 1; word < last; ++word) b.set[word] = kValue ? ~uint64_t{0} : 0;
+    apply(last, tail);
+  }
+  const uint64_t words = (~uint64_t{0} << first) & (~uint64_t{0} >> (63 - last));
+  // The words between are now all set (or clear); the first and the last
+  // may be either.
+  const uint64_t ends = (uint64_t{1} << first) | (uint64_t{1} << last);
+  const uint64_t unlike =
+      ((b.set[first] != (kValue ? ~uint64_t{0} : 0)) ? uint64_t{1} << first : 0) |
+      ((b.set[last] != (kValue ? ~uint64_t{0} : 0)) ? uint64_t{1} << last : 0);
+  if (kValue) {
+    b.anySet |= words;
+    b.allSet = (b.allSet | words) & ~(unlike & ends);
+  } else {
+    b.allSet &= ~words;
+    b.anySet = (b.anySet & ~words) | (unlike & ends);
+  }
 }
 
-// The first bit from `from` on that is `value` (the number of bits: none).
-template <size_t kWords>
-int64_t FindBit(const uint64_t (&bits)[kWords], int64_t from, bool value) {
-  constexpr int64_t kBits = 64 * static_cast<int64_t>(kWords);
+// The first byte of a block from `from` on whose bit is `kValue` (the
+// block's length: none).
+template <bool kValue, class Block>
+inline int64_t FindBit(const Block& b, int64_t from) {
+  constexpr int64_t kBits = 64 * 64;
   if (from >= kBits) return kBits;
-  size_t word = static_cast<size_t>(from / 64);
-  uint64_t w = (value ? bits[word] : ~bits[word]) & (~uint64_t{0} << (from % 64));
-  while (w == 0) {
-    if (++word == kWords) return kBits;
-    w = value ? bits[word] : ~bits[word];
+  const auto start = static_cast<uint64_t>(from);
+  size_t word = start / 64;
+  uint64_t w = (kValue ? b.set[word] : ~b.set[word]) & (~uint64_t{0} << (start % 64));
+  if (w == 0) {
+    // The next word that holds such a bit.
+    const uint64_t later = word == 63 ? 0 : ~uint64_t{0} << (word + 1);
+    const uint64_t words = (kValue ? b.anySet : ~b.allSet) & later;
+    if (words == 0) return kBits;
+    word = static_cast<size_t>(std::countr_zero(words));
+    w = kValue ? b.set[word] : ~b.set[word];
   }
-  return static_cast<int64_t>(word) * 64 + std::countr_zero(w);
+  return static_cast<int64_t>(word * 64) + std::countr_zero(w);
 }
 
 }  // namespace
@@ -1057,7 +1083,7 @@ void Journal::PendingFile::Put(int64_t at, std::string_view bytes, Spare& spare)
     const int64_t to = std::min(end, start + kBlockBytes);
     std::memcpy(b.bytes + (from - start), bytes.data() + (from - at),
                 static_cast<size_t>(to - from));
-    SetBits(b.set, from - start, to - start, true);
+    SetBits<true>(b, from - start, to - start);
     from = to;
   }
 }
@@ -1067,7 +1093,7 @@ void Journal::PendingFile::Cut(int64_t to) {
   auto it = std::lower_bound(blocks.begin(), blocks.end(), number,
                              [](const auto& b, int64_t n) { return b.first < n; });
   if (it != blocks.end() && it->first == number) {
-    SetBits(it->second->set, to - number * kBlockBytes, kBlockBytes, false);
+    SetBits<false>(*it->second, to - number * kBlockBytes, kBlockBytes);
     ++it;
   }
   blocks.erase(it, blocks.end());
@@ -1077,12 +1103,12 @@ bool Journal::PendingFile::NextStretch(size_t& k, int64_t& i, int64_t& at,
                                        std::vector<std::string_view>& parts) const {
   parts.clear();
   for (; k < blocks.size(); ++k, i = 0)
-    if ((i = FindBit(blocks[k].second->set, i, true)) < kBlockBytes) break;
+    if ((i = FindBit<true>(*blocks[k].second, i)) < kBlockBytes) break;
   if (k == blocks.size()) return false;
   at = blocks[k].first * kBlockBytes + i;
   for (;;) {
     const Block& b = *blocks[k].second;
-    const int64_t j = FindBit(b.set, i, false);
+    const int64_t j = FindBit<false>(b, i);
     parts.emplace_back(b.bytes + i, static_cast<size_t>(j - i));
     if (j < kBlockBytes) {
       i = j;
@@ -1135,6 +1161,7 @@ void Journal::DropPending() {
     for (auto& [number, block] : f.blocks) {
       if (spareBlocks_.size() >= spareBlocks_.capacity()) break;
       std::fill(std::begin(block->set), std::end(block->set), 0);
+      block->anySet = block->allSet = 0;
       spareBlocks_.push_back(std::move(block));
     }
   }

@@ -181,8 +181,11 @@ class Journal {
     // The bytes to write, in blocks of the file (by their number, in
     // order), each with the bytes of it that are set.
     static constexpr int64_t kBlockBytes = 4096;
+    // (A bit for each byte, and a bit for each word of those: the words
+    // with a bit set, and the words with every bit set.)
     struct Block {
       uint64_t set[kBlockBytes / 64] = {};
+      uint64_t anySet = 0, allSet = 0;
       char bytes[kBlockBytes];
     };
     std::vector<std::pair<int64_t, std::unique_ptr<Block>>> blocks;

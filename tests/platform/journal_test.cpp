@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -304,13 +305,25 @@ TEST(JournalPending, CommitsLeftForALaterFlushEndAsIfWrittenInTurn) {
   // Commits whose flush comes later, one after another: their flush writes
   // each file once with what they leave of it, and the file ends as if every
   // change were written in turn, whatever a later one replaces or cuts.
+  // Across the file's pages too, in any order and overlap, every stretch of
+  // changed bytes goes with one write (stretches that meet are one).
   const auto write = [](int64_t at, const std::string& bytes, int64_t length) {
     return JournalChange{JournalChange::Kind::Write, "", at, bytes, length};
   };
+  const auto file = [](std::vector<std::pair<int64_t, std::string>> parts) {
+    std::string f = "0123456789";
+    for (const auto& [at, bytes] : parts) {
+      if (f.size() < at + bytes.size()) f.resize(at + bytes.size(), '\0');
+      f.replace(static_cast<size_t>(at), bytes.size(), bytes);
+    }
+    return f;
+  };
+  const std::string a(10000, 'a'), b(4096, 'b');
   struct Case {
     const char* what;
     std::vector<JournalChange> commits;
     std::string file;
+    int writes = 0;  // the writes of the file the flush makes (0: not counted)
   };
   const Case cases[] = {
       {"the same bytes written again", {write(2, "aa", -1), write(2, "bb", -1)}, "01bb456789"},
@@ -350,62 +363,25 @@ TEST(JournalPending, CommitsLeftForALaterFlushEndAsIfWrittenInTurn) {
       {"parts far apart",
        {write(1, "a", -1), write(100000, "b", -1), write(1, "c", -1), write(99999, "d", -1)},
        "0c23456789" + std::string(99989, '\0') + "db"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    testing_support::TempFolder folder;
-    folder.Write("SET.STS", "0123456789");
-    platform::Journal journal;
-    journal.Attach(folder.Path(".SET.STJ"));
-    for (JournalChange change : c.commits) {
-      change.path = folder.Path("SET.STS");
-      ASSERT_TRUE(journal.Commit({change}, false).stored);
-    }
-    ASSERT_TRUE(journal.ApplyPending().ok());
-    EXPECT_EQ(folder.Read("SET.STS"), c.file);
-    ASSERT_TRUE(journal.Close().ok());
-  }
-}
-
-TEST(JournalPending, TheFlushWritesEachStretchOfChangedBytesOnce) {
-  // Changes across the file's pages, in any order and overlap: the flush
-  // writes every stretch of bytes that changed with one write (stretches
-  // that meet are one), and the file ends as if every change were written
-  // in turn.
-  const auto write = [](int64_t at, const std::string& bytes) {
-    return JournalChange{JournalChange::Kind::Write, "", at, bytes, -1};
-  };
-  const std::string a(10000, 'a'), b(4096, 'b');
-  const auto file = [](std::vector<std::pair<int64_t, std::string>> parts) {
-    std::string f = "0123456789";
-    for (const auto& [at, bytes] : parts) {
-      if (f.size() < at + bytes.size()) f.resize(at + bytes.size(), '\0');
-      f.replace(static_cast<size_t>(at), bytes.size(), bytes);
-    }
-    return f;
-  };
-  struct Case {
-    const char* what;
-    std::vector<JournalChange> commits;
-    std::string file;
-    int writes;
-  };
-  const Case cases[] = {
       {"one stretch over three pages, written again across a page's edge",
-       {write(0, a), write(4094, "xyzw")},
+       {write(0, a, -1), write(4094, "xyzw", -1)},
        file({{0, a}, {4094, "xyzw"}}),
        1},
       {"two stretches that meet at a page's edge",
-       {write(4090, "cccccc"), write(4096, "dd")},
+       {write(4090, "cccccc", -1), write(4096, "dd", -1)},
        file({{4090, "ccccccdd"}}),
        1},
-      {"the later page first", {write(4096, "e"), write(0, b)}, file({{0, b + "e"}}), 1},
+      {"the later page first", {write(4096, "e", -1), write(0, b, -1)}, file({{0, b + "e"}}), 1},
       {"a byte left between, at a page's edge",
-       {write(4090, "fffff"), write(4096, "g")},
+       {write(4090, "fffff", -1), write(4096, "g", -1)},
        file({{4090, "fffff"}, {4096, "g"}}),
        2},
+      {"written after a gap, then cut within it",
+       {write(70, "xyz", -1), write(0, "", 72)},
+       file({{70, "xy"}}),
+       1},
       {"pages apart, each written twice",
-       {write(5, "h"), write(20000, "ii"), write(5, "j"), write(20001, "k")},
+       {write(5, "h", -1), write(20000, "ii", -1), write(5, "j", -1), write(20001, "k", -1)},
        file({{5, "j"}, {20000, "ik"}}),
        2},
   };
@@ -419,14 +395,47 @@ TEST(JournalPending, TheFlushWritesEachStretchOfChangedBytesOnce) {
       change.path = folder.Path("SET.STS");
       ASSERT_TRUE(journal.Commit({change}, false).stored);
     }
-    // The steps of the file alone: its writes (its length follows them).
+    // The steps of the file alone: its writes (and any change of its length).
     platform::InjectJournalFault(0, platform::JournalFault::Fail, EIO, "SET.STS");
     ASSERT_TRUE(journal.ApplyPending().ok());
-    EXPECT_EQ(platform::JournalStepsTaken(), c.writes);
+    if (c.writes > 0) {
+      EXPECT_EQ(platform::JournalStepsTaken(), c.writes);
+    }
     platform::ClearJournalFault();
     EXPECT_EQ(folder.Read("SET.STS"), c.file);
     ASSERT_TRUE(journal.Close().ok());
   }
+}
+
+TEST(JournalPending, ManyChangesOverAFewPagesEndAsIfWrittenInTurn) {
+  // Changes of every size at every place of a few pages of a file, some of
+  // them setting its length, in a fixed random order, flushed now and then:
+  // the file always ends as if each were written in turn.
+  testing_support::TempFolder folder;
+  folder.Write("SET.STS", "");
+  const std::string sts = folder.Path("SET.STS");
+  std::mt19937 random(20240611);
+  const auto below = [&](uint32_t n) { return static_cast<int64_t>(random() % n); };
+  std::string expected;
+  platform::Journal journal;
+  journal.Attach(folder.Path(".SET.STJ"));
+  for (int n = 0; n < 400; ++n) {
+    const int64_t at = below(12000), size = below(2) == 0 ? below(70) : below(5000);
+    const int64_t length = below(8) == 0 ? below(14000) : -1;
+    const std::string bytes(static_cast<size_t>(size), static_cast<char>('a' + n % 26));
+    ASSERT_TRUE(
+        journal.Commit({{JournalChange::Kind::Write, sts, at, bytes, length}}, false).stored);
+    expected.resize(std::max(expected.size(), static_cast<size_t>(at + size)), '\0');
+    expected.replace(static_cast<size_t>(at), bytes.size(), bytes);
+    if (length >= 0) expected.resize(static_cast<size_t>(length), '\0');
+    if (n % 50 == 49) {
+      SCOPED_TRACE("after change " + std::to_string(n));
+      ASSERT_TRUE(journal.ApplyPending().ok());
+      ASSERT_EQ(folder.Read("SET.STS"), expected);
+    }
+  }
+  ASSERT_TRUE(journal.Close().ok());
+  EXPECT_EQ(folder.Read("SET.STS"), expected);
 }
 
 TEST(JournalPending, ChangesOfTheCallersBytesAreTakenBeforeCommitReturns) {
