@@ -1063,13 +1063,13 @@ void Journal::PendingFile::Put(int64_t at, std::string_view bytes, Spare& spare)
   const int64_t firstBlock = at / kBlockBytes;
   // The blocks are in order: a change after every block so far (the usual
   // case) is found at the end.
-  auto it = blocks.empty() || blocks.back().first < firstBlock
+  auto it = blocks.empty() || blocks.back().number < firstBlock
                 ? blocks.end()
                 : std::lower_bound(blocks.begin(), blocks.end(), firstBlock,
-                                   [](const auto& b, int64_t n) { return b.first < n; });
+                                   [](const Page& p, int64_t n) { return p.number < n; });
   for (int64_t from = at; from < end; ++it) {
     const int64_t number = from / kBlockBytes, start = number * kBlockBytes;
-    if (it == blocks.end() || it->first != number) {
+    if (it == blocks.end() || it->number != number) {
       std::unique_ptr<Block> fresh;
       if (spare.empty()) {
         fresh = std::make_unique<Block>();
@@ -1077,13 +1077,16 @@ void Journal::PendingFile::Put(int64_t at, std::string_view bytes, Spare& spare)
         fresh = std::move(spare.back());
         spare.pop_back();
       }
-      it = blocks.emplace(it, number, std::move(fresh));
+      it = blocks.insert(it, Page{number, false, std::move(fresh)});
     }
-    Block& b = *it->second;
+    Block& b = *it->block;
     const int64_t to = std::min(end, start + kBlockBytes);
     std::memcpy(b.bytes + (from - start), bytes.data() + (from - at),
                 static_cast<size_t>(to - from));
-    SetBits<true>(b, from - start, to - start);
+    if (!it->full) {
+      SetBits<true>(b, from - start, to - start);
+      it->full = b.allSet == ~uint64_t{0};
+    }
     from = to;
   }
 }
@@ -1091,9 +1094,10 @@ void Journal::PendingFile::Put(int64_t at, std::string_view bytes, Spare& spare)
 void Journal::PendingFile::Cut(int64_t to) {
   const int64_t number = to / kBlockBytes;
   auto it = std::lower_bound(blocks.begin(), blocks.end(), number,
-                             [](const auto& b, int64_t n) { return b.first < n; });
-  if (it != blocks.end() && it->first == number) {
-    SetBits<false>(*it->second, to - number * kBlockBytes, kBlockBytes);
+                             [](const Page& p, int64_t n) { return p.number < n; });
+  if (it != blocks.end() && it->number == number) {
+    SetBits<false>(*it->block, to - number * kBlockBytes, kBlockBytes);
+    it->full = false;
     ++it;
   }
   blocks.erase(it, blocks.end());
@@ -1103,11 +1107,11 @@ bool Journal::PendingFile::NextStretch(size_t& k, int64_t& i, int64_t& at,
                                        std::vector<std::string_view>& parts) const {
   parts.clear();
   for (; k < blocks.size(); ++k, i = 0)
-    if ((i = FindBit<true>(*blocks[k].second, i)) < kBlockBytes) break;
+    if ((i = FindBit<true>(*blocks[k].block, i)) < kBlockBytes) break;
   if (k == blocks.size()) return false;
-  at = blocks[k].first * kBlockBytes + i;
+  at = blocks[k].number * kBlockBytes + i;
   for (;;) {
-    const Block& b = *blocks[k].second;
+    const Block& b = *blocks[k].block;
     const int64_t j = FindBit<false>(b, i);
     parts.emplace_back(b.bytes + i, static_cast<size_t>(j - i));
     if (j < kBlockBytes) {
@@ -1116,8 +1120,8 @@ bool Journal::PendingFile::NextStretch(size_t& k, int64_t& i, int64_t& at,
     }
     // The stretch runs on into the next block when that one follows in the
     // file and its first byte is set.
-    const bool on = k + 1 < blocks.size() && blocks[k + 1].first == blocks[k].first + 1 &&
-                    (blocks[k + 1].second->set[0] & 1) != 0;
+    const bool on = k + 1 < blocks.size() && blocks[k + 1].number == blocks[k].number + 1 &&
+                    (blocks[k + 1].block->set[0] & 1) != 0;
     ++k;
     i = 0;
     if (!on) return true;
@@ -1158,7 +1162,8 @@ void Journal::DropPending() {
   }
   for (PendingFile& f : pending_) {
     f.target->second.pending = -1;
-    for (auto& [number, block] : f.blocks) {
+    for (PendingFile::Page& page : f.blocks) {
+      std::unique_ptr<PendingFile::Block>& block = page.block;
       if (spareBlocks_.size() >= spareBlocks_.capacity()) break;
       std::fill(std::begin(block->set), std::end(block->set), 0);
       block->anySet = block->allSet = 0;

@@ -188,7 +188,14 @@ class Journal {
       uint64_t anySet = 0, allSet = 0;
       char bytes[kBlockBytes];
     };
-    std::vector<std::pair<int64_t, std::unique_ptr<Block>>> blocks;
+    // (A block whose every byte is set says so here too: a change of bytes
+    // written before, the usual one, then touches only the bytes.)
+    struct Page {
+      int64_t number = 0;
+      bool full = false;
+      std::unique_ptr<Block> block;
+    };
+    std::vector<Page> blocks;
     // Blocks of earlier flushes, their bits cleared, taken before new ones.
     using Spare = std::vector<std::unique_ptr<Block>>;
     // The file's length, whatever it was before: the largest end of the
