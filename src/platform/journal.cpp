@@ -1149,11 +1149,11 @@ void Journal::AddPending(std::vector<JournalChange>& changes) {
 }
 
 void Journal::DropPending() {
-  // The blocks are kept for the next flush's changes, as many as a flush of
-  // a statistics run takes at most.
-  // (Never more than the room made for them: this runs after a failure for
-  // want of memory too.)
-  constexpr size_t kSpareBlocks = 4096;
+  // The blocks are kept for the next flush's changes, up to 4 MiB of them
+  // (a flush of a statistics run takes a few hundred KiB); never more than
+  // the room made for them, as this runs after a failure for want of memory
+  // too.
+  constexpr size_t kSpareBlocks = 1024;
   if (spareBlocks_.capacity() < kSpareBlocks && !pending_.empty()) {
     try {
       spareBlocks_.reserve(kSpareBlocks);
