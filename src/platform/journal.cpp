@@ -794,11 +794,11 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     return result;
   }
   // 1. Every file must take its changes (the files stay open for the run).
-  // A commit writes a few files, each looked up once.
+  // A run writes a few files: those of the commits before are known (and
+  // need no new check while open or known to be creatable).
   changeTargets_.clear();
   storedPaths_.clear();
   std::vector<TargetEntry*>& seen = commitTargets_;
-  seen.clear();
   for (const JournalChange& c : changes) {
     TargetEntry* entry = nullptr;
     if (!changeTargets_.empty() && changeTargets_.back()->first == c.path) {
@@ -809,10 +809,11 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
           entry = e;
           break;
         }
-      if (!entry) {
+      if (!entry || (entry->second.fd < 0 && !entry->second.creatable)) {
+        const bool known = entry != nullptr;
         result.status = CheckTarget(c.path, entry);
         if (!result.status) return result;
-        seen.push_back(entry);
+        if (!known) seen.push_back(entry);
       }
     }
     changeTargets_.push_back(entry);

@@ -260,8 +260,9 @@ class Journal {
   std::map<std::string, Target> targets_;
   std::vector<PendingFile> pending_;  // committed, not yet in the files
   PendingFile::Spare spareBlocks_;
-  // Kept from commit to commit: the record's bytes, and the files of the
-  // changes with the paths the record names them by.
+  // Kept from commit to commit: the record's bytes, the files of the
+  // changes with the paths the record names them by, and every file the
+  // commits since the journal was attached have named.
   std::string record_;
   std::vector<TargetEntry*> changeTargets_, commitTargets_;
   std::vector<const std::string*> storedPaths_;
