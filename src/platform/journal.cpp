@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,20 +121,46 @@ void NoteFolderFlush(const std::string& folder) {
 
 // --- System calls as steps ---------------------------------------------------------
 
-Status WriteAt(int fd, const std::string& path, std::string_view bytes, int64_t offset) {
+// Writes the parts one after another from `offset` on, as one step.
+Status WriteParts(int fd, const std::string& path, const std::string_view* parts, size_t count,
+                  int64_t offset) {
   if (StepFails(path)) return Status::FromErrno(path, errno);
-  NoteBytes(fd, path, offset, static_cast<int64_t>(bytes.size()));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (n < 0) {
+  int64_t total = 0;
+  for (size_t k = 0; k < count; ++k) total += static_cast<int64_t>(parts[k].size());
+  NoteBytes(fd, path, offset, total);
+  if (total == 0) return Status::Ok();
+  std::array<iovec, 64> vec;
+  size_t first = 0, skip = 0;  // the first part not yet written whole, and its bytes written
+  while (first < count) {
+    size_t n = 0;
+    for (size_t k = first; k < count && n < vec.size(); ++k, ++n) {
+      const size_t from = k == first ? skip : 0;
+      vec[n].iov_base = const_cast<char*>(parts[k].data() + from);
+      vec[n].iov_len = parts[k].size() - from;
+    }
+    const ssize_t done = ::pwritev(fd, vec.data(), static_cast<int>(n), static_cast<off_t>(offset));
+    if (done < 0) {
       if (errno == EINTR) continue;
       return Status::FromErrno(path, errno);
     }
-    done += static_cast<size_t>(n);
+    if (done == 0 && vec[0].iov_len > 0) return Status::FromErrno(path, EIO);
+    offset += done;
+    for (size_t left = static_cast<size_t>(done); first < count;) {
+      const size_t rest = parts[first].size() - skip;
+      if (left < rest) {
+        skip += left;
+        break;
+      }
+      left -= rest;
+      ++first;
+      skip = 0;
+    }
   }
   return Status::Ok();
+}
+
+Status WriteAt(int fd, const std::string& path, std::string_view bytes, int64_t offset) {
+  return WriteParts(fd, path, &bytes, 1, offset);
 }
 
 Status SetLength(int fd, const std::string& path, int64_t length) {
@@ -357,7 +384,8 @@ bool GetU(const std::string& in, size_t& at, int bytes, uint64_t& v) {
   return true;
 }
 
-// The changes of the record whose payload is `p`; FALSE when it does not parse.
+// The changes of the record whose payload is `p`, their bytes views of it;
+// FALSE when it does not parse.
 bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
   size_t at = 0;
   uint64_t count = 0;
@@ -377,7 +405,7 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
       return false;
     c.offset = static_cast<int64_t>(offset);
     c.length = static_cast<int64_t>(length);
-    c.bytes = p.substr(at, size);
+    c.view = std::string_view(p).substr(at, size);
     at += size;
     changes.push_back(std::move(c));
   }
@@ -554,7 +582,7 @@ Status ApplyChanges(const std::vector<JournalChange>& changes, std::set<std::str
     if (::stat(c.path.c_str(), &info) != 0) renamed.insert(c.path);
     const int fd = OpenFile(c.path, O_RDWR | O_CREAT);
     if (fd < 0) return Status::FromErrno(c.path, errno);
-    Status st = WriteAt(fd, c.path, c.bytes, c.offset);
+    Status st = WriteAt(fd, c.path, c.Bytes(), c.offset);
     if (st && c.length >= 0) st = SetLength(fd, c.path, c.length);
     ::close(fd);
     if (!st) return st;
@@ -591,7 +619,7 @@ size_t RecordLength(const std::vector<JournalChange>& changes,
                     const std::vector<const std::string*>& paths, size_t headLength) {
   size_t size = headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i)
-    size += 23 + paths[i]->size() + changes[i].bytes.size();
+    size += 23 + paths[i]->size() + changes[i].Bytes().size();
   return size;
 }
 
@@ -615,6 +643,7 @@ void EncodeRecordInto(std::string& out, size_t size, const std::vector<JournalCh
   p += 4;
   for (size_t i = 0; i < changes.size(); ++i) {
     const JournalChange& c = changes[i];
+    const std::string_view bytes = c.Bytes();
     const std::string& path = *paths[i];
     *p++ = static_cast<char>(c.kind);
     PutLE(p, path.size(), 2);
@@ -622,10 +651,10 @@ void EncodeRecordInto(std::string& out, size_t size, const std::vector<JournalCh
     p += 2 + path.size();
     PutLE(p, static_cast<uint64_t>(c.offset), 8);
     PutLE(p + 8, static_cast<uint64_t>(c.length), 8);
-    PutLE(p + 16, c.bytes.size(), 4);
+    PutLE(p + 16, bytes.size(), 4);
     p += 20;
-    if (!c.bytes.empty()) std::memcpy(p, c.bytes.data(), c.bytes.size());
-    p += c.bytes.size();
+    if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+    p += bytes.size();
   }
   // The checksum of the generation, the durable end and the payload.
   uint32_t sum = Crc32c(0, record + 4, 4);
@@ -696,6 +725,7 @@ void Journal::CloseTargets() {
     if (target.fd >= 0) ::close(target.fd);
   // What waits for them goes with them.
   pending_.clear();
+  spareBlocks_.clear();
   changeTargets_.clear();
   commitTargets_.clear();
   targets_.clear();
@@ -710,7 +740,7 @@ void Journal::Attach(const std::string& journalPath) {
   generation_ = 1;
   path_ = journalPath;
   folder_ = journalPath.empty() ? "" : RealFolder(journalPath);
-  unapplied_ = false;
+  unapplied_ = removedInTurn_ = false;
   failed_ = Status::Ok();
 }
 
@@ -884,6 +914,8 @@ Status Journal::ApplyPending() {
 
 Status Journal::RemoveInTurn(const std::vector<std::string>& paths) {
   if (Status st = ApplyPending(); !st) return st;
+  // The records may still write these files: a replay would make them anew.
+  removedInTurn_ = true;
   for (const std::string& path : paths) {
     auto it = targets_.find(path);
     if (it == targets_.end()) continue;
@@ -937,13 +969,14 @@ Status Journal::OpenTarget(Target& t, const std::string& path) {
   return Status::Ok();
 }
 
-void Journal::PendingFile::Add(JournalChange& c) {
-  const int64_t end = c.offset + static_cast<int64_t>(c.bytes.size());
+void Journal::PendingFile::Add(const JournalChange& c, Spare& spare) {
+  const std::string_view bytes = c.Bytes();
+  const int64_t end = c.offset + static_cast<int64_t>(bytes.size());
   if (lengthSet)
     length = std::max(length, end);
   else
     headEnd = std::max(headEnd, end);
-  Put(c.offset, std::move(c.bytes));
+  Put(c.offset, bytes, spare);
   if (c.length < 0) return;
   // No byte is kept past the length set (a write after it may leave zeros
   // between).
@@ -966,54 +999,103 @@ int64_t Journal::PendingFile::LengthFor(int64_t before) const {
   return lengthSet ? length : std::max(before, headEnd);
 }
 
-void Journal::PendingFile::Put(int64_t at, std::string&& bytes) {
+namespace {
+
+// The bits [from, to) of a block's bitmap set, or cleared (from < to).
+template <size_t kWords>
+void SetBits(uint64_t (&bits)[kWords], int64_t from, int64_t to, bool value) {
+  const size_t first = static_cast<size_t>(from / 64), last = static_cast<size_t>((to - 1) / 64);
+  const uint64_t head = ~uint64_t{0} << (from % 64), tail = ~uint64_t{0} >> (63 - (to - 1) % 64);
+  const auto apply = [&](size_t word, uint64_t mask) {
+    bits[word] = value ? bits[word] | mask : bits[word] & ~mask;
+  };
+  if (first == last) return apply(first, head & tail);
+  apply(first, head);
+  for (size_t word = first + 1; word < last; ++word) bits[word] = value ? ~uint64_t{0} : 0;
+  apply(last, tail);
+}
+
+// The first bit from `from` on that is `value` (the number of bits: none).
+template <size_t kWords>
+int64_t FindBit(const uint64_t (&bits)[kWords], int64_t from, bool value) {
+  constexpr int64_t kBits = 64 * static_cast<int64_t>(kWords);
+  if (from >= kBits) return kBits;
+  size_t word = static_cast<size_t>(from / 64);
+  uint64_t w = (value ? bits[word] : ~bits[word]) & (~uint64_t{0} << (from % 64));
+  while (w == 0) {
+    if (++word == kWords) return kBits;
+    w = value ? bits[word] : ~bits[word];
+  }
+  return static_cast<int64_t>(word) * 64 + std::countr_zero(w);
+}
+
+}  // namespace
+
+void Journal::PendingFile::Put(int64_t at, std::string_view bytes, Spare& spare) {
   if (bytes.empty()) return;
   const int64_t end = at + static_cast<int64_t>(bytes.size());
-  const auto endOf = [](const Run& r) { return r.at + static_cast<int64_t>(r.bytes.size()); };
-  // The runs the bytes overlap or touch: [first, last).
-  const auto first =
-      std::partition_point(runs.begin(), runs.end(), [&](const Run& r) { return endOf(r) < at; });
-  const auto last =
-      std::partition_point(first, runs.end(), [&](const Run& r) { return r.at <= end; });
-  if (first == last) {
-    runs.insert(first, Run{at, std::move(bytes)});
-    return;
+  const int64_t firstBlock = at / kBlockBytes;
+  // The blocks are in order: a change after every block so far (the usual
+  // case) is found at the end.
+  auto it = blocks.empty() || blocks.back().first < firstBlock
+                ? blocks.end()
+                : std::lower_bound(blocks.begin(), blocks.end(), firstBlock,
+                                   [](const auto& b, int64_t n) { return b.first < n; });
+  for (int64_t from = at; from < end; ++it) {
+    const int64_t number = from / kBlockBytes, start = number * kBlockBytes;
+    if (it == blocks.end() || it->first != number) {
+      std::unique_ptr<Block> fresh;
+      if (spare.empty()) {
+        fresh = std::make_unique<Block>();
+      } else {
+        fresh = std::move(spare.back());
+        spare.pop_back();
+      }
+      it = blocks.emplace(it, number, std::move(fresh));
+    }
+    Block& b = *it->second;
+    const int64_t to = std::min(end, start + kBlockBytes);
+    std::memcpy(b.bytes + (from - start), bytes.data() + (from - at),
+                static_cast<size_t>(to - from));
+    SetBits(b.set, from - start, to - start, true);
+    from = to;
   }
-  const int64_t lastEnd = endOf(*std::prev(last));
-  if (last - first == 1 && first->at <= at && lastEnd >= end) {
-    // Bytes written again (a record of the set changed by a later game).
-    std::memcpy(first->bytes.data() + (at - first->at), bytes.data(), bytes.size());
-    return;
-  }
-  // One run from the first's start to the last's end.
-  std::string joined;
-  const int64_t from = std::min(first->at, at);
-  if (first->at < at) {
-    joined = std::move(first->bytes);
-    joined.resize(static_cast<size_t>(at - first->at));
-    joined += bytes;
-  } else {
-    joined = std::move(bytes);
-  }
-  // (When the first run is the last one and began before the bytes, it ends
-  // within them: its bytes were moved out above, none of them are wanted.)
-  if (lastEnd > end) {
-    const Run& tail = *std::prev(last);
-    joined.append(tail.bytes, static_cast<size_t>(end - tail.at));
-  }
-  first->at = from;
-  first->bytes = std::move(joined);
-  runs.erase(std::next(first), last);
 }
 
 void Journal::PendingFile::Cut(int64_t to) {
-  const auto from =
-      std::partition_point(runs.begin(), runs.end(), [&](const Run& r) { return r.at < to; });
-  runs.erase(from, runs.end());
-  if (runs.empty()) return;
-  Run& r = runs.back();
-  if (r.at + static_cast<int64_t>(r.bytes.size()) > to)
-    r.bytes.resize(static_cast<size_t>(to - r.at));
+  const int64_t number = to / kBlockBytes;
+  auto it = std::lower_bound(blocks.begin(), blocks.end(), number,
+                             [](const auto& b, int64_t n) { return b.first < n; });
+  if (it != blocks.end() && it->first == number) {
+    SetBits(it->second->set, to - number * kBlockBytes, kBlockBytes, false);
+    ++it;
+  }
+  blocks.erase(it, blocks.end());
+}
+
+bool Journal::PendingFile::NextStretch(size_t& k, int64_t& i, int64_t& at,
+                                       std::vector<std::string_view>& parts) const {
+  parts.clear();
+  for (; k < blocks.size(); ++k, i = 0)
+    if ((i = FindBit(blocks[k].second->set, i, true)) < kBlockBytes) break;
+  if (k == blocks.size()) return false;
+  at = blocks[k].first * kBlockBytes + i;
+  for (;;) {
+    const Block& b = *blocks[k].second;
+    const int64_t j = FindBit(b.set, i, false);
+    parts.emplace_back(b.bytes + i, static_cast<size_t>(j - i));
+    if (j < kBlockBytes) {
+      i = j;
+      return true;
+    }
+    // The stretch runs on into the next block when that one follows in the
+    // file and its first byte is set.
+    const bool on = k + 1 < blocks.size() && blocks[k + 1].first == blocks[k].first + 1 &&
+                    (blocks[k + 1].second->set[0] & 1) != 0;
+    ++k;
+    i = 0;
+    if (!on) return true;
+  }
 }
 
 void Journal::AddPending(std::vector<JournalChange>& changes) {
@@ -1032,12 +1114,30 @@ void Journal::AddPending(std::vector<JournalChange>& changes) {
       t.pending = static_cast<int>(pending_.size());
       pending_.emplace_back().target = entry;
     }
-    pending_[static_cast<size_t>(t.pending)].Add(changes[i]);
+    pending_[static_cast<size_t>(t.pending)].Add(changes[i], spareBlocks_);
   }
 }
 
 void Journal::DropPending() {
-  for (PendingFile& f : pending_) f.target->second.pending = -1;
+  // The blocks are kept for the next flush's changes, as many as a flush of
+  // a statistics run takes at most.
+  // (Never more than the room made for them: this runs after a failure for
+  // want of memory too.)
+  constexpr size_t kSpareBlocks = 4096;
+  if (spareBlocks_.capacity() < kSpareBlocks && !pending_.empty()) {
+    try {
+      spareBlocks_.reserve(kSpareBlocks);
+    } catch (const std::exception&) {
+    }
+  }
+  for (PendingFile& f : pending_) {
+    f.target->second.pending = -1;
+    for (auto& [number, block] : f.blocks) {
+      if (spareBlocks_.size() >= spareBlocks_.capacity()) break;
+      std::fill(std::begin(block->set), std::end(block->set), 0);
+      spareBlocks_.push_back(std::move(block));
+    }
+  }
   pending_.clear();
 }
 
@@ -1060,12 +1160,15 @@ Status Journal::ApplyPendingFiles() {
       t.length = st ? cut : -1;
       if (!st) return st;
     }
-    for (const PendingFile::Run& r : f.runs) {
-      if (Status st = WriteAt(t.fd, path, r.bytes, r.at); !st) {
+    size_t k = 0;
+    int64_t i = 0, at = 0;
+    while (f.NextStretch(k, i, at, stretch_)) {
+      if (Status st = WriteParts(t.fd, path, stretch_.data(), stretch_.size(), at); !st) {
         t.length = -1;
         return st;
       }
-      t.length = std::max(t.length, r.at + static_cast<int64_t>(r.bytes.size()));
+      for (const std::string_view part : stretch_) at += static_cast<int64_t>(part.size());
+      t.length = std::max(t.length, at);
     }
     // Only a length the file does not have already is set (a file of the
     // set keeps its length game after game but for the records added).
@@ -1084,7 +1187,7 @@ Status Journal::Checkpoint() {
   return CheckpointNow();
 }
 
-Status Journal::CheckpointNow() {
+Status Journal::CheckpointNow(bool removing) {
   if (fd_ < 0) return Status::Ok();
   if (Status st = FlushAndApply(); !st) return st;
   std::set<std::string> folders;
@@ -1098,12 +1201,16 @@ Status Journal::CheckpointNow() {
   // The journal is emptied by zeros over its first record's head; the
   // records of the next generation are written over the old ones from the
   // start, and an old one after them ends the journal by its generation.
-  if (end_ > 0) {
+  // A journal removed next needs none: until its removal is on disk it
+  // holds whole records, and replaying them writes what the files now hold
+  // (unless files were removed since without a record of it).
+  if (end_ > 0 && (!removing || removedInTurn_)) {
     if (Status st = WriteAt(fd_, path_, std::string(kRecordHead, '\0'), 0); !st) return st;
     if (Status st = Flush(fd_, path_); !st) return st;
   }
   end_ = durableEnd_ = 0;
   generation_ += 1;
+  removedInTurn_ = false;
   return Status::Ok();
 }
 
@@ -1111,7 +1218,7 @@ Status Journal::Close() {
   // A flush that failed at a wait is told here when no commit came after it.
   Status st = TakeFailure();
   if (st && !unapplied_ && fd_ >= 0) {
-    st = CheckpointNow();
+    st = CheckpointNow(true);
     ::close(fd_);
     fd_ = -1;
     if (st) st = Remove(path_);
@@ -1125,7 +1232,7 @@ Status Journal::Close() {
   record_ = std::string();
   end_ = durableEnd_ = allocated_ = 0;
   unflushedSince_ = -1;
-  unapplied_ = false;
+  unapplied_ = removedInTurn_ = false;
   return st;
 }
 

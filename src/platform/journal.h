@@ -59,13 +59,17 @@
 // checkpoint a flush has no change of the file's length to make durable),
 // and an old record left after the new ones is never read as one of them.
 // When the journal has grown past kCheckpointBytes, and when it is closed, a
-// checkpoint is made; Recover ends with one and removes the journal.
+// checkpoint is made (at the close without the zeros: the journal is
+// removed next, and until that is on disk its whole records replay what the
+// files hold); Recover ends with one and removes the journal.
 #pragma once
 
 #include <cerrno>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,6 +84,12 @@ struct JournalChange {
   int64_t offset = 0;
   std::string bytes;
   int64_t length = -1;  // the file's length after the write; -1 keeps it
+  // Bytes the caller keeps unchanged until Commit returns, in place of a
+  // copy in `bytes`: the change's bytes are `view` when view.data() is not
+  // null, else `bytes`. Commit keeps nothing of the view after it returns.
+  std::string_view view{};
+
+  std::string_view Bytes() const { return view.data() ? view : std::string_view(bytes); }
 };
 
 // The outcome of a commit: Stored is TRUE once the record is written into the
@@ -163,17 +173,21 @@ class Journal {
   };
   using TargetEntry = std::pair<const std::string, Target>;
   // What the changes of the records not yet flushed leave of one file, put
-  // together as each commit comes (its bytes held once, whatever the later
+  // together as each commit comes (each byte copied once, whatever the later
   // changes replace), or its removal. The flush writes each in its turn.
   struct PendingFile {
     TargetEntry* target = nullptr;
     bool remove = false;
-    // The bytes to write, by offset: runs that neither overlap nor touch.
-    struct Run {
-      int64_t at = 0;
-      std::string bytes;
+    // The bytes to write, in blocks of the file (by their number, in
+    // order), each with the bytes of it that are set.
+    static constexpr int64_t kBlockBytes = 4096;
+    struct Block {
+      uint64_t set[kBlockBytes / 64] = {};
+      char bytes[kBlockBytes];
     };
-    std::vector<Run> runs;
+    std::vector<std::pair<int64_t, std::unique_ptr<Block>>> blocks;
+    // Blocks of earlier flushes, their bits cleared, taken before new ones.
+    using Spare = std::vector<std::unique_ptr<Block>>;
     // The file's length, whatever it was before: the largest end of the
     // writes up to the first change that sets a length (and that one's), the
     // length that change sets, and, after it, the shortest length it was cut
@@ -182,14 +196,19 @@ class Journal {
     bool lengthSet = false;
     int64_t firstLength = 0, laterCut = INT64_MAX, length = 0;
 
-    void Add(JournalChange& c);  // its bytes are moved out
+    void Add(const JournalChange& c, Spare& spare);
     // The length to cut the file to first (INT64_MAX: none), and its length
     // at the end, for a file `before` bytes long.
     int64_t CutFor(int64_t before) const;
     int64_t LengthFor(int64_t before) const;
+    // The next stretch of bytes set from block `k`, byte `i` on (both moved
+    // past it): where it starts in the file and its parts, one for each
+    // block it spans. FALSE when no byte is set after.
+    bool NextStretch(size_t& k, int64_t& i, int64_t& at,
+                     std::vector<std::string_view>& parts) const;
 
    private:
-    void Put(int64_t at, std::string&& bytes);
+    void Put(int64_t at, std::string_view bytes, Spare& spare);
     void Cut(int64_t to);
   };
   friend void BeforeWaiting();
@@ -202,7 +221,9 @@ class Journal {
   // The same, then a checkpoint when the journal has grown past its limit,
   // or the zeros for the next records.
   Status Sync();
-  Status CheckpointNow();
+  // With `removing`, the journal is removed right after: its records are
+  // not emptied (see Close).
+  Status CheckpointNow(bool removing = false);
   // The changes of a stored record put with those waiting for the flush.
   void AddPending(std::vector<JournalChange>& changes);
   // What pending_ holds, written into the files in its turn.
@@ -221,19 +242,22 @@ class Journal {
   int fd_ = -1;
   FileSetLock* filesLock_ = nullptr;
   bool unapplied_ = false;       // a stored commit could not be written into its files
+  bool removedInTurn_ = false;   // files removed outside the records since the last checkpoint
   int64_t end_ = 0;              // the end of the last whole record
   int64_t durableEnd_ = 0;       // the end of the records on disk
   int64_t allocated_ = 0;        // the file's length (old bytes or zeros from end_ on)
   int64_t unflushedSince_ = -1;  // the clock when the oldest record not on disk was written
   std::map<std::string, Target> targets_;
   std::vector<PendingFile> pending_;  // committed, not yet in the files
+  PendingFile::Spare spareBlocks_;
   // Kept from commit to commit: the record's bytes, and the files of the
   // changes with the paths the record names them by.
   std::string record_;
   std::vector<TargetEntry*> changeTargets_, commitTargets_;
   std::vector<const std::string*> storedPaths_;
-  uint32_t generation_ = 1;  // of the records since the last checkpoint
-  Status failed_;            // a flush made at a wait that failed
+  std::vector<std::string_view> stretch_;  // the parts of a stretch the flush writes
+  uint32_t generation_ = 1;                // of the records since the last checkpoint
+  Status failed_;                          // a flush made at a wait that failed
 };
 
 // Removes the files one after another (each a step of the journal's

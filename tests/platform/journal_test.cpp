@@ -336,6 +336,9 @@ TEST(JournalPending, CommitsLeftForALaterFlushEndAsIfWrittenInTurn) {
       {"cut short, then written past the cut",
        {write(0, "ab", 2), write(6, "x", -1)},
        std::string("ab\0\0\0\0x", 7)},
+      {"cut between bytes written, then made longer again",
+       {write(0, "abcd", -1), write(0, "", 2), write(0, "", 6)},
+       std::string("ab\0\0\0\0", 6)},
       {"written past the end, then cut between",
        {write(12, "zz", -1), write(0, "", 11)},
        std::string("0123456789\0", 11)},
@@ -361,6 +364,108 @@ TEST(JournalPending, CommitsLeftForALaterFlushEndAsIfWrittenInTurn) {
     ASSERT_TRUE(journal.ApplyPending().ok());
     EXPECT_EQ(folder.Read("SET.STS"), c.file);
     ASSERT_TRUE(journal.Close().ok());
+  }
+}
+
+TEST(JournalPending, TheFlushWritesEachStretchOfChangedBytesOnce) {
+  // Changes across the file's pages, in any order and overlap: the flush
+  // writes every stretch of bytes that changed with one write (stretches
+  // that meet are one), and the file ends as if every change were written
+  // in turn.
+  const auto write = [](int64_t at, const std::string& bytes) {
+    return JournalChange{JournalChange::Kind::Write, "", at, bytes, -1};
+  };
+  const std::string a(10000, 'a'), b(4096, 'b');
+  const auto file = [](std::vector<std::pair<int64_t, std::string>> parts) {
+    std::string f = "0123456789";
+    for (const auto& [at, bytes] : parts) {
+      if (f.size() < at + bytes.size()) f.resize(at + bytes.size(), '\0');
+      f.replace(static_cast<size_t>(at), bytes.size(), bytes);
+    }
+    return f;
+  };
+  struct Case {
+    const char* what;
+    std::vector<JournalChange> commits;
+    std::string file;
+    int writes;
+  };
+  const Case cases[] = {
+      {"one stretch over three pages, written again across a page's edge",
+       {write(0, a), write(4094, "xyzw")},
+       file({{0, a}, {4094, "xyzw"}}),
+       1},
+      {"two stretches that meet at a page's edge",
+       {write(4090, "cccccc"), write(4096, "dd")},
+       file({{4090, "ccccccdd"}}),
+       1},
+      {"the later page first", {write(4096, "e"), write(0, b)}, file({{0, b + "e"}}), 1},
+      {"a byte left between, at a page's edge",
+       {write(4090, "fffff"), write(4096, "g")},
+       file({{4090, "fffff"}, {4096, "g"}}),
+       2},
+      {"pages apart, each written twice",
+       {write(5, "h"), write(20000, "ii"), write(5, "j"), write(20001, "k")},
+       file({{5, "j"}, {20000, "ik"}}),
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder folder;
+    folder.Write("SET.STS", "0123456789");
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    for (JournalChange change : c.commits) {
+      change.path = folder.Path("SET.STS");
+      ASSERT_TRUE(journal.Commit({change}, false).stored);
+    }
+    // The steps of the file alone: its writes (its length follows them).
+    platform::InjectJournalFault(0, platform::JournalFault::Fail, EIO, "SET.STS");
+    ASSERT_TRUE(journal.ApplyPending().ok());
+    EXPECT_EQ(platform::JournalStepsTaken(), c.writes);
+    platform::ClearJournalFault();
+    EXPECT_EQ(folder.Read("SET.STS"), c.file);
+    ASSERT_TRUE(journal.Close().ok());
+  }
+}
+
+TEST(JournalPending, ChangesOfTheCallersBytesAreTakenBeforeCommitReturns) {
+  // Changes that name bytes the caller keeps (a view) in place of a copy:
+  // adjacent, overlapping, one that sets the length, one whose view wins
+  // over its own bytes and one whose empty view writes nothing. The caller
+  // changes its bytes as soon as each Commit returns; the files, and a
+  // replay of the journal, end as the bytes were at the commit.
+  for (const bool applyNow : {false, true}) {
+    SCOPED_TRACE(applyNow ? "written at once" : "written at the flush");
+    testing_support::TempFolder folder;
+    folder.Write("SET.STS", "0123456789");
+    const std::string sts = folder.Path("SET.STS");
+    std::string held = "abcdefgh";
+    const auto view = [&](int64_t at, size_t from, size_t n, int64_t length,
+                          const std::string& bytes = "") {
+      JournalChange c{JournalChange::Kind::Write, sts, at, bytes, length};
+      c.view = std::string_view(held).substr(from, n);
+      return c;
+    };
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    ASSERT_TRUE(journal.Commit({view(0, 0, 4, -1), view(4, 4, 2, -1), view(3, 2, 3, 12)}, applyNow)
+                    .status.ok());
+    held.assign(held.size(), '#');
+    ASSERT_TRUE(
+        journal.Commit({view(8, 0, 2, -1, "zz"), view(10, 0, 0, -1, "yy")}, applyNow).status.ok());
+    held.assign(held.size(), '!');
+    const std::string expected("abccde67##\0\0", 12);
+    ASSERT_TRUE(journal.ApplyPending().ok());
+    EXPECT_EQ(folder.Read("SET.STS"), expected);
+    CopyJournal(folder, ".COPY.STJ");
+    ASSERT_TRUE(journal.Close().ok());
+    EXPECT_EQ(folder.Read("SET.STS"), expected);
+    folder.Write("SET.STS", "0123456789");
+    int replayed = 0;
+    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
+    EXPECT_EQ(replayed, 2);
+    EXPECT_EQ(folder.Read("SET.STS"), expected);
   }
 }
 
@@ -629,6 +734,58 @@ TEST(JournalPowerLoss, EveryWriteSinceTheLastFlushLostLeavesAWholeSetAfterRecove
     EXPECT_GE(static_cast<int>(sts.size() / 8), flushedCommits);
     for (size_t k = 0; k < sts.size(); ++k)
       ASSERT_EQ(sts[k], static_cast<char>('a' + 1 + k / 8)) << k;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JournalPowerLoss, AJournalClosedJustBeforeAPowerLossOpensToAWholeSet) {
+  // The run ends: the close writes the files to disk and removes the
+  // journal, and the power fails before the removal is on disk. The journal
+  // comes back with its whole records, whose replay writes what the files
+  // already hold; a file removed in turn before the close (the restart
+  // files of a schedule played to its end) is not made anew.
+  for (const bool removeInTurn : {false, true}) {
+    SCOPED_TRACE(removeInTurn ? "a file removed before the close" : "commits only");
+    testing_support::TempFolder folder;
+    folder.Write("SET.STS", "");
+    const std::string sts = folder.Path("SET.STS"), res = folder.Path("SET.RES");
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
+    platform::StartPowerLossModel();
+    constexpr int kCommits = 4;
+    std::string expected;
+    {
+      platform::Journal journal;
+      journal.Attach(folder.Path(".SET.STJ"));
+      for (int n = 1; n <= kCommits; ++n) {
+        const std::string record(8, static_cast<char>('a' + n));
+        const int64_t at = static_cast<int64_t>(expected.size());
+        expected += record;
+        ASSERT_TRUE(journal
+                        .Commit({{JournalChange::Kind::Write, sts, at, record, at + 8},
+                                 {JournalChange::Kind::Write, res, 0, std::to_string(n), 1}},
+                                n % 2 == 0)
+                        .status.ok());
+      }
+      if (removeInTurn) {
+        ASSERT_TRUE(journal.RemoveInTurn({res}).ok());
+      }
+      ASSERT_TRUE(journal.Close().ok());
+      platform::PowerLoss();
+    }
+    platform::SetClock(nullptr);
+    int replayed = 0;
+    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+    EXPECT_EQ(replayed, removeInTurn ? 0 : kCommits);
+    EXPECT_EQ(folder.Read("SET.STS"), expected);
+    ASSERT_EQ(folder.Exists("SET.RES"), !removeInTurn);
+    if (!removeInTurn) {
+      EXPECT_EQ(folder.Read("SET.RES"), std::to_string(kCommits));
+    }
+    EXPECT_FALSE(folder.Exists(".SET.STJ"));
   }
 }
 
