@@ -754,11 +754,13 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
   const long s = std::clamp(t.Sentinel(), 0L, t.Capacity);
   const size_t n = static_cast<size_t>(s + 1), len = t.RecordLength;
   const size_t first = changes.size();
-  // One change for the records [k, end).
+  // One change for the records [k, end), naming the table's own bytes: the
+  // commit that takes the changes copies them before the table changes again.
   auto write = [&](size_t k, size_t end) {
-    changes.push_back({platform::JournalChange::Kind::Write, path, static_cast<int64_t>(k * len),
-                       std::string(std::string_view(t.Store).substr(k * len, (end - k) * len)),
-                       -1});
+    platform::JournalChange& c = changes.emplace_back();
+    c.path = path;
+    c.offset = static_cast<int64_t>(k * len);
+    c.view = std::string_view(t.Store).substr(k * len, (end - k) * len);
   };
   if (!t.TouchedAll && t.SavedRecords >= 0 && t.Inserted <= s &&
       t.SavedRecords == static_cast<long>(n) - t.Inserted) {

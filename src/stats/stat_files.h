@@ -423,7 +423,8 @@ void CloseStatJournal();
 
 // Adds to `changes` what the set has that its files do not yet: the pending
 // game result and highlights and every totals record that changed, with
-// `gamesPlayed` in the ".STB" header. FALSE, after the message, when a total
+// `gamesPlayed` in the ".STB" header. The records' changes name the tables'
+// bytes (JournalChange::view): they are committed before a table changes. FALSE, after the message, when a total
 // would have passed 2147483647 (the run stops).
 bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long gamesPlayed);
 // Commits the changes as one: TRUE when they hold. With `applyNow` FALSE the
