@@ -926,7 +926,17 @@ Status Journal::RemoveInTurn(const std::vector<std::string>& paths) {
     it->second.named = true;
     it->second.length = -1;
   }
-  return RemoveFilesInTurn(paths);
+  Status st = RemoveFilesInTurn(paths);
+  if (st) {
+    // Their folders were flushed after the removals: every name made or
+    // removed in them is on disk, and the next checkpoint has none of these
+    // folders to flush again.
+    std::set<std::string> flushed;
+    for (const std::string& path : paths) flushed.insert(SplitFolder(path).first);
+    for (auto& [path, t] : targets_)
+      if (flushed.count(SplitFolder(path).first)) t.named = false;
+  }
+  return st;
 }
 
 void BeforeWaiting() {

@@ -799,3 +799,29 @@ TEST(JournalPowerLoss, AJournalClosedJustBeforeAPowerLossOpensToAWholeSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JournalRemoval, ACheckpointAfterFilesRemovedInTurnFlushesTheirFolderNoMore) {
+  // The files' folder was flushed right after their removal: the checkpoint
+  // that follows (the close of a finished schedule) has no name of theirs
+  // to make durable, and a slow disk pays for every flush.
+  testing_support::TempFolder folder;
+  const std::string res = folder.Path("SET.RES"), sts = folder.Path("SET.STS");
+  platform::Journal journal;
+  journal.Attach(folder.Path(".SET.STJ"));
+  ASSERT_TRUE(journal
+                  .Commit({{JournalChange::Kind::Write, res, 0, "1", 1},
+                           {JournalChange::Kind::Write, sts, 0, "game", 4}})
+                  .status.ok());
+  ASSERT_TRUE(journal.RemoveInTurn({res}).ok());
+  platform::InjectJournalFault(1, platform::JournalFault::Fail, EIO,
+                               platform::SplitFolder(res).first);
+  EXPECT_TRUE(journal.Checkpoint().ok());
+  platform::ClearJournalFault();
+  EXPECT_FALSE(folder.Exists("SET.RES"));
+  EXPECT_EQ(folder.Read("SET.STS"), "game");
+  EXPECT_TRUE(journal.Close().ok());
+}
+
+}  // namespace
