@@ -153,8 +153,7 @@ void UpdateFielderStats(long team, long statId, long position) {
   const GameState& g = game;
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
-  const StatRecord r =
-      PlayerRecordOf(statFiles.FielderStats, team, statId, name, UpperHandLetter);
+  const StatRecord r = PlayerRecordOf(statFiles.FielderStats, team, statId, name, UpperHandLetter);
   AddStatField(r, FldGamesAt(position), 1);
   if (position > 10) return;
   const long p = position;
@@ -230,8 +229,8 @@ void UpdatePitcherStats(long t) {
     bool pitched = false;
     for (long k = 1; k <= pitchers; ++k) pitched = pitched || g.iyp(k, t) == slot;
     if (pitched) continue;
-    const long e =
-        SearchPlayerRec(statFiles.PitcherStats, slot, ReusedTeamStatKey(t, teams.StatName(slot, t)));
+    const long e = SearchPlayerRec(statFiles.PitcherStats, slot,
+                                   ReusedTeamStatKey(t, teams.StatName(slot, t)));
     if (e == 0) continue;
     // A record is reached for writing only when it changes: the next commit
     // writes every record reached.

@@ -36,24 +36,7 @@ AtBatsMemo atBatsMemo[3][RosterSlots + 1];
 
 AtBatsMemo* MemoOf(long slot, long team) {
   return team >= 1 && team <= 2 && slot >= 1 && slot <= RosterSlots ? &atBatsMemo[team][slot]
-                                                                     : nullptr;
-}
-
-// TRUE when the key field of `width` columns holds the text as a key does:
-// cut to the width or blank-padded.
-bool FieldHolds(const char* field, size_t width, const std::string& text) {
-  const size_t n = std::min(width, text.size());
-  if (std::memcmp(field, text.data(), n) != 0) return false;
-  for (size_t i = n; i < width; ++i)
-    if (field[i] != ' ') return false;
-  return true;
-}
-
-// TRUE when the memo holds the key of the player of the team.
-bool MemoKeyIs(const AtBatsMemo& memo, long team, const std::string& name) {
-  const std::string& league = teams.TeamLeague[team];
-  return memo.key[0] == (league.empty() ? ' ' : league[0]) &&
-         FieldHolds(memo.key + 13, 16, name) && FieldHolds(memo.key + 1, 12, teams.TeamName[team]);
+                                                                    : nullptr;
 }
 
 // The at-bats of the player of the key in the slot, found in the batting
@@ -130,7 +113,6 @@ void LoadSIMData(long t) {
   }
 }
 
-
 long RunAtBats(long slot, long team) {
   const PlayerRecord& p = Player(slot, team);
   if (settings.PerformanceFocus == "Y") {
@@ -139,7 +121,7 @@ long RunAtBats(long slot, long team) {
   }
   const StatTable& batters = statFiles.BatterStats;
   AtBatsMemo* memo = MemoOf(slot, team);
-  if (memo && memo->writes == batters.Writes && MemoKeyIs(*memo, team, p.PlayerName))
+  if (memo && memo->writes == batters.Writes && IsTeamStatKey(memo->key, team, p.PlayerName))
     return memo->atBats;
   const std::string& key = ReusedTeamStatKey(team, p.PlayerName);
   const long b = SearchPlayerRec(batters, p.PlayerStatId, key);

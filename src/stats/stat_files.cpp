@@ -144,6 +144,26 @@ std::string StatKey(const std::string& league, const std::string& teamLabel,
   return key;
 }
 
+namespace {
+
+// TRUE when the key field of `width` columns holds the text as a key does:
+// cut to the width or blank-padded.
+bool FieldHolds(const char* field, size_t width, const std::string& text) {
+  const size_t n = std::min(width, text.size());
+  if (std::memcmp(field, text.data(), n) != 0) return false;
+  for (size_t i = n; i < width; ++i)
+    if (field[i] != ' ') return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsTeamStatKey(const char* key, long team, const std::string& statName) {
+  const std::string& league = teams.TeamLeague[team];
+  return key[0] == (league.empty() ? ' ' : league[0]) && FieldHolds(key + 13, 16, statName) &&
+         FieldHolds(key + 1, 12, teams.TeamName[team]);
+}
+
 void PutStatKeyName(std::string& key, const std::string& statName) {
   const size_t n = std::min<size_t>(statName.size(), 16);
   std::memcpy(key.data() + 13, statName.data(), n);
@@ -768,31 +788,24 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
         t.Inserted > 0 ? static_cast<size_t>(std::clamp(t.ShiftedFrom, 0L, s + 1)) : n;
     std::sort(t.Touched.begin(), t.Touched.end());
     // Runs of touched records before the first one moved, then every record
-    // from that one on.
+    // from that one on; a run that meets the next is joined to it.
     size_t runStart = 0, runEnd = 0;
+    auto add = [&](size_t k, size_t end) {
+      if (runEnd > runStart && k <= runEnd) {
+        runEnd = std::max(runEnd, end);
+        return;
+      }
+      if (runEnd > runStart) write(runStart, runEnd);
+      runStart = k;
+      runEnd = end;
+    };
     for (const long touched : t.Touched) {
       if (touched < 0) continue;
       const auto k = static_cast<size_t>(touched);
       if (k >= shiftedFrom) break;
-      if (runEnd > runStart && k < runEnd) continue;  // the same record again
-      if (runEnd > runStart && k == runEnd) {
-        runEnd = k + 1;
-        continue;
-      }
-      if (runEnd > runStart) write(runStart, runEnd);
-      runStart = k;
-      runEnd = k + 1;
+      add(k, k + 1);
     }
-    if (runEnd > runStart && runEnd == shiftedFrom && shiftedFrom < n) {
-      runEnd = n;
-    } else if (runEnd > runStart) {
-      write(runStart, runEnd);
-      runStart = runEnd = shiftedFrom;
-      if (shiftedFrom < n) runEnd = n;
-    } else {
-      runStart = shiftedFrom;
-      runEnd = shiftedFrom < n ? n : shiftedFrom;
-    }
+    if (shiftedFrom < n) add(shiftedFrom, n);
     if (runEnd > runStart) write(runStart, runEnd);
   } else if (n > 0) {
     write(0, n);

@@ -43,13 +43,13 @@
 // holds every game whose commit returned, never a mix; a power loss may take
 // the last moments of play, never the set's consistency. One run writes a
 // set at a time: it holds the set's lock, WritePath + "." + StatFileBase +
-// ".STL", a file that stays beside the set. A commit writes only
-// the totals records a game reached for writing (and, once players are put
-// in, every record from the first one moved). A commit that fails before its record is safe
-// leaves the set as the last commit left it; it is reported once, and the run
-// stops (`SaveFailed`). A total that would pass 2147483647 is refused the
-// same way, never wrapped. The next open also removes the temporary files a
-// killed run of an earlier version left.
+// ".STL", a file that stays beside the set. A commit writes only the totals
+// records a game reached for writing (and, once players are put in, every
+// record from the first one moved). A commit that fails before its record is
+// safe leaves the set as the last commit left it; it is reported once, and
+// the run stops (`SaveFailed`). A total that would pass 2147483647 is refused
+// the same way, never wrapped. The next open also removes the temporary files
+// a killed run of an earlier version left.
 //
 // Damaged files are refused with a message naming the file: a totals file
 // whose length is not a whole number of records, whose header does not name
@@ -262,6 +262,9 @@ std::string TeamStatKey(long team, const std::string& statName);
 // The same key in a buffer of the team's, which the next call for the team
 // overwrites: for a key used at once, in the searches of every game.
 const std::string& ReusedTeamStatKey(long team, const std::string& statName);
+// TRUE when the StatKeyLength bytes at `key` are TeamStatKey(team, statName),
+// compared without making that key.
+bool IsTeamStatKey(const char* key, long team, const std::string& statName);
 // The name part of a key (StatKeyLength bytes) replaced by another player's:
 // the keys of one club's players made one after another.
 void PutStatKeyName(std::string& key, const std::string& statName);
@@ -287,19 +290,10 @@ inline long StatField(std::string_view record, size_t offset) {
   if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
   return static_cast<int32_t>(u);
 }
-inline void SetStatField(std::string& record, size_t offset, long value) {
-  if (offset > record.size() || record.size() - offset < 4) {
-    platform::PutI32(record, offset, static_cast<int32_t>(value));
-    return;
-  }
-  auto u = static_cast<uint32_t>(static_cast<int32_t>(value));
-  if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
-  std::memcpy(record.data() + offset, &u, 4);
-}
 [[gnu::always_inline]] inline void SetStatField(StatRecord record, size_t offset, long value) {
   if (offset > record.size() || record.size() - offset < 4) {
-    std::string outside(record);
-    platform::PutI32(outside, offset, static_cast<int32_t>(value));  // throws
+    std::string outside(record);  // the field lies past the record's end:
+    platform::PutI32(outside, offset, static_cast<int32_t>(value));  // this throws
     return;
   }
   auto u = static_cast<uint32_t>(static_cast<int32_t>(value));
@@ -424,8 +418,9 @@ void CloseStatJournal();
 // Adds to `changes` what the set has that its files do not yet: the pending
 // game result and highlights and every totals record that changed, with
 // `gamesPlayed` in the ".STB" header. The records' changes name the tables'
-// bytes (JournalChange::view): they are committed before a table changes. FALSE, after the message, when a total
-// would have passed 2147483647 (the run stops).
+// bytes (JournalChange::view): they are committed before a table changes.
+// FALSE, after the message, when a total would have passed 2147483647 (the
+// run stops).
 bool CollectStatChanges(std::vector<platform::JournalChange>& changes, long gamesPlayed);
 // Commits the changes as one: TRUE when they hold. With `applyNow` FALSE the
 // journal's flush and the files' writes are made within the next moments of
