@@ -435,12 +435,18 @@ void CountRelievers(long team, long& count, long& last) {
   count = 0;
   last = 0;
   if (TeamIsFull(team)) return;
-  for (long s = 10; s <= LastStaffSlot(team); ++s) {
+  // The team's values are read once for the look over the staff (the
+  // manager asks for the relievers left many times a game).
+  const long lastStaff = LastStaffSlot(team);
+  const long now = game.PitcherOfTeam[team];
+  const bool startsData = teams.HasStartsData[team];
+  const bool sameNames = teams.HasDuplicateNames[team];
+  for (long s = 10; s <= lastStaff; ++s) {
     const PlayerRecord& p = Player(s, team);
-    if (p.PlayerUsed || s == game.PitcherOfTeam[team] || !Rested(s, team)) continue;
+    if (p.PlayerUsed || s == now || !Rested(s, team)) continue;
     // The starters are passed over before the names are looked for.
-    if (teams.HasStartsData[team] && p.ListedPositionGames[1] >= p.DatGames) continue;
-    if (teams.HasDuplicateNames[team] && !IsUnusedReserve(p.PlayerName, team)) continue;
+    if (startsData && p.ListedPositionGames[1] >= p.DatGames) continue;
+    if (sameNames && !IsUnusedReserve(p.PlayerName, team)) continue;
     ++count;
     last = s;
   }
