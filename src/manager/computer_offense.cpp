@@ -75,8 +75,12 @@ class BenchLook {
         if (s > 0) used_[usedCount_++] = &Player(s, team_).PlayerName;
       }
     }
-    for (size_t k = 0; k < usedCount_; ++k)
-      if (*used_[k] == name) return true;
+    // The length and the first letter settle most pairs.
+    const size_t n = name.size();
+    for (size_t k = 0; k < usedCount_; ++k) {
+      const std::string& used = *used_[k];
+      if (used.size() == n && (n == 0 || (used[0] == name[0] && used == name))) return true;
+    }
     return false;
   }
 
