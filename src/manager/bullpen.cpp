@@ -381,13 +381,15 @@ long ReliefCandidates(long team) {
     const long w = games / 2 > starts ? p.DatAtBatsOrInnings - 6 * starts : 2 * relief;
     return std::max(w, 0L);
   };
+  // Each weight worked out once for both passes (nothing changes between).
+  Table<long, 10, PitcherSlotLimit> weights;
   long total = 0, best = -1;
   for (long s = 10; s <= last; ++s) {
-    const long w = weight(s);
-    if (w > 0) total += w;
+    weights[s] = weight(s);
+    if (weights[s] > 0) total += weights[s];
   }
   for (long s = 10; s <= last; ++s) {
-    const long w = weight(s);
+    const long w = weights[s];
     if (w <= 0) continue;
     add(s, static_cast<float>(w) / static_cast<float>(total));
     if (w > best) {
