@@ -533,6 +533,29 @@ struct OffenseCase {
 
 class OffenseTable : public OffenseTest, public ::testing::WithParamInterface<OffenseCase> {};
 
+// The batting team's second pitcher (slot 16) has come in; his record.
+const PlayerRecord& SecondPitcherIn() {
+  game.np[1] = 2, game.iyp(2, 1) = 16, game.PitcherOfTeam[1] = 16;
+  return Player(16, 1);
+}
+
+// The slow second baseman on first late in a close game: bench 27 (second
+// base, speed 5) runs for him unless `name` rules him out.
+OffenseCase PinchRunnerNamed(const char* caseName, std::function<void()> name, bool runs) {
+  return {caseName,
+          [name] {
+            game.Inning = 8, game.Outs = 1, game.RunnerOnFirst = 3;
+            Player(3, 1).Speed = 2;
+            name();
+          },
+          {0.99f, 0.5f},
+          Flags([runs](Decision& d) {
+            d.pinchRun = runs;
+            d.bench = runs ? 27 : 0;
+            d.runner = 3;
+          })};
+}
+
 const OffenseCase kOffenseCases[] = {
     {"PitcherSacrifices",
      [] { game.Inning = 3, game.BattingSlot = 9, game.RunnerOnFirst = 8; },
@@ -613,64 +636,25 @@ const OffenseCase kOffenseCases[] = {
      Flags([](Decision& d) { d.runner = 3; })},
     // The pinch runner's name must sort after "A", byte by byte; a bench
     // entry under the name of a pitcher used in the game is that pitcher.
-    {"PinchRunnerNamedAfterA",
-     [] {
-       game.Inning = 8, game.Outs = 1, game.RunnerOnFirst = 3;
-       Player(3, 1).Speed = 2, Player(27, 1).PlayerName = "Ab";
-     },
-     {0.99f, 0.5f},
-     Flags([](Decision& d) {
-       d.pinchRun = true;
-       d.bench = 27;
-       d.runner = 3;
-     })},
-    {"PinchRunnerNamedInAccentedLetters",
-     [] {
-       game.Inning = 8, game.Outs = 1, game.RunnerOnFirst = 3;
-       Player(3, 1).Speed = 2, Player(27, 1).PlayerName = "\xC3\x89mile, Jo";
-     },
-     {0.99f, 0.5f},
-     Flags([](Decision& d) {
-       d.pinchRun = true;
-       d.bench = 27;
-       d.runner = 3;
-     })},
-    {"PinchRunnerNamedAIsPassedOver",
-     [] {
-       game.Inning = 8, game.Outs = 1, game.RunnerOnFirst = 3;
-       Player(3, 1).Speed = 2, Player(27, 1).PlayerName = "A";
-     },
-     {0.99f, 0.5f},
-     Flags([](Decision& d) { d.runner = 3; })},
-    {"PinchRunnerNamedBeforeAIsPassedOver",
-     [] {
-       game.Inning = 8, game.Outs = 1, game.RunnerOnFirst = 3;
-       Player(3, 1).Speed = 2, Player(27, 1).PlayerName = "@Bench";
-     },
-     {0.99f, 0.5f},
-     Flags([](Decision& d) { d.runner = 3; })},
-    {"PinchRunnerWhoPitchedIsPassedOver",
-     [] {
-       game.Inning = 8, game.Outs = 1, game.RunnerOnFirst = 3;
-       Player(3, 1).Speed = 2;
-       game.np[1] = 2, game.iyp(2, 1) = 16, game.PitcherOfTeam[1] = 16;
-       Player(27, 1).PlayerName = Player(16, 1).PlayerName;
-     },
-     {0.99f, 0.5f},
-     Flags([](Decision& d) { d.runner = 3; })},
-    {"PinchRunnerNamedLikeAPitcherNotUsedRuns",
-     [] {
-       game.Inning = 8, game.Outs = 1, game.RunnerOnFirst = 3;
-       Player(3, 1).Speed = 2;
-       game.np[1] = 2, game.iyp(2, 1) = 16, game.PitcherOfTeam[1] = 16;
-       Player(27, 1).PlayerName = Player(17, 1).PlayerName;
-     },
-     {0.99f, 0.5f},
-     Flags([](Decision& d) {
-       d.pinchRun = true;
-       d.bench = 27;
-       d.runner = 3;
-     })},
+    PinchRunnerNamed("PinchRunnerNamedAfterA", [] { Player(27, 1).PlayerName = "Ab"; }, true),
+    PinchRunnerNamed(
+        "PinchRunnerNamedInAccentedLetters",
+        [] { Player(27, 1).PlayerName = "\xC3\x89mile, Jo"; }, true),
+    PinchRunnerNamed("PinchRunnerNamedAIsPassedOver", [] { Player(27, 1).PlayerName = "A"; },
+                     false),
+    PinchRunnerNamed(
+        "PinchRunnerNamedBeforeAIsPassedOver", [] { Player(27, 1).PlayerName = "@Bench"; },
+        false),
+    PinchRunnerNamed(
+        "PinchRunnerWhoPitchedIsPassedOver",
+        [] { Player(27, 1).PlayerName = SecondPitcherIn().PlayerName; }, false),
+    PinchRunnerNamed(
+        "PinchRunnerNamedLikeAPitcherNotUsedRuns",
+        [] {
+          SecondPitcherIn();
+          Player(27, 1).PlayerName = Player(17, 1).PlayerName;
+        },
+        true),
     {"NoPinchRunnerForRunnerOnThird",
      [] { game.Inning = 8, game.Outs = 2, game.RunnerOnThird = 3; },
      {0.0f, 0.0f},
