@@ -381,13 +381,15 @@ long ReliefCandidates(long team) {
     const long w = games / 2 > starts ? p.DatAtBatsOrInnings - 6 * starts : 2 * relief;
     return std::max(w, 0L);
   };
+  // Each weight worked out once for both passes (nothing changes between).
+  Table<long, 10, PitcherSlotLimit> weights;
   long total = 0, best = -1;
   for (long s = 10; s <= last; ++s) {
-    const long w = weight(s);
-    if (w > 0) total += w;
+    weights[s] = weight(s);
+    if (weights[s] > 0) total += weights[s];
   }
   for (long s = 10; s <= last; ++s) {
-    const long w = weight(s);
+    const long w = weights[s];
     if (w <= 0) continue;
     add(s, static_cast<float>(w) / static_cast<float>(total));
     if (w > best) {
@@ -435,12 +437,18 @@ void CountRelievers(long team, long& count, long& last) {
   count = 0;
   last = 0;
   if (TeamIsFull(team)) return;
-  for (long s = 10; s <= LastStaffSlot(team); ++s) {
+  // The team's values are read once for the look over the staff (the
+  // manager asks for the relievers left many times a game).
+  const long lastStaff = LastStaffSlot(team);
+  const long now = game.PitcherOfTeam[team];
+  const bool startsData = teams.HasStartsData[team];
+  const bool sameNames = teams.HasDuplicateNames[team];
+  for (long s = 10; s <= lastStaff; ++s) {
     const PlayerRecord& p = Player(s, team);
-    if (p.PlayerUsed || s == game.PitcherOfTeam[team] || !Rested(s, team)) continue;
+    if (p.PlayerUsed || s == now || !Rested(s, team)) continue;
     // The starters are passed over before the names are looked for.
-    if (teams.HasStartsData[team] && p.ListedPositionGames[1] >= p.DatGames) continue;
-    if (teams.HasDuplicateNames[team] && !IsUnusedReserve(p.PlayerName, team)) continue;
+    if (startsData && p.ListedPositionGames[1] >= p.DatGames) continue;
+    if (sameNames && !IsUnusedReserve(p.PlayerName, team)) continue;
     ++count;
     last = s;
   }

@@ -25,7 +25,7 @@ ComputerManagerState computerManager;
 namespace {
 
 void Mark(char step) {
-  computerManager.ManageTrace += step;
+  computerManager.ManageTrace.Add(step);
 }
 
 // The pitch-out threshold's base for a runner on first, by his speed.
@@ -138,10 +138,24 @@ bool PitchingChange(long lead, long runners) {
   GameState& g = game;
   const long field = g.TeamInField, atBat = g.TeamAtBat;
   if (g.PitchCount[field] < 10) return false;
-  long relievers = 0, lastReliever = 0;
-  CountRelievers(field, relievers, lastReliever);
-  computerManager.TraceCount = relievers;
-  if (relievers == 0) return false;
+  // With no reliever left no rule holds. The relievers are counted only once
+  // a rule would call for a change or is about to draw: most passes end
+  // before. With none left the call goes on as if the rules had not been
+  // looked at (their step markers taken back).
+  ComputerManagerState& m = computerManager;
+  const size_t marksBefore = m.ManageTrace.Length();
+  m.TraceRelieversOf = field;
+  long relievers = -1;
+  auto noneLeft = [&]() {
+    if (relievers < 0) {
+      long lastReliever = 0;
+      CountRelievers(field, relievers, lastReliever);
+      m.TraceCount = relievers;
+      m.TraceRelieversOf = 0;
+      if (relievers == 0) m.ManageTrace.CutTo(marksBefore);
+    }
+    return relievers == 0;
+  };
 
   const float gps = teams.GamesPerStart[field];
   long A = 5, B = 3, C = 2;
@@ -155,24 +169,26 @@ bool PitchingChange(long lead, long runners) {
   const long outs = g.GameOutsPitched(pitcher, field);
   const long h = runners / 2;
   const bool starter = g.np[field] == 1;
-  auto removed = [&](long reason) {
-    if (starter) simCounters.StarterRemovals[reason] += 1;
+  // A rule holds: the change is called when a reliever is left.
+  auto change = [&](long reason) {
+    if (noneLeft()) return false;
+    if (starter && reason != 0) simCounters.StarterRemovals[reason] += 1;
     return true;
   };
   const PlayerRecord& p = Player(pitcher, field);
   const float stamina = rotation.StaminaFactor[field];
 
   // 1. Bombed early.
-  if (runs >= A && outs < 9) return removed(1);
+  if (runs >= A && outs < 9) return change(1);
   // 2. Bombed late.
-  if (runs + h > A + 2) return removed(2);
+  if (runs + h > A + 2) return change(2);
   // 3. Too many runs in a close game.
   Mark('8');
   if (std::labs(lead) < 6 + runners) {
     if (starter) {
-      if (runs + h > A) return removed(3);
+      if (runs + h > A) return change(3);
     } else if (runs + h > (g.Inning < 6 ? B : C)) {
-      return true;
+      return change(0);
     }
   }
   // 4. Past his pitch count at the start of an inning-like state.
@@ -181,22 +197,29 @@ bool PitchingChange(long lead, long runners) {
       p.DatGames != 0 &&
       static_cast<float>(g.PitchCount[field]) >
           stamina * static_cast<float>(PitchCountLimit(pitcher, field)))
-    return removed(4);
-  // 5. Complete games are rarer on staffs that start often.
+    return change(4);
+  // 5. Complete games are rarer on staffs that start often (with more than
+  // two relievers left).
   Mark('0');
-  if (starter && p.DatGames != 0 && relievers > 2 && !g.PitcherBattedLastTurn[field] &&
+  if (starter && p.DatGames != 0 && !g.PitcherBattedLastTurn[field] &&
       (g.Inning == 7 || g.Inning == 8) && g.Outs == 0 && runners == 0 &&
       static_cast<float>(g.PitchCount[field]) >
           0.8f * stamina * static_cast<float>(PitchCountLimit(pitcher, field)) &&
       g.TeamHits[atBat] >= 2) {
-    const float chance = CompleteGameRemovalChance(gps);
-    if (platform::Uniform() < chance / 2.0f) return removed(5);
+    if (noneLeft()) return false;
+    if (relievers > 2) {
+      const float chance = CompleteGameRemovalChance(gps);
+      if (platform::Uniform() < chance / 2.0f) return change(5);
+    }
   }
   // 6. The closer.
   Mark('1');
-  if (g.Inning > 7 && CloserWanted(lead, runners, outs)) return true;
+  if (g.Inning > 7) {
+    if (noneLeft()) return false;
+    if (CloserWanted(lead, runners, outs)) return true;
+  }
   // 7. He has pitched ten innings.
-  return outs > 29;
+  return outs > 29 && change(0);
 }
 
 }  // namespace
@@ -306,10 +329,11 @@ std::string SafeName(long slot, long team) {
 
 void Manage(long& benchPlayer, long& secondResult, long& runner) {
   ComputerManagerState& m = computerManager;
-  m.ManageTrace = "1";
+  m.ManageTrace.Start('1');
   m.PinchHitCandidateCount = 0;
   m.TraceCount = 0;
   m.TraceSlot = 0;
+  m.TraceRelieversOf = 0;
   benchPlayer = 0;
   secondResult = 0;
   runner = 0;
@@ -318,8 +342,16 @@ void Manage(long& benchPlayer, long& secondResult, long& runner) {
     ManageOffense(benchPlayer, runner);
   } catch (const std::exception& e) {
     const GameState& g = game;
+    if (m.TraceRelieversOf != 0) {
+      try {
+        long lastReliever = 0;
+        CountRelievers(m.TraceRelieversOf, m.TraceCount, lastReliever);
+      } catch (const std::exception&) {
+        // The count is only shown; the report goes on without it.
+      }
+    }
     PrintAt(10, 10, "ERROR in Manage " + std::to_string(ManageErrorNumber(e)), colors.TextColor);
-    PrintAt(11, 10, m.ManageTrace, colors.TextColor);
+    PrintAt(11, 10, m.ManageTrace.Text(), colors.TextColor);
     const long batter = g.BattingSlot >= 1 && g.BattingSlot <= 9 ? g.BattingSlot : 0;
     PrintAt(12, 10,
             "Av:" + std::to_string(m.TraceCount) + " i:" + std::to_string(m.TraceSlot) +

@@ -15,26 +15,51 @@
 // `computerManager = ComputerManagerState{}`).
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "shell/table.h"
 
 constexpr long PinchHitCandidateLimit = 15;
 
-// A scored pinch-hit candidate. The keys are the values as 4-digit
-// thousandths (as the team sheets show them); the lists are ordered on the
-// numbers themselves, which stay right when a bonus takes a score below 0.
+// A scored pinch-hit candidate. The lists are ordered on the numbers
+// themselves, which stay right when a bonus takes a score below 0.
 struct PinchHitCandidate {
-  std::string ValueKey;  // his batter value
-  std::string ScoreKey;  // the value with his bonuses
-  float Value = 0.0f;
-  float Score = 0.0f;
+  float Value = 0.0f;  // his batter value, to the thousandth (as the team sheets show it)
+  float Score = 0.0f;  // the value with his bonuses
   int16_t Slot = 0;
+};
+
+// The step markers of the call in progress, one character a step, held in
+// place: the manager marks a few dozen steps a call, and the text is made
+// only when the error trap shows it.
+class ManageTraceMarks {
+ public:
+  void Start(char step) {
+    length_ = 0;
+    Add(step);
+  }
+  void Add(char step) {
+    if (length_ < marks_.size()) marks_[length_++] = step;
+  }
+  // The markers given since `Start`, in order.
+  std::string Text() const { return std::string(marks_.data(), length_); }
+  // A mark of the length so far, and a return to it (the steps marked since
+  // are taken back).
+  size_t Length() const { return length_; }
+  void CutTo(size_t length) { length_ = std::min(length_, length); }
+
+ private:
+  std::array<char, 64> marks_{};
+  size_t length_ = 0;
 };
 
 struct ComputerManagerState {
   // Step markers of the call in progress, shown by the error trap.
-  std::string ManageTrace;
+  ManageTraceMarks ManageTrace;
   // Candidates 1..PinchHitCandidateCount of this call.
   Table<PinchHitCandidate, 0, PinchHitCandidateLimit> PinchHitCandidates;
   long PinchHitCandidateCount = 0;
@@ -42,6 +67,10 @@ struct ComputerManagerState {
   // slot of the loop in progress.
   long TraceCount = 0;
   long TraceSlot = 0;
+  // Not 0: TraceCount is to be the relievers this team has left, not yet
+  // counted (the pitching change counts them only when a rule asks); the
+  // error trap counts them then. Cleared when TraceCount is set.
+  long TraceRelieversOf = 0;
 };
 extern ComputerManagerState computerManager;
 

@@ -1,6 +1,7 @@
 #include "manager/computer_offense.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -17,12 +18,11 @@
 #include "shell/settings.h"
 #include "teams/ratings.h"
 #include "teams/team_model.h"
-#include "text/format.h"
 
 namespace {
 
 void Mark(char step) {
-  computerManager.ManageTrace += step;
+  computerManager.ManageTrace.Add(step);
 }
 
 // On a team whose pitchers also bat, the name of the team's only reliever
@@ -40,18 +40,80 @@ bool IsOnlyReliever(const std::string& name, const std::string* onlyReliever) {
   return onlyReliever != nullptr && *onlyReliever == name;
 }
 
-// A bench slot that may come in for the batting team.
-bool IsFreeBenchPlayer(long slot, long team, std::string_view above) {
-  const PlayerRecord& p = Player(slot, team);
-  if (p.PlayerUsed || !(std::string_view(p.PlayerName) > above)) return false;
-  const long last = teams.LastPitcherSlot[team];
-  if (p.PlayerStatId >= 10 && p.PlayerStatId <= last) return false;  // a line of the staff
-  return !IsUsedPitcherName(p.PlayerName, team);
+// The name sorts after the one-letter text `above` (as texts compare: by
+// unsigned bytes, a longer text after its own beginning).
+bool NameAbove(const std::string& name, char above) {
+  if (name.empty()) return false;
+  const auto first = static_cast<unsigned char>(name[0]);
+  const auto bound = static_cast<unsigned char>(above);
+  return first > bound || (first == bound && name.size() > 1);
 }
 
-// The value as the candidate list's 4-digit key, and the number it stands for.
+// One look over the bench of the batting team for a decision. The roster
+// and the pitchers used do not change during it, so the names of the
+// pitchers used are listed once, on the first question, not for every slot.
+class BenchLook {
+ public:
+  explicit BenchLook(long team) : team_(team), last_(teams.LastPitcherSlot[team]) {}
+
+  // The player of a bench slot may come in for the batting team: not used,
+  // named after `above`, no line of the staff, and no pitcher used in this
+  // game.
+  bool IsFree(const PlayerRecord& p, char above) {
+    if (p.PlayerUsed || !NameAbove(p.PlayerName, above)) return false;
+    if (p.PlayerStatId >= 10 && p.PlayerStatId <= last_) return false;  // a line of the staff
+    return !IsUsedPitcher(p.PlayerName);
+  }
+
+ private:
+  // As IsUsedPitcherName: the name of one of the team's first np pitchers.
+  [[gnu::noinline]] bool IsUsedPitcher(const std::string& name) {
+    if (!listed_) {
+      listed_ = true;
+      for (long k = 1; k <= game.np[team_] && k <= PitchersPerGameLimit; ++k) {
+        const long s = game.iyp(k, team_);
+        if (s > 0) used_[usedCount_++] = &Player(s, team_).PlayerName;
+      }
+    }
+    // The length and the first letter settle most pairs.
+    const size_t n = name.size();
+    for (size_t k = 0; k < usedCount_; ++k) {
+      const std::string& used = *used_[k];
+      if (used.size() == n && (n == 0 || (used[0] == name[0] && used == name))) return true;
+    }
+    return false;
+  }
+
+  long team_;
+  long last_;
+  bool listed_ = false;
+  std::array<const std::string*, PitchersPerGameLimit> used_{};
+  size_t usedCount_ = 0;
+};
+
+// The value to the thousandth, as the team sheets show it.
 float KeyValue(float value) {
   return static_cast<float>(std::nearbyint(value * 1000.0f)) / 1000.0f;
+}
+
+// The text equals the other upper-cased (as Upper makes it), without making
+// the upper-cased copy.
+bool EqualsUpper(std::string_view text, std::string_view other) {
+  if (text.size() != other.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != static_cast<char>(std::toupper(static_cast<unsigned char>(other[i]))))
+      return false;
+  }
+  return true;
+}
+
+// Orders the n candidates from first on the field, highest first, equal
+// ones in the order they stand (a stable sort). An insertion sort: the list
+// holds at most 15, and the pitch loop allocates nothing.
+void SortBestFirst(PinchHitCandidate* first, long n, float PinchHitCandidate::*field) {
+  for (long i = 1; i < n; ++i)
+    for (long j = i; j > 0 && first[j].*field > first[j - 1].*field; --j)
+      std::swap(first[j], first[j - 1]);
 }
 
 // The must-go flag of Step 2: the batting team's pitcher is due up and should
@@ -120,7 +182,6 @@ void ScoreManageCandidate(long slot) {
   PinchHitCandidate c;
   float v = BatterValue(slot, team);
   c.Value = KeyValue(v);
-  c.ValueKey = FieldingPctText(v);
   // Regulars of few positions gain: the share of his games spent as a
   // pinch hitter (or designated hitter) beyond his fielding positions.
   const long g = p.DatGames;
@@ -131,12 +192,12 @@ void ScoreManageCandidate(long slot) {
     }
     if (t > 0) v += std::min(static_cast<float>(g - t) / static_cast<float>(5 * g), 0.04f);
   }
-  const std::string pitcherHand = Upper(Player(game.CurrentPitcher, game.TeamInField).PlayerHand);
-  if (p.PlayerHand == "S" || p.PlayerHand == "B" || p.PlayerHand != pitcherHand) v += 0.06f;
+  const std::string& pitcherHand = Player(game.CurrentPitcher, game.TeamInField).PlayerHand;
+  if (p.PlayerHand == "S" || p.PlayerHand == "B" || !EqualsUpper(p.PlayerHand, pitcherHand))
+    v += 0.06f;
   const long last = teams.LastPitcherSlot[team];
   if (p.PlayerStatId >= last + 1 && p.PlayerStatId <= last + 3) v += 0.03f;
   c.Score = v;
-  c.ScoreKey = FieldingPctText(v);
   c.Slot = static_cast<int16_t>(slot);
   m.PinchHitCandidates[++m.PinchHitCandidateCount] = c;
 }
@@ -196,10 +257,11 @@ void ManageOffense(long& benchPlayer, long& runner) {
       const long b = batter.PlayerPosition;
       const long last = teams.LastPitcherSlot[team];
       const std::string* onlyReliever = OnlyRelieverName(team);
+      BenchLook bench(team);
       for (long s = last + 1; s <= RosterSlots; ++s) {
         m.TraceSlot = s;
         const PlayerRecord& c = Player(s, team);
-        if (!IsFreeBenchPlayer(s, team, "!")) continue;
+        if (!bench.IsFree(c, '!')) continue;
         if (b != PosPitcher && IsOnlyReliever(c.PlayerName, onlyReliever)) continue;
         if (!CanBatFor(s, team, b)) continue;
         ScoreManageCandidate(s);
@@ -207,13 +269,11 @@ void ManageOffense(long& benchPlayer, long& runner) {
       Mark('6');
       const long n = m.PinchHitCandidateCount;
       m.TraceCount = n;
+      m.TraceRelieversOf = 0;
       if (n > 0) {
-        // Best value first, equal values in bench order. An insertion sort:
-        // the list is short, and the pitch loop allocates nothing.
+        // Best value first, equal values in bench order.
         auto* first = &m.PinchHitCandidates[1];
-        for (long i = 1; i < n; ++i)
-          for (long j = i; j > 0 && first[j].Value > first[j - 1].Value; --j)
-            std::swap(first[j], first[j - 1]);
+        SortBestFirst(first, n, &PinchHitCandidate::Value);
         const float best = m.PinchHitCandidates[1].Value;
         float t;
         if (g.Inning <= 3)
@@ -229,10 +289,7 @@ void ManageOffense(long& benchPlayer, long& runner) {
         else
           t = PB ? 0.04f : 0.07f;
         if (best - BatterValue(g.BattingSlot, team) > t || mustGo) {
-          std::stable_sort(first, first + n,
-                           [](const PinchHitCandidate& x, const PinchHitCandidate& y) {
-                             return x.Score > y.Score;
-                           });
+          SortBestFirst(first, n, &PinchHitCandidate::Score);
           const float u = platform::Uniform();
           long pick = 1;
           if (n == 2 && !(u < 0.75f)) pick = 2;
@@ -294,11 +351,11 @@ void ManageOffense(long& benchPlayer, long& runner) {
       const PlayerRecord& rp = Player(r, team);
       float a = StealAttemptRate(r, team);
       if (rp.PlayerPosition == PosPitcher) a *= 0.33f;
-      const std::string hand = Upper(Player(g.CurrentPitcher, field).PlayerHand);
+      const std::string& hand = Player(g.CurrentPitcher, field).PlayerHand;
       if (second)
-        a *= hand == "R" ? 0.2f : 0.8f;
+        a *= EqualsUpper("R", hand) ? 0.2f : 0.8f;
       else
-        a *= hand == "L" ? 0.4f : 1.1f;
+        a *= EqualsUpper("L", hand) ? 0.4f : 1.1f;
       if (g.Inning > reg - 2 && std::labs(D) < 2 && a > 0.25f) a *= 1.5f;
       if (platform::Uniform() < a) {
         g.StealOn = true;
@@ -333,10 +390,11 @@ void ManageOffense(long& benchPlayer, long& runner) {
       long best = 0;
       const long last = teams.LastPitcherSlot[team];
       const std::string* onlyReliever = OnlyRelieverName(team);
+      BenchLook bench(team);
       for (long s = last + 1; s <= RosterSlots; ++s) {
         m.TraceSlot = s;
         const PlayerRecord& c = Player(s, team);
-        if (!IsFreeBenchPlayer(s, team, "A")) continue;
+        if (!bench.IsFree(c, 'A')) continue;
         if (IsOnlyReliever(c.PlayerName, onlyReliever)) continue;
         if (c.Speed < rp.Speed + 3) continue;
         if (!CanPlayPosition(rp.PlayerPosition, s, team)) continue;

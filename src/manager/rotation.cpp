@@ -188,7 +188,9 @@ long FindRotationRecord(const std::string& teamFile) {
   RotationLookup lookup{teamFile, found, {}};
   const long decided = found != 0 ? found : r.RotationCount;
   for (long i = 1; i <= decided; ++i) lookup.Keys.push_back(r.RotationTable[i].TeamKey);
-  constexpr size_t kKept = 4;
+  // Enough for every club of a league (a season asks for each club's
+  // record at each of its games).
+  constexpr size_t kKept = 32;
   std::erase_if(r.Lookups, [&](const RotationLookup& l) { return l.TeamFile == teamFile; });
   if (r.Lookups.size() >= kKept) r.Lookups.erase(r.Lookups.begin());
   r.Lookups.push_back(std::move(lookup));

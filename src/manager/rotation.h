@@ -92,7 +92,8 @@ struct RotationState {
   // teams that find no room only hear the beep, so that an unattended run
   // does not stop at every game.
   bool RotationFullReported = false;
-  // The last few lookups (a game asks for its two teams again and again).
+  // The last lookups, up to 32 (a game asks for its two teams again and again,
+  // a season for every club of the league).
   std::vector<RotationLookup> Lookups;
 };
 extern RotationState rotation;

@@ -191,8 +191,41 @@ float FieldingPct(long slot) {
   return static_cast<float>(pct);
 }
 
+namespace {
+
+// The last pitch-count limit worked out for a team, and everything it was
+// worked out from.
+struct KnownPitchCountLimit {
+  bool known = false;
+  PitcherSeason season;
+  bool firstPitcher = false;
+  float gamesPerStart = 0.0f;
+  bool deadballAdj = false;
+  long limit = 0;
+};
+
+// By team: the plays and the manager ask for the limit of the pitcher now in
+// at nearly every pitch. The limit is given again only while every value it
+// was worked out from is the same, and worked out afresh whenever one
+// differs (another pitcher, his first relief pitcher after the starter,
+// another rule).
+KnownPitchCountLimit knownPitchCountLimit[3];
+
+}  // namespace
+
 long PitchCountLimit(long slot, long team) {
   const PlayerRecord& p = Player(slot, team);
+  const bool firstPitcher = game.np[team] == 1;
+  const float gamesPerStart = teams.GamesPerStart[team];
+  const std::string& deadball = settings.DeadballAdj;
+  const bool deadballAdj = deadball.size() == 1 && deadball[0] == 'Y';
+  KnownPitchCountLimit& k = knownPitchCountLimit[team];
+  if (k.known && k.season.games == p.DatGames && k.season.starts == p.ListedPositionGames[1] &&
+      k.season.innings == p.DatAtBatsOrInnings && k.season.hits == p.DatHits &&
+      k.season.walks == p.DatWalks && k.season.strikeouts == p.DatStrikeouts &&
+      k.firstPitcher == firstPitcher && k.gamesPerStart == gamesPerStart &&
+      k.deadballAdj == deadballAdj)
+    return k.limit;
   PitcherSeason season;
   season.games = p.DatGames;
   season.starts = p.ListedPositionGames[1];
@@ -200,8 +233,9 @@ long PitchCountLimit(long slot, long team) {
   season.hits = p.DatHits;
   season.walks = p.DatWalks;
   season.strikeouts = p.DatStrikeouts;
-  return PitchCountLimitOf(season, game.np[team] == 1, teams.GamesPerStart[team],
-                           settings.DeadballAdj == "Y");
+  const long limit = PitchCountLimitOf(season, firstPitcher, gamesPerStart, deadballAdj);
+  k = KnownPitchCountLimit{true, season, firstPitcher, gamesPerStart, deadballAdj, limit};
+  return limit;
 }
 
 long MaxSaves(long team) {

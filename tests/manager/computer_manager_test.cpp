@@ -295,6 +295,93 @@ TEST_P(DefenseTable, DecidesAsTheRulesSay) {
 INSTANTIATE_TEST_SUITE_P(Rules, DefenseTable, ::testing::ValuesIn(kDefenseCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// With no reliever left no rule of a pitching change holds: no change, no
+// starter's removal counted, no draw taken by a rule, and the step markers
+// end where the rules begin, whichever rule would have called for him.
+struct NoRelieverCase {
+  const char* name;
+  std::function<void()> setUp;
+  std::vector<float> draws;
+  const char* trace;   // the step markers of the call
+  size_t drawsLeft;    // of the scripted draws
+};
+
+class NoRelieverTable : public ComputerManagerTest,
+                        public ::testing::WithParamInterface<NoRelieverCase> {};
+
+const NoRelieverCase kNoRelieverCases[] = {
+    {"BombedEarly",
+     [] {
+       game.Inning = 3;
+       game.TeamRuns[1] = 5;
+       ManagerFixture::PitcherLine(40, 5, 8);
+     },
+     {0.99f, 0.5f},
+     "12567",
+     1},
+    {"TooManyRunsForAReliever",
+     [] {
+       game.Inning = 4;
+       game.np[2] = 2, game.iyp(2, 2) = 16, game.CurrentPitcher = game.PitcherOfTeam[2] = 16;
+       game.TeamRuns[1] = 4;
+       ManagerFixture::PitcherLine(40, 4, 9);
+     },
+     {0.99f, 0.5f},
+     "1234567",
+     1},
+    {"PastHisPitchCount",
+     [] {
+       game.Inning = 6;
+       game.TeamRuns[1] = 1, game.TeamHits[1] = 3;
+       ManagerFixture::PitcherLine(200, 1, 15);
+     },
+     {0.99f, 0.5f},
+     "1234567",
+     1},
+    {"CompleteGameRuleDrawsNothing",
+     [] {
+       game.Inning = 7;
+       game.TeamHits[1] = 3;
+       ManagerFixture::PitcherLine(PitchCountLimit(10, 2), 0, 18);
+     },
+     {0.99f, 0.0f},
+     "1234567",
+     1},
+    {"CloserDrawsNothing",
+     [] {
+       game.Inning = 9;
+       game.TeamRuns[1] = 1, game.TeamRuns[2] = 2, game.TeamHits[1] = 3;
+       ManagerFixture::PitcherLine(50, 1, 24);
+     },
+     {0.99f, 0.0f},
+     "1234567",
+     1},
+    {"TenInnings",
+     [] {
+       game.Inning = 11;
+       game.TeamRuns[1] = 2, game.TeamRuns[2] = 6;
+       ManagerFixture::PitcherLine(50, 2, 30);
+     },
+     {0.99f, 0.5f},
+     "12567",
+     2},
+};
+
+TEST_P(NoRelieverTable, NoRuleCallsForAChange) {
+  const NoRelieverCase& c = GetParam();
+  c.setUp();
+  game.ComputerManages[game.TeamAtBat] = false;  // the defense half alone
+  UseUpRelievers(2);
+  Player(10, 2).PlayerUsed = game.np[2] > 1;  // a reliever in: the starter is out
+  EXPECT_EQ(Run(c.draws), Decision{});
+  EXPECT_EQ(computerManager.ManageTrace.Text(), c.trace);
+  EXPECT_EQ(platform::ScriptedUniformsLeft(), c.drawsLeft);
+  for (long reason = 1; reason <= 8; ++reason) EXPECT_EQ(simCounters.StarterRemovals[reason], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, NoRelieverTable, ::testing::ValuesIn(kNoRelieverCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(ComputerManagerTest, DesperateWalkIsAnnouncedWithDelay) {
   BottomHalf();
   game.ComputerManages[2] = false;
@@ -341,6 +428,21 @@ TEST_F(ComputerManagerTest, ErrorTrapReportsAndLeavesFlagsStanding) {
   EXPECT_EQ(Row(12, 10, 3), "Av:");
 }
 
+TEST_F(ComputerManagerTest, ErrorTrapShowsTheRelieversLeftOfAPitchingChangeLookedAt) {
+  // The fielding team's pitcher has thrown enough to be looked at, no rule
+  // holds, and the batting team's half fails: its pitcher is up and its
+  // list of pitchers used is broken.
+  game.PitchCount[2] = 40;
+  game.BattingSlot = 9;
+  game.iyp(1, 1) = 77;
+  Player(16, 2).PlayerUsed = true;  // of the 11 relievers by trade (slots 15-25), one has pitched
+  device.Type("x");
+  Run({0.99f, 0.99f});
+  EXPECT_EQ(Row(10, 10, 17), "ERROR in Manage 9");
+  EXPECT_EQ(Row(11, 10, 15), "123456789012   ");
+  EXPECT_EQ(Row(12, 10, 10), "Av:10 i:0 ");
+}
+
 // --- The batting team's half ---------------------------------------------------
 
 class OffenseTest : public ComputerManagerTest {
@@ -366,6 +468,20 @@ TEST_F(OffenseTest, PinchHitsForThePitcherInTheSeventh) {
   EXPECT_EQ(simCounters.SimPinchHits, 1);
   EXPECT_EQ(simCounters.StarterRemovals[8], 1);
   EXPECT_FALSE(game.PitcherBattedLastTurn[1]);
+}
+
+TEST_F(OffenseTest, PinchHitterNameMustSortAfterTheExclamationMark) {
+  const struct {
+    const char* name;
+    long bench;  // 29 when he is taken, 0 when the pitcher bats
+  } cases[] = {{"!", 0}, {" Star, Al", 0}, {"", 0}, {"!Star", 29}, {"\"Star\"", 29}, {"Star", 29}};
+  for (const auto& c : cases) {
+    ClearFlags();
+    PitcherUpInSeventh();
+    Player(29, 1).DatHits = 150;  // the best bat on the bench
+    Player(29, 1).PlayerName = c.name;
+    EXPECT_EQ(Run({0.99f, 0.5f}).bench, c.bench) << '"' << c.name << '"';
+  }
 }
 
 TEST_F(OffenseTest, NoBetterBatMeansThePitcherBats) {
@@ -417,6 +533,29 @@ struct OffenseCase {
 
 class OffenseTable : public OffenseTest, public ::testing::WithParamInterface<OffenseCase> {};
 
+// The batting team's second pitcher (slot 16) has come in; his record.
+const PlayerRecord& SecondPitcherIn() {
+  game.np[1] = 2, game.iyp(2, 1) = 16, game.PitcherOfTeam[1] = 16;
+  return Player(16, 1);
+}
+
+// The slow second baseman on first late in a close game: bench 27 (second
+// base, speed 5) runs for him unless `name` rules him out.
+OffenseCase PinchRunnerNamed(const char* caseName, std::function<void()> name, bool runs) {
+  return {caseName,
+          [name] {
+            game.Inning = 8, game.Outs = 1, game.RunnerOnFirst = 3;
+            Player(3, 1).Speed = 2;
+            name();
+          },
+          {0.99f, 0.5f},
+          Flags([runs](Decision& d) {
+            d.pinchRun = runs;
+            d.bench = runs ? 27 : 0;
+            d.runner = 3;
+          })};
+}
+
 const OffenseCase kOffenseCases[] = {
     {"PitcherSacrifices",
      [] { game.Inning = 3, game.BattingSlot = 9, game.RunnerOnFirst = 8; },
@@ -458,6 +597,14 @@ const OffenseCase kOffenseCases[] = {
      },
      {0.09f},
      {}},
+    {"LowerCaseLeftHanderHoldsTheRunner",
+     [] {
+       game.Inning = 3, game.RunnerOnFirst = 8;
+       Player(8, 1).Speed = 9, Player(8, 1).DatCaughtStealingOrSaves = 0;  // rate .42 x .4
+       Player(10, 2).PlayerHand = "l";  // throws left, bats right
+     },
+     {0.2f, 0.0f},
+     {}},
     {"HitAndRun",
      [] { game.Inning = 3, game.Outs = 1, game.RunnerOnFirst = 8; },
      {0.99f, 0.85f},  // no steal; contact .816 needs a draw above .8
@@ -487,6 +634,27 @@ const OffenseCase kOffenseCases[] = {
      },
      {0.99f, 0.0f},
      Flags([](Decision& d) { d.runner = 3; })},
+    // The pinch runner's name must sort after "A", byte by byte; a bench
+    // entry under the name of a pitcher used in the game is that pitcher.
+    PinchRunnerNamed("PinchRunnerNamedAfterA", [] { Player(27, 1).PlayerName = "Ab"; }, true),
+    PinchRunnerNamed(
+        "PinchRunnerNamedInAccentedLetters",
+        [] { Player(27, 1).PlayerName = "\xC3\x89mile, Jo"; }, true),
+    PinchRunnerNamed("PinchRunnerNamedAIsPassedOver", [] { Player(27, 1).PlayerName = "A"; },
+                     false),
+    PinchRunnerNamed(
+        "PinchRunnerNamedBeforeAIsPassedOver", [] { Player(27, 1).PlayerName = "@Bench"; },
+        false),
+    PinchRunnerNamed(
+        "PinchRunnerWhoPitchedIsPassedOver",
+        [] { Player(27, 1).PlayerName = SecondPitcherIn().PlayerName; }, false),
+    PinchRunnerNamed(
+        "PinchRunnerNamedLikeAPitcherNotUsedRuns",
+        [] {
+          SecondPitcherIn();
+          Player(27, 1).PlayerName = Player(17, 1).PlayerName;
+        },
+        true),
     {"NoPinchRunnerForRunnerOnThird",
      [] { game.Inning = 8, game.Outs = 2, game.RunnerOnThird = 3; },
      {0.0f, 0.0f},
