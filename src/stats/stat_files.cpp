@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -121,6 +122,27 @@ bool StatRunSet() {
 
 namespace {
 
+// The first n bytes of `from` (n <= 16) copied to `to` in two fixed-width
+// moves that may overlap, with no call: keys are made and compared for
+// every player of every game.
+[[gnu::always_inline]] inline void CopyKeyText(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 // The key made in `key` (its buffer kept: keys are made for every search).
 void PutStatKey(std::string& key, const std::string& league, const std::string& teamLabel,
                 const std::string& statName) {
@@ -131,8 +153,8 @@ void PutStatKey(std::string& key, const std::string& league, const std::string& 
   k[0] = league.empty() ? ' ' : league[0];
   // Blanks first, in one go; then the label and the name over them.
   std::memset(k + 1, ' ', StatKeyLength - 1);
-  std::memcpy(k + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
-  std::memcpy(k + 13, statName.data(), std::min<size_t>(statName.size(), 16));
+  CopyKeyText(k + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
+  CopyKeyText(k + 13, statName.data(), std::min<size_t>(statName.size(), 16));
 }
 
 }  // namespace
@@ -153,7 +175,7 @@ template <size_t Width>
 bool FieldHolds(const char* field, const std::string& text) {
   char padded[Width];
   std::memset(padded, ' ', Width);
-  std::memcpy(padded, text.data(), std::min(Width, text.size()));
+  CopyKeyText(padded, text.data(), std::min(Width, text.size()));
   return std::memcmp(field, padded, Width) == 0;
 }
 
@@ -167,7 +189,7 @@ bool IsTeamStatKey(const char* key, long team, const std::string& statName) {
 
 void PutStatKeyName(std::string& key, const std::string& statName) {
   std::memset(key.data() + 13, ' ', 16);
-  std::memcpy(key.data() + 13, statName.data(), std::min<size_t>(statName.size(), 16));
+  CopyKeyText(key.data() + 13, statName.data(), std::min<size_t>(statName.size(), 16));
 }
 
 std::string TeamStatKey(long team, const std::string& statName) {
