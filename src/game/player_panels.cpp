@@ -298,11 +298,12 @@ void ShowPlayerPanel() {
   const bool statRun = StatRun();
   const long field = g.TeamInField, bat = g.TeamAtBat;
 
-  // 1. The pitcher's season figures.
+  // 1. The pitcher's season figures, for the panel only: not while the game
+  // screen is off (the panel widens, if it must, when it is next drawn).
   const PlayerRecord& pitcher = Player(g.CurrentPitcher, field);
   const long p = pitcher.PlayerStatId;
   PitcherSeasonFigures ps;
-  if (statRun) {
+  if (statRun && frame.GameDisplayOn) {
     ps = PitcherSeasonOf(p, field);
     if (!st.PitcherPanelWide &&
         (ps.innings > 999 || ps.walks > 999 || ps.strikeouts > 999 || ps.saves > 99)) {

@@ -636,6 +636,17 @@ const std::string& AtomicFileWriter::TargetPath() const {
   return impl_->target;
 }
 
+Status OverwriteWorkFile(const std::string& path, const std::string& bytes) {
+  const std::string target = PathForWrite(path);
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return Status::FromErrno(target, errno);
+  off_t at = 0;
+  int err = WriteAll(fd, bytes.data(), bytes.size(), &at);
+  if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  return err == 0 ? Status::Ok() : Status::FromErrno(target, err);
+}
+
 Status AtomicReplaceFile(const std::string& path, const std::string& bytes, bool flush) {
   AtomicFileWriter writer;
   if (Status s = writer.Open(path); !s.ok()) return s;

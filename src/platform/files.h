@@ -219,6 +219,14 @@ class TextWriter {
 // or the new file, only a crash of the machine may leave it empty.
 Status AtomicReplaceFile(const std::string& path, const std::string& bytes, bool flush = true);
 
+// Writes a work file that the program writes afresh before every use in
+// place: its bytes from the start, then its length cut to theirs (the file
+// is created under PathForWrite when there is none). No file is made or
+// renamed, which on a journaling file system costs the disk's time: a
+// replacement by rename waits for the old file's bytes still on their way
+// to the disk. A program killed while it writes leaves the file torn.
+Status OverwriteWorkFile(const std::string& path, const std::string& bytes);
+
 // The streaming form of AtomicReplaceFile: Open starts the temporary file,
 // Write/WriteLine add to it, Commit flushes it and renames it over the target.
 // Without a successful Commit (an error, or the writer destroyed first) the

@@ -309,12 +309,13 @@ std::optional<std::vector<std::string>> TryBoxScoreLines() {
   return std::nullopt;
 }
 
-// "~BOX.PRN" from the lines. A work file, written again for every game: not
-// flushed to disk.
+// "~BOX.PRN" from the lines. A work file, written again for every game in
+// place: not flushed to disk, and never made anew (a file renamed over it
+// would wait for its bytes of the game before still on their way to disk).
 platform::Status WriteBoxScoreFile(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  return platform::AtomicReplaceFile(settings.WritePath + "~BOX.PRN", bytes, false);
+  return platform::OverwriteWorkFile(settings.WritePath + "~BOX.PRN", bytes);
 }
 
 std::string NotWritten(const std::string& error) {

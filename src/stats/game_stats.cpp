@@ -23,8 +23,15 @@ bool ScheduleRun() {
 // TRUE when the name was not yet credited in this pass (it is then added).
 bool CreditOnce(const std::string& name) {
   StatFileState& s = statFiles;
-  for (long i = 1; i <= s.CreditedCount; ++i)
-    if (s.CreditedNames[i] == name) return false;
+  // Names of one length and first letter are rare: those two are looked at
+  // before the whole name.
+  const size_t size = name.size();
+  const char first = size > 0 ? name[0] : '\0';
+  for (long i = 1; i <= s.CreditedCount; ++i) {
+    const std::string& credited = s.CreditedNames[i];
+    if (credited.size() == size && (size == 0 || credited[0] == first) && credited == name)
+      return false;
+  }
   if (s.CreditedCount < RosterSlots) {
     s.CreditedCount += 1;
     s.CreditedNames[s.CreditedCount] = name;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -121,6 +122,27 @@ bool StatRunSet() {
 
 namespace {
 
+// The first n bytes of `from` (n <= 16) copied to `to` in two fixed-width
+// moves that may overlap, with no call: keys are made and compared for
+// every player of every game.
+[[gnu::always_inline]] inline void CopyKeyText(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 // The key made in `key` (its buffer kept: keys are made for every search).
 void PutStatKey(std::string& key, const std::string& league, const std::string& teamLabel,
                 const std::string& statName) {
@@ -129,10 +151,10 @@ void PutStatKey(std::string& key, const std::string& league, const std::string& 
   if (key.size() != StatKeyLength) key.resize(StatKeyLength);
   char* k = key.data();
   k[0] = league.empty() ? ' ' : league[0];
-  const size_t label = std::min<size_t>(teamLabel.size(), 12);
-  std::memcpy(k + 1, teamLabel.data(), label);
-  std::memset(k + 1 + label, ' ', 12 - label);
-  PutStatKeyName(key, statName);
+  // Blanks first, in one go; then the label and the name over them.
+  std::memset(k + 1, ' ', StatKeyLength - 1);
+  CopyKeyText(k + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
+  CopyKeyText(k + 13, statName.data(), std::min<size_t>(statName.size(), 16));
 }
 
 }  // namespace
@@ -146,28 +168,28 @@ std::string StatKey(const std::string& league, const std::string& teamLabel,
 
 namespace {
 
-// TRUE when the key field of `width` columns holds the text as a key does:
-// cut to the width or blank-padded.
-bool FieldHolds(const char* field, size_t width, const std::string& text) {
-  const size_t n = std::min(width, text.size());
-  if (std::memcmp(field, text.data(), n) != 0) return false;
-  for (size_t i = n; i < width; ++i)
-    if (field[i] != ' ') return false;
-  return true;
+// TRUE when the key field of `Width` columns holds the text as a key does:
+// cut to the width or blank-padded. The text is padded in a buffer of the
+// field's width, so that the field is compared in one go.
+template <size_t Width>
+bool FieldHolds(const char* field, const std::string& text) {
+  char padded[Width];
+  std::memset(padded, ' ', Width);
+  CopyKeyText(padded, text.data(), std::min(Width, text.size()));
+  return std::memcmp(field, padded, Width) == 0;
 }
 
 }  // namespace
 
 bool IsTeamStatKey(const char* key, long team, const std::string& statName) {
   const std::string& league = teams.TeamLeague[team];
-  return key[0] == (league.empty() ? ' ' : league[0]) && FieldHolds(key + 13, 16, statName) &&
-         FieldHolds(key + 1, 12, teams.TeamName[team]);
+  return key[0] == (league.empty() ? ' ' : league[0]) && FieldHolds<16>(key + 13, statName) &&
+         FieldHolds<12>(key + 1, teams.TeamName[team]);
 }
 
 void PutStatKeyName(std::string& key, const std::string& statName) {
-  const size_t n = std::min<size_t>(statName.size(), 16);
-  std::memcpy(key.data() + 13, statName.data(), n);
-  std::memset(key.data() + 13 + n, ' ', 16 - n);
+  std::memset(key.data() + 13, ' ', 16);
+  CopyKeyText(key.data() + 13, statName.data(), std::min<size_t>(statName.size(), 16));
 }
 
 std::string TeamStatKey(long team, const std::string& statName) {

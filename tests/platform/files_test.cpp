@@ -369,6 +369,31 @@ TEST_F(WriteFaultTest, AtomicReplaceSwapsInTheNewContent) {
   EXPECT_EQ(tmp.Read("FRESH.RES"), "");
 }
 
+TEST_F(WriteFaultTest, AWorkFileWrittenInPlaceHoldsExactlyTheNewBytes) {
+  // Over a longer file, a shorter one and none; found case-blind; and a
+  // full disk reported.
+  struct Case {
+    const char* before;  // nullptr: no file
+    const char* bytes;
+  };
+  for (const Case& c : {Case{"a longer box score of an earlier game", "box"},
+                        Case{"box", "a longer box score"}, Case{nullptr, "new box"},
+                        Case{"old", ""}}) {
+    SCOPED_TRACE(c.bytes);
+    if (c.before) tmp.Write("~box.prn", c.before);
+    ASSERT_TRUE(OverwriteWorkFile(tmp.Path("~BOX.PRN"), c.bytes).ok());
+    const std::string name = c.before ? "~box.prn" : "~BOX.PRN";
+    EXPECT_EQ(tmp.Entries(), Lines{name});
+    EXPECT_EQ(tmp.Read(name), c.bytes);
+    DeleteFile(tmp.Path(name));
+  }
+  tmp.Write("~BOX.PRN", "old");
+  InjectWriteFault(1);
+  const Status status = OverwriteWorkFile(tmp.Path("~BOX.PRN"), "new box score");
+  ClearWriteFault();
+  EXPECT_EQ(status.code(), ENOSPC);
+}
+
 TEST_F(WriteFaultTest, FailedAtomicReplaceLeavesTheOldFile) {
   tmp.Write("season.sts", "old totals");
   InjectWriteFault(1);
