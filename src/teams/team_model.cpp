@@ -91,21 +91,43 @@ void InitTeamArrays() {
   game.ScoreCardCount = 0;
 }
 
-void PlayerSwitch(long slot1, long slot2, long team) {
+namespace {
+
+// The two slots and the team name records of the roster; else the message
+// of a bad call is shown and false returned.
+bool SlotsAndTeamValid(long slot1, long slot2, long team) {
   if (slot1 < 1 || slot1 > RosterSlots) {
     ShowMessageWindow("Bad call to player switch: P1=" + StrText(slot1));
-    return;
+    return false;
   }
   if (slot2 < 1 || slot2 > RosterSlots) {
     ShowMessageWindow("Bad call to player switch: P2=" + StrText(slot2));
-    return;
+    return false;
   }
   if (team < 1 || team > 2) {
     ShowMessageWindow("Bad call to player switch: team=" + StrText(team));
-    return;
+    return false;
   }
-  if (slot1 == slot2) return;
+  return true;
+}
+
+}  // namespace
+
+void PlayerSwitch(long slot1, long slot2, long team) {
+  if (!SlotsAndTeamValid(slot1, slot2, team) || slot1 == slot2) return;
   SwapRecords(teams.Roster(slot1, team), teams.Roster(slot2, team));
+}
+
+void MovePlayerRecord(long from, long to, long team) {
+  if (!SlotsAndTeamValid(from, to, team) || from == to) return;
+  // Each record is moved once: a line-up rebuilt for the designated hitter
+  // shifts the whole bench, which exchanges of neighbours would move two
+  // records at a time.
+  const long step = from < to ? 1 : -1;
+  PlayerRecord held = std::move(teams.Roster(from, team));
+  for (long s = from; s != to; s += step)
+    teams.Roster(s, team) = std::move(teams.Roster(s + step, team));
+  teams.Roster(to, team) = std::move(held);
 }
 
 void CopyPlayerLine(long source, long target, long team) {

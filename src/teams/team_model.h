@@ -162,6 +162,12 @@ void InitTeamArrays();
 // nothing.
 void PlayerSwitch(long slot1, long slot2, long team);
 
+// Moves the player record of slot `from` to slot `to` of the team; the
+// records between move one place towards `from`. The same as exchanging
+// neighbours (`PlayerSwitch`) from `from` up to `to`, with the same checks
+// and messages.
+void MovePlayerRecord(long from, long to, long team);
+
 // Gives the target slot the batting line of the source slot: the file
 // statistics but games, the hand, the speed and the four listed pairs. Name,
 // platoon mark, grades, stat id, position, games and the used flag stay.

@@ -146,17 +146,43 @@ TEST_F(TeamModelTest, PlayerSwitchRefusesBadSlotsAndTeams) {
       {5, 6, 3, "Bad call to player switch: team= 3"},
       {5, 6, 0, "Bad call to player switch: team= 0"},
   };
-  for (const Case& c : cases) {
-    device.Key(13);
-    device.ClearPresented();
-    PlayerSwitch(c.slot1, c.slot2, c.team);
-    EXPECT_EQ(device.PendingEvents(), 0u) << "the message waits for a key";
-    EXPECT_NE(ShownText().find(c.message), std::string::npos) << c.message;
-    for (long t = 1; t <= 2; ++t) {
-      ExpectSameRecord(teams.Roster(5, t), MadeRecord(100 * t + 5));
-      ExpectSameRecord(teams.Roster(6, t), MadeRecord(100 * t + 6));
+  // A move along the roster makes the same checks.
+  for (auto change : {&PlayerSwitch, &MovePlayerRecord}) {
+    for (const Case& c : cases) {
+      device.Key(13);
+      device.ClearPresented();
+      change(c.slot1, c.slot2, c.team);
+      EXPECT_EQ(device.PendingEvents(), 0u) << "the message waits for a key";
+      EXPECT_NE(ShownText().find(c.message), std::string::npos) << c.message;
+      for (long t = 1; t <= 2; ++t) {
+        ExpectSameRecord(teams.Roster(5, t), MadeRecord(100 * t + 5));
+        ExpectSameRecord(teams.Roster(6, t), MadeRecord(100 * t + 6));
+      }
     }
   }
+}
+
+// A record moved along the roster leaves every slot of both teams as the
+// exchanges of neighbours from one slot to the other do, names kept in the
+// string itself and names too long for that alike.
+TEST_F(TeamModelTest, MovePlayerRecordIsARunOfNeighbourExchanges) {
+  for (long s = 1; s <= RosterSlots; s += 2)
+    teams.Roster(s, 1).PlayerName += " with a name too long to keep in place";
+  const TeamModel start = teams;
+  const std::pair<long, long> moves[] = {{9, 5},  {5, 9},  {21, 51}, {51, 21}, {1, 51},
+                                         {51, 1}, {50, 51}, {8, 7},  {7, 7}};
+  for (const auto& [from, to] : moves) {
+    SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+    teams = start;
+    const long step = from < to ? 1 : -1;
+    for (long s = from; s != to; s += step) PlayerSwitch(s, s + step, 1);
+    const TeamModel exchanged = teams;
+    teams = start;
+    MovePlayerRecord(from, to, 1);
+    for (long t = 1; t <= 2; ++t)
+      for (long s = 0; s <= RosterSlots; ++s) ExpectSameRecord(teams.Roster(s, t), exchanged.Roster(s, t));
+  }
+  EXPECT_EQ(ShownText().find("Bad call"), std::string::npos);
 }
 
 TEST_F(TeamModelTest, CopyPlayerLineGivesTheBattingLineAndKeepsWhoHeIs) {
