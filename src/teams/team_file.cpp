@@ -44,6 +44,9 @@ struct TeamFileImage {
   // stamp is old enough, its bytes are kept and compared at every load.
   bool racy = false;
   std::string bytes;
+  // The player lines loaded (slots 1..playerCount); the slots after them
+  // hold no player.
+  long playerCount = 0;
   Table<PlayerRecord, 0, RosterSlots> roster;
   Table<std::string, 0, RosterSlots> statName, statHand;
   Table<long, 0, RosterSlots> primaryPosition;
@@ -56,7 +59,8 @@ struct TeamFileImage {
   bool hasStartsData = false, hasSavesData = false, hasPitcherHRData = false;
   bool hasDuplicateNames = false;
   float gamesPerStart = 0, teamSpeed = 0;
-  std::vector<std::string> optionsLines;
+  // The options lines after the staff, each as OptionsText gives it.
+  std::vector<std::string> optionsTexts;
 };
 
 // The images of the team files loaded in this process, by the path they were
@@ -255,8 +259,14 @@ void ApplyParkOption(long t, const std::string& value) {
   SetTeamParkFactors(static_cast<int>(t), a, b);
 }
 
-void ReadOptionsLine(long t, const std::string& line) {
-  const std::string text = Upper(TrimRight(line.substr(1)));
+// An options line as its items are read: without its "*" and the blanks
+// after the last item, in upper case.
+std::string OptionsText(const std::string& line) {
+  return Upper(TrimRight(line.substr(1)));
+}
+
+// The items of an options line (in the form OptionsText gives it).
+void ReadOptionsText(long t, const std::string& text) {
   size_t start = 0;
   while (start <= text.size()) {
     size_t comma = text.find(',', start);
@@ -302,10 +312,9 @@ void ResetTeamValues(long t) {
 // Slots after the last player line hold no player.
 void ClearSlotsAfter(long t, long n) {
   for (long s = n + 1; s <= RosterSlots; ++s) {
-    const bool used = Player(s, t).PlayerUsed;
-    Player(s, t) = PlayerRecord{};
-    Player(s, t).PlayerUsed = used;
-    teams.StatName(s, t) = teams.StatHand(s, t) = "";
+    EmptyPlayerRecord(Player(s, t));
+    teams.StatName(s, t).clear();
+    teams.StatHand(s, t).clear();
     teams.PrimaryPosition(s, t) = 0;
     if (s >= 10 && s <= PitcherSlotLimit) {
       teams.PitcherBatAtBats(s, t) = teams.PitcherBatHits(s, t) = 0;
@@ -418,11 +427,12 @@ void Refuse(const std::string& path, const std::string& text) {
 }
 
 // The file's own values of team t, just loaded.
-TeamFileImage CaptureImage(long t, const platform::FileStamp& stamp,
-                           std::vector<std::string> optionsLines) {
+TeamFileImage CaptureImage(long t, long n, const platform::FileStamp& stamp,
+                           std::vector<std::string> optionsTexts) {
   const TeamModel& m = teams;
   TeamFileImage image;
   image.stamp = stamp;
+  image.playerCount = n;
   for (long s = 0; s <= RosterSlots; ++s) {
     image.roster[s] = Player(s, t);
     image.statName[s] = m.StatName(s, t);
@@ -451,7 +461,7 @@ TeamFileImage CaptureImage(long t, const platform::FileStamp& stamp,
   image.hasDuplicateNames = m.HasDuplicateNames[t];
   image.gamesPerStart = m.GamesPerStart[t];
   image.teamSpeed = m.TeamSpeed[t];
-  image.optionsLines = std::move(optionsLines);
+  image.optionsTexts = std::move(optionsTexts);
   return image;
 }
 
@@ -468,7 +478,9 @@ void ApplyImage(long t, const TeamFileImage& image) {
   m.HasErrorData[t] = image.hasErrorData;
   m.HasSBData[t] = image.hasSBData;
   SetTeamLeagueAverages(static_cast<int>(t), m.TeamSeason[t] + m.TeamLeague[t]);
-  for (long s = 0; s <= RosterSlots; ++s) {
+  // Slot 0 and the player lines are copied; the slots after them are
+  // emptied as the load empties them, which copies no text.
+  for (long s = 0; s <= image.playerCount; ++s) {
     PlayerRecord& p = Player(s, t);
     const bool used = p.PlayerUsed;  // a per-game value, not the file's
     p = image.roster[s];
@@ -478,7 +490,8 @@ void ApplyImage(long t, const TeamFileImage& image) {
     m.PrimaryPosition(s, t) = image.primaryPosition[s];
     m.SameLastName(s, t) = image.sameLastName[s];
   }
-  for (long s = 10; s <= PitcherSlotLimit; ++s) {
+  ClearSlotsAfter(t, image.playerCount);
+  for (long s = 10; s <= std::min<long>(image.playerCount, PitcherSlotLimit); ++s) {
     m.PitcherBatAtBats(s, t) = image.batAtBats[s];
     m.PitcherBatHits(s, t) = image.batHits[s];
     m.PitcherBatHomeRuns(s, t) = image.batHomeRuns[s];
@@ -486,7 +499,7 @@ void ApplyImage(long t, const TeamFileImage& image) {
     m.PitcherBatStrikeouts(s, t) = image.batStrikeouts[s];
   }
   m.LastPitcherSlot[t] = image.lastPitcherSlot;
-  for (const std::string& line : image.optionsLines) ReadOptionsLine(t, line);
+  for (const std::string& text : image.optionsTexts) ReadOptionsText(t, text);
   m.HasStartsData[t] = image.hasStartsData;
   m.HasSavesData[t] = image.hasSavesData;
   m.HasPitcherHRData[t] = image.hasPitcherHRData;
@@ -602,7 +615,7 @@ void LoadTeamData() {
   long n = 0;
   bool haveHeader = false, staffClosed = false;
   std::vector<long> speedRating(RosterSlots + 1, 0);
-  std::vector<std::string> optionsLines;
+  std::vector<std::string> optionsTexts;
   try {
     long lineNumber = 0;
     for (std::string line : lines) {
@@ -619,8 +632,8 @@ void LoadTeamData() {
           m.LastPitcherSlot[t] = n;
           staffClosed = true;
         } else if (staffClosed) {
-          ReadOptionsLine(t, line);
-          optionsLines.push_back(line);
+          optionsTexts.push_back(OptionsText(line));
+          ReadOptionsText(t, optionsTexts.back());
         }
         continue;
       }
@@ -654,7 +667,7 @@ void LoadTeamData() {
     return;
   }
   if (stamp) {
-    TeamFileImage image = CaptureImage(t, *stamp, std::move(optionsLines));
+    TeamFileImage image = CaptureImage(t, n, *stamp, std::move(optionsTexts));
     image.racy = !StampTrusted(*stamp);
     if (image.racy) image.bytes = std::move(bytes);
     images.insert_or_assign(path, std::move(image));

@@ -15,7 +15,7 @@ namespace {
 // this fails when one is added without being listed there.
 static_assert(sizeof(PlayerRecord) == sizeof(long) + 5 * sizeof(std::string) + 15 * sizeof(long) +
                                           2 * sizeof(Table<long, 0, ListedPairCount>),
-              "a member of PlayerRecord is missing from SwapRecords and EmptyRecord");
+              "a member of PlayerRecord is missing from SwapRecords and EmptyPlayerRecord");
 
 // The records exchanged member by member: the texts hand over their
 // buffers, instead of being moved three times over as by a swap of whole
@@ -47,29 +47,13 @@ void SwapRecords(PlayerRecord& a, PlayerRecord& b) {
   swap(a.Speed, b.Speed);
 }
 
-// The record as a new one, but its used flag; the texts keep their buffers.
-void EmptyRecord(PlayerRecord& p) {
-  p.PlayerName.clear();
-  p.PlatoonMark.clear();
-  p.PlayerHand.clear();
-  p.PitcherHittingGrade.clear();
-  p.HitByPitchGrade.clear();
-  p.PlayerStatId = p.PlayerPosition = 0;
-  p.DatAtBatsOrInnings = p.DatHits = p.DatDoubles = p.DatTriples = p.DatHomeRuns = p.DatWalks = 0;
-  p.DatStrikeouts = p.DatRbiOrEra = p.DatDefenseOrWins = p.DatStolenBasesOrLosses = 0;
-  p.DatCaughtStealingOrSaves = p.DatGames = 0;
-  p.ListedPosition.Clear();
-  p.ListedPositionGames.Clear();
-  p.Speed = 0;
-}
-
 }  // namespace
 
 void InitTeamArrays() {
   TeamModel& m = teams;
   // The player records, keeping the per-game used flags.
   for (long t = 0; t <= 2; ++t) {
-    for (long s = 0; s <= RosterSlots; ++s) EmptyRecord(m.Roster(s, t));
+    for (long s = 0; s <= RosterSlots; ++s) EmptyPlayerRecord(m.Roster(s, t));
   }
   m.PitcherBatAtBats.Clear();
   m.PitcherBatHits.Clear();

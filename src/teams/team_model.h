@@ -146,6 +146,23 @@ inline PlayerRecord& Player(long slot, long team) {
   return teams.Roster(slot, team);
 }
 
+// Makes the record a new one, but its used flag; the texts keep their
+// buffers (cheaper than an assignment of a new record).
+inline void EmptyPlayerRecord(PlayerRecord& p) {
+  p.PlayerName.clear();
+  p.PlatoonMark.clear();
+  p.PlayerHand.clear();
+  p.PitcherHittingGrade.clear();
+  p.HitByPitchGrade.clear();
+  p.PlayerStatId = p.PlayerPosition = 0;
+  p.DatAtBatsOrInnings = p.DatHits = p.DatDoubles = p.DatTriples = p.DatHomeRuns = p.DatWalks = 0;
+  p.DatStrikeouts = p.DatRbiOrEra = p.DatDefenseOrWins = p.DatStolenBasesOrLosses = 0;
+  p.DatCaughtStealingOrSaves = p.DatGames = 0;
+  p.ListedPosition.Clear();
+  p.ListedPositionGames.Clear();
+  p.Speed = 0;
+}
+
 // Empties the team model for a new game set-up: the player records (all but
 // `PlayerUsed`, which belongs to the per-game arrays), the pitchers' batting
 // lines, the stat-id tables except `SameLastName`, the slot histories, the

@@ -118,7 +118,7 @@ std::string FieldingPctText(float fraction) {
 // --- Plain texts ---------------------------------------------------------------------------
 
 std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
+  s.erase(s.find_last_not_of(' ') + 1);  // npos + 1: nothing but blanks
   return s;
 }
 

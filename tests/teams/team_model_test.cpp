@@ -165,22 +165,33 @@ TEST_F(TeamModelTest, PlayerSwitchRefusesBadSlotsAndTeams) {
 // A record moved along the roster leaves every slot of both teams as the
 // exchanges of neighbours from one slot to the other do, names kept in the
 // string itself and names too long for that alike.
+// Runs of equal records (the empty slots after the bench, a player listed
+// twice) move as well as records that all differ.
 TEST_F(TeamModelTest, MovePlayerRecordIsARunOfNeighbourExchanges) {
   for (long s = 1; s <= RosterSlots; s += 2)
     teams.Roster(s, 1).PlayerName += " with a name too long to keep in place";
-  const TeamModel start = teams;
-  const std::pair<long, long> moves[] = {{9, 5},  {5, 9},  {21, 51}, {51, 21}, {1, 51},
-                                         {51, 1}, {50, 51}, {8, 7},  {7, 7}};
-  for (const auto& [from, to] : moves) {
-    SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
-    teams = start;
-    const long step = from < to ? 1 : -1;
-    for (long s = from; s != to; s += step) PlayerSwitch(s, s + step, 1);
-    const TeamModel exchanged = teams;
-    teams = start;
-    MovePlayerRecord(from, to, 1);
-    for (long t = 1; t <= 2; ++t)
-      for (long s = 0; s <= RosterSlots; ++s) ExpectSameRecord(teams.Roster(s, t), exchanged.Roster(s, t));
+  const TeamModel allDifferent = teams;
+  for (long s = 25; s <= RosterSlots; ++s) EmptyPlayerRecord(teams.Roster(s, 1));
+  teams.Roster(40, 1).PlayerUsed = true;  // equal but for the used flag
+  for (long s = 5; s <= 7; ++s) teams.Roster(s, 1) = MadeRecord(5);
+  const TeamModel withRuns = teams;
+  const std::pair<long, long> moves[] = {{9, 5},   {5, 9},   {21, 51}, {51, 21}, {1, 51},
+                                         {51, 1},  {50, 51}, {8, 7},   {7, 7},   {51, 41},
+                                         {51, 40}, {30, 51}, {25, 51}, {7, 1},   {5, 8}};
+  for (const TeamModel* start : {&allDifferent, &withRuns}) {
+    for (const auto& [from, to] : moves) {
+      SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to) +
+                   (start == &withRuns ? " with runs" : ""));
+      teams = *start;
+      const long step = from < to ? 1 : -1;
+      for (long s = from; s != to; s += step) PlayerSwitch(s, s + step, 1);
+      const TeamModel exchanged = teams;
+      teams = *start;
+      MovePlayerRecord(from, to, 1);
+      for (long t = 1; t <= 2; ++t)
+        for (long s = 0; s <= RosterSlots; ++s)
+          ExpectSameRecord(teams.Roster(s, t), exchanged.Roster(s, t));
+    }
   }
   EXPECT_EQ(ShownText().find("Bad call"), std::string::npos);
 }
