@@ -1,6 +1,7 @@
 #include "game/score_card.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "console/screen.h"
@@ -15,13 +16,15 @@ namespace {
 // characters (a few stores for the narrow fields): it allocates nothing.
 template <size_t Width>
 [[gnu::always_inline]] inline void FitInto(std::string& field, std::string_view text) {
-  char cut[Width];
-  std::fill_n(cut, Width, ' ');
-  std::copy_n(text.data(), std::min(text.size(), Width), cut);
-  if (field.size() == Width)
-    std::copy_n(cut, Width, field.data());
-  else
-    field.assign(cut, Width);
+  if (field.size() != Width) field.assign(Width, ' ');
+  char* out = field.data();
+  const size_t n = std::min(text.size(), Width);
+  if constexpr (Width <= 2) {
+    for (size_t i = 0; i < Width; ++i) out[i] = i < n ? text[i] : ' ';
+  } else {
+    std::memset(out, ' ', Width);
+    if (n > 0) std::memmove(out, text.data(), n);
+  }
 }
 
 const char* BaseMark(long runner) {
