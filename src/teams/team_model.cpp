@@ -49,28 +49,40 @@ void SwapRecords(PlayerRecord& a, PlayerRecord& b) {
 
 }  // namespace
 
+namespace {
+
+// Empties every text of a table by stat id or by batting slot; the texts
+// keep their buffers (cheaper than an assignment of an empty text to each).
+template <long Hi>
+void EmptyTexts(Table2<std::string, 0, Hi, 0, 2>& texts) {
+  for (long s = 0; s <= Hi; ++s)
+    for (long t = 0; t <= 2; ++t) texts(s, t).clear();
+}
+
+void EmptyTexts(Table<std::string, 0, 2>& texts) {
+  for (std::string& text : texts) text.clear();
+}
+
+}  // namespace
+
 void InitTeamArrays() {
   TeamModel& m = teams;
   // The player records, keeping the per-game used flags.
-  for (long t = 0; t <= 2; ++t) {
-    for (long s = 0; s <= RosterSlots; ++s) EmptyPlayerRecord(m.Roster(s, t));
+  for (long s = 0; s <= RosterSlots; ++s) {
+    for (long t = 0; t <= 2; ++t) EmptyPlayerRecord(m.Roster(s, t));
   }
   m.PitcherBatAtBats.Clear();
   m.PitcherBatHits.Clear();
   m.PitcherBatHomeRuns.Clear();
   m.PitcherBatWalks.Clear();
   m.PitcherBatStrikeouts.Clear();
-  m.StatName.Clear();
-  m.StatHand.Clear();
+  EmptyTexts(m.StatName);
+  EmptyTexts(m.StatHand);
   m.PrimaryPosition.Clear();
-  m.BattingSlotHistory.Clear();
-  m.TeamCentury.Clear();
-  m.TeamName.Clear();
-  m.TeamLeague.Clear();
-  m.TeamLogoFile.Clear();
-  m.TeamWonLost.Clear();
-  m.TeamSeason.Clear();
-  m.TeamDivision.Clear();
+  EmptyTexts(m.BattingSlotHistory);
+  for (auto* texts : {&m.TeamCentury, &m.TeamName, &m.TeamLeague, &m.TeamLogoFile, &m.TeamWonLost,
+                      &m.TeamSeason, &m.TeamDivision})
+    EmptyTexts(*texts);
   // The game's score-card log starts empty.
   game.ScoreCardCount = 0;
 }
@@ -215,15 +227,34 @@ bool PositionFallbackAllows(long place, long own) {
   }
 }
 
+namespace {
+
+// Appends the stat id to a slot history as two digits ("07"). An id
+// outside 0..99 (a team has 51 lines) gives the last two characters of its
+// text, as ZeroPad cuts it.
+void AppendStatId(std::string& history, long statId) {
+  if (statId < 0 || statId > 99) {
+    history += ZeroPad(IntText(statId), 2);
+    return;
+  }
+  const char digits[2] = {static_cast<char>('0' + statId / 10),
+                          static_cast<char>('0' + statId % 10)};
+  history.append(digits, 2);
+}
+
+}  // namespace
+
 void AddSlotHistory(long slot, long team, long statId) {
   if (slot < 1 || slot > 9) return;
-  teams.BattingSlotHistory(slot, team) += ZeroPad(IntText(statId), 2);
+  AppendStatId(teams.BattingSlotHistory(slot, team), statId);
 }
 
 void ResetSlotHistory() {
   for (long t = 1; t <= 2; ++t) {
     for (long s = 1; s <= 9; ++s) {
-      teams.BattingSlotHistory(s, t) = ZeroPad(IntText(teams.Roster(s, t).PlayerStatId), 2);
+      std::string& history = teams.BattingSlotHistory(s, t);
+      history.clear();
+      AppendStatId(history, teams.Roster(s, t).PlayerStatId);
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_state.h"
@@ -361,6 +362,16 @@ TEST_F(TeamModelTest, SlotHistory) {
     if (s != 4) {
       EXPECT_EQ(teams.BattingSlotHistory(s, 1), "0" + std::to_string(s));
     }
+  }
+  // A stat id is always two characters, the last two of an odd one.
+  const std::pair<long, const char*> ids[] = {
+      {0, "00"}, {9, "09"}, {10, "10"}, {99, "99"}, {100, "00"}, {123, "23"}, {-3, "-3"}};
+  for (const auto& [id, text] : ids) {
+    teams.Roster(2, 2).PlayerStatId = id;
+    ResetSlotHistory();
+    EXPECT_EQ(teams.BattingSlotHistory(2, 2), text) << id;
+    AddSlotHistory(2, 2, id);
+    EXPECT_EQ(teams.BattingSlotHistory(2, 2), std::string(text) + text) << id;
   }
 }
 
