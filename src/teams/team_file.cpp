@@ -44,14 +44,19 @@ struct TeamFileImage {
   // stamp is old enough, its bytes are kept and compared at every load.
   bool racy = false;
   std::string bytes;
-  // The player lines loaded (slots 1..playerCount); the slots after them
-  // hold no player.
+  // Slot 0 and the player lines (slots 1..playerCount), each slot's values
+  // side by side: a load copies them one slot after another. The slots
+  // after them hold no player.
+  struct Slot {
+    PlayerRecord record;
+    std::string statName, statHand;
+    long primaryPosition = 0;
+    bool sameLastName = false;
+    // A staff slot's (10..35) own batting line.
+    long batAtBats = 0, batHits = 0, batHomeRuns = 0, batWalks = 0, batStrikeouts = 0;
+  };
+  std::vector<Slot> slots;
   long playerCount = 0;
-  Table<PlayerRecord, 0, RosterSlots> roster;
-  Table<std::string, 0, RosterSlots> statName, statHand;
-  Table<long, 0, RosterSlots> primaryPosition;
-  Table<bool, 0, RosterSlots> sameLastName;
-  Table<long, 10, PitcherSlotLimit> batAtBats, batHits, batHomeRuns, batWalks, batStrikeouts;
   std::string league, division, century, season, name;
   long lastPitcherSlot = 0;
   bool hasErrorData = false;
@@ -433,19 +438,21 @@ TeamFileImage CaptureImage(long t, long n, const platform::FileStamp& stamp,
   TeamFileImage image;
   image.stamp = stamp;
   image.playerCount = n;
-  for (long s = 0; s <= RosterSlots; ++s) {
-    image.roster[s] = Player(s, t);
-    image.statName[s] = m.StatName(s, t);
-    image.statHand[s] = m.StatHand(s, t);
-    image.primaryPosition[s] = m.PrimaryPosition(s, t);
-    image.sameLastName[s] = m.SameLastName(s, t);
-  }
-  for (long s = 10; s <= PitcherSlotLimit; ++s) {
-    image.batAtBats[s] = m.PitcherBatAtBats(s, t);
-    image.batHits[s] = m.PitcherBatHits(s, t);
-    image.batHomeRuns[s] = m.PitcherBatHomeRuns(s, t);
-    image.batWalks[s] = m.PitcherBatWalks(s, t);
-    image.batStrikeouts[s] = m.PitcherBatStrikeouts(s, t);
+  image.slots.resize(static_cast<size_t>(n) + 1);
+  for (long s = 0; s <= n; ++s) {
+    TeamFileImage::Slot& slot = image.slots[static_cast<size_t>(s)];
+    slot.record = Player(s, t);
+    slot.statName = m.StatName(s, t);
+    slot.statHand = m.StatHand(s, t);
+    slot.primaryPosition = m.PrimaryPosition(s, t);
+    slot.sameLastName = m.SameLastName(s, t);
+    if (s >= 10 && s <= PitcherSlotLimit) {
+      slot.batAtBats = m.PitcherBatAtBats(s, t);
+      slot.batHits = m.PitcherBatHits(s, t);
+      slot.batHomeRuns = m.PitcherBatHomeRuns(s, t);
+      slot.batWalks = m.PitcherBatWalks(s, t);
+      slot.batStrikeouts = m.PitcherBatStrikeouts(s, t);
+    }
   }
   image.league = m.TeamLeague[t];
   image.division = m.TeamDivision[t];
@@ -481,23 +488,24 @@ void ApplyImage(long t, const TeamFileImage& image) {
   // Slot 0 and the player lines are copied; the slots after them are
   // emptied as the load empties them, which copies no text.
   for (long s = 0; s <= image.playerCount; ++s) {
+    const TeamFileImage::Slot& slot = image.slots[static_cast<size_t>(s)];
     PlayerRecord& p = Player(s, t);
     const bool used = p.PlayerUsed;  // a per-game value, not the file's
-    p = image.roster[s];
+    p = slot.record;
     p.PlayerUsed = used;
-    m.StatName(s, t) = image.statName[s];
-    m.StatHand(s, t) = image.statHand[s];
-    m.PrimaryPosition(s, t) = image.primaryPosition[s];
-    m.SameLastName(s, t) = image.sameLastName[s];
+    m.StatName(s, t) = slot.statName;
+    m.StatHand(s, t) = slot.statHand;
+    m.PrimaryPosition(s, t) = slot.primaryPosition;
+    m.SameLastName(s, t) = slot.sameLastName;
+    if (s >= 10 && s <= PitcherSlotLimit) {
+      m.PitcherBatAtBats(s, t) = slot.batAtBats;
+      m.PitcherBatHits(s, t) = slot.batHits;
+      m.PitcherBatHomeRuns(s, t) = slot.batHomeRuns;
+      m.PitcherBatWalks(s, t) = slot.batWalks;
+      m.PitcherBatStrikeouts(s, t) = slot.batStrikeouts;
+    }
   }
   ClearSlotsAfter(t, image.playerCount);
-  for (long s = 10; s <= std::min<long>(image.playerCount, PitcherSlotLimit); ++s) {
-    m.PitcherBatAtBats(s, t) = image.batAtBats[s];
-    m.PitcherBatHits(s, t) = image.batHits[s];
-    m.PitcherBatHomeRuns(s, t) = image.batHomeRuns[s];
-    m.PitcherBatWalks(s, t) = image.batWalks[s];
-    m.PitcherBatStrikeouts(s, t) = image.batStrikeouts[s];
-  }
   m.LastPitcherSlot[t] = image.lastPitcherSlot;
   for (const std::string& text : image.optionsTexts) ReadOptionsText(t, text);
   m.HasStartsData[t] = image.hasStartsData;
