@@ -15,7 +15,8 @@ namespace {
 // this fails when one is added without being listed there.
 static_assert(sizeof(PlayerRecord) == sizeof(long) + 5 * sizeof(std::string) + 15 * sizeof(long) +
                                           2 * sizeof(Table<long, 0, ListedPairCount>),
-              "a member of PlayerRecord is missing from SwapRecords and EmptyPlayerRecord");
+              "a member of PlayerRecord is missing from SwapRecords, EmptyPlayerRecord and "
+              "IsEmptyRecord");
 
 // The records exchanged member by member: the texts hand over their
 // buffers, instead of being moved three times over as by a swap of whole
@@ -107,6 +108,21 @@ bool SlotsAndTeamValid(long slot1, long slot2, long team) {
   return true;
 }
 
+// The record holds no player and is not marked used: it equals every other
+// such record, member for member.
+bool IsEmptyRecord(const PlayerRecord& p) {
+  const bool noTexts = p.PlayerName.empty() && p.PlatoonMark.empty() && p.PlayerHand.empty() &&
+                       p.PitcherHittingGrade.empty() && p.HitByPitchGrade.empty();
+  const bool noNumbers =
+      (p.PlayerStatId | p.PlayerPosition | p.DatAtBatsOrInnings | p.DatHits | p.DatDoubles |
+       p.DatTriples | p.DatHomeRuns | p.DatWalks | p.DatStrikeouts | p.DatRbiOrEra |
+       p.DatDefenseOrWins | p.DatStolenBasesOrLosses | p.DatCaughtStealingOrSaves | p.DatGames |
+       p.Speed) == 0;
+  long pairs = 0;
+  for (long k = 0; k <= ListedPairCount; ++k) pairs |= p.ListedPosition[k] | p.ListedPositionGames[k];
+  return !p.PlayerUsed && noTexts && noNumbers && pairs == 0;
+}
+
 }  // namespace
 
 void PlayerSwitch(long slot1, long slot2, long team) {
@@ -120,6 +136,11 @@ void MovePlayerRecord(long from, long to, long team) {
   // shifts the whole bench, which exchanges of neighbours would move two
   // records at a time.
   const long step = from < to ? 1 : -1;
+  // Empty records next to an empty first one would each be given the value
+  // they hold already (the slots after the last bench player are such a
+  // run): they stay, and the move starts after them.
+  if (IsEmptyRecord(teams.Roster(from, team)))
+    while (from != to && IsEmptyRecord(teams.Roster(from + step, team))) from += step;
   PlayerRecord held = std::move(teams.Roster(from, team));
   for (long s = from; s != to; s += step)
     teams.Roster(s, team) = std::move(teams.Roster(s + step, team));
