@@ -48,10 +48,6 @@ void SwapRecords(PlayerRecord& a, PlayerRecord& b) {
   swap(a.Speed, b.Speed);
 }
 
-}  // namespace
-
-namespace {
-
 // Empties every text of a table by stat id or by batting slot; the texts
 // keep their buffers (cheaper than an assignment of an empty text to each).
 template <long Hi>
@@ -90,8 +86,8 @@ void InitTeamArrays() {
 
 namespace {
 
-// The two slots and the team name records of the roster; else the message
-// of a bad call is shown and false returned.
+// Both slots are roster slots (1..51) and the team is 1 or 2; else the
+// message of a bad call is shown.
 bool SlotsAndTeamValid(long slot1, long slot2, long team) {
   if (slot1 < 1 || slot1 > RosterSlots) {
     ShowMessageWindow("Bad call to player switch: P1=" + StrText(slot1));
@@ -119,7 +115,8 @@ bool IsEmptyRecord(const PlayerRecord& p) {
        p.DatDefenseOrWins | p.DatStolenBasesOrLosses | p.DatCaughtStealingOrSaves | p.DatGames |
        p.Speed) == 0;
   long pairs = 0;
-  for (long k = 0; k <= ListedPairCount; ++k) pairs |= p.ListedPosition[k] | p.ListedPositionGames[k];
+  for (long k = 0; k <= ListedPairCount; ++k)
+    pairs |= p.ListedPosition[k] | p.ListedPositionGames[k];
   return !p.PlayerUsed && noTexts && noNumbers && pairs == 0;
 }
 

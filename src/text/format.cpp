@@ -109,10 +109,9 @@ std::string FieldingPctText(float fraction) {
   // asks for one at every look at a bench player, so these are written
   // straight away. Any other value is cut to its last four characters.
   if (thousandths < 0 || thousandths > 9999) return ZeroPad(IntText(thousandths), 4);
-  const char digits[4] = {static_cast<char>('0' + thousandths / 1000),
-                          static_cast<char>('0' + thousandths / 100 % 10),
-                          static_cast<char>('0' + thousandths / 10 % 10),
-                          static_cast<char>('0' + thousandths % 10)};
+  const char digits[4] = {
+      static_cast<char>('0' + thousandths / 1000), static_cast<char>('0' + thousandths / 100 % 10),
+      static_cast<char>('0' + thousandths / 10 % 10), static_cast<char>('0' + thousandths % 10)};
   return std::string(digits, 4);
 }
 

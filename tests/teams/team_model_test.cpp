@@ -364,8 +364,8 @@ TEST_F(TeamModelTest, SlotHistory) {
     }
   }
   // A stat id is always two characters, the last two of an odd one.
-  const std::pair<long, const char*> ids[] = {
-      {0, "00"}, {9, "09"}, {10, "10"}, {99, "99"}, {100, "00"}, {123, "23"}, {-3, "-3"}};
+  const std::pair<long, const char*> ids[] = {{0, "00"},   {9, "09"},   {10, "10"}, {99, "99"},
+                                              {100, "00"}, {123, "23"}, {-3, "-3"}};
   for (const auto& [id, text] : ids) {
     teams.Roster(2, 2).PlayerStatId = id;
     ResetSlotHistory();
