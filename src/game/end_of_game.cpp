@@ -126,21 +126,19 @@ void FindGameHighlights() {
     }
   }
   // 2. Batters (the pitching staff's ids are passed over).
+  auto batter = [&](long id, long t) {
+    const long hits = g.GameHits(id, t), rbi = g.GameRbi(id, t), d = g.GameDoubles(id, t),
+               tr = g.GameTriples(id, t), hr = g.GameHomeRuns(id, t), sb = g.GameStolenBases(id, t);
+    if (hits >= s.HiliteHits) record(id, t, StrText(hits) + " hits");
+    if (rbi >= s.HiliteRbi) record(id, t, StrText(rbi) + " RBI's");
+    if (hr >= 1 && tr >= 1 && d >= 1 && d + tr + hr < hits) record(id, t, " hit for cycle");
+    if (hr >= s.HiliteHomeRuns) record(id, t, StrText(hr) + " HR's");
+    if (sb >= s.HiliteSteals) record(id, t, StrText(sb) + " SB's");
+  };
   for (long t = 1; t <= 2; ++t) {
-    std::vector<long> ids;
-    for (long id = 1; id <= 9; ++id) ids.push_back(id);
+    for (long id = 1; id <= 9; ++id) batter(id, t);
     for (long id = std::max<long>(teams.LastPitcherSlot[t] + 1, 10); id <= RosterSlots; ++id)
-      ids.push_back(id);
-    for (long id : ids) {
-      const long hits = g.GameHits(id, t), rbi = g.GameRbi(id, t), d = g.GameDoubles(id, t),
-                 tr = g.GameTriples(id, t), hr = g.GameHomeRuns(id, t),
-                 sb = g.GameStolenBases(id, t);
-      if (hits >= s.HiliteHits) record(id, t, StrText(hits) + " hits");
-      if (rbi >= s.HiliteRbi) record(id, t, StrText(rbi) + " RBI's");
-      if (hr >= 1 && tr >= 1 && d >= 1 && d + tr + hr < hits) record(id, t, " hit for cycle");
-      if (hr >= s.HiliteHomeRuns) record(id, t, StrText(hr) + " HR's");
-      if (sb >= s.HiliteSteals) record(id, t, StrText(sb) + " SB's");
-    }
+      batter(id, t);
   }
   // 3. Low-hit games, credited to the pitching side.
   for (long t = 1; t <= 2; ++t) {

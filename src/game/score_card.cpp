@@ -1,5 +1,7 @@
 #include "game/score_card.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "console/screen.h"
@@ -9,20 +11,23 @@
 
 namespace {
 
-std::string Fit(std::string_view text, size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
+// Cuts or pads the text into a field of its width in place. An entry's
+// fields are kept at their widths, so logging a play only writes over their
+// characters (a few stores for the narrow fields): it allocates nothing.
+template <size_t Width>
+[[gnu::always_inline]] inline void FitInto(std::string& field, std::string_view text) {
+  if (field.size() != Width) field.assign(Width, ' ');
+  char* out = field.data();
+  const size_t n = std::min(text.size(), Width);
+  if constexpr (Width <= 2) {
+    for (size_t i = 0; i < Width; ++i) out[i] = i < n ? text[i] : ' ';
+  } else {
+    std::memset(out, ' ', Width);
+    if (n > 0) std::memmove(out, text.data(), n);
+  }
 }
 
-// Cuts or pads the text into a field in place: an entry's fields keep their
-// buffers, so logging a play allocates nothing once the log has been used.
-void FitInto(std::string& field, std::string_view text, size_t width) {
-  field.assign(text.substr(0, std::min(text.size(), width)));
-  field.resize(width, ' ');
-}
-
-std::string BaseMark(long runner) {
+const char* BaseMark(long runner) {
   return runner != 0 ? " X" : " .";
 }
 
@@ -42,15 +47,18 @@ void AddScoreCardEntry(long team, long player, std::string_view code, std::strin
   e.Inning = static_cast<int16_t>(game.Inning);
   e.Team = static_cast<int16_t>(team);
   e.PlayerId = static_cast<int16_t>(player);
-  FitInto(e.Code, code, 1);
-  FitInto(e.Text, text, 30);
-  e.OnFirst = BaseMark(game.RunnerOnFirst);
-  e.OnSecond = BaseMark(game.RunnerOnSecond);
-  e.OnThird = BaseMark(game.RunnerOnThird);
+  FitInto<1>(e.Code, code);
+  FitInto<30>(e.Text, text);
+  FitInto<2>(e.OnFirst, BaseMark(game.RunnerOnFirst));
+  FitInto<2>(e.OnSecond, BaseMark(game.RunnerOnSecond));
+  FitInto<2>(e.OnThird, BaseMark(game.RunnerOnThird));
   long runs = 0;
   if (game.TeamAtBat >= 1 && game.TeamAtBat <= 2)
     runs = game.TeamRuns[game.TeamAtBat] - game.RunsBeforePlay;
-  e.Runs = runs == 0 ? "  " : Fit(StrText(runs), 2);
+  if (runs == 0)
+    FitInto<2>(e.Runs, "  ");
+  else
+    FitInto<2>(e.Runs, StrText(runs));
 }
 
 std::string EncodeScoreCardRecord(const ScoreCardRecord& r) {

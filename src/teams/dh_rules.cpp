@@ -174,14 +174,14 @@ void SetupDHLineup(long team) {
     return;
   }
   // 2. The 9th batter moves up to 5th, batters 5-8 down one place.
-  for (long s = 8; s >= 5; --s) PlayerSwitch(s, s + 1, team);
+  MovePlayerRecord(9, 5, team);
   // 3. The first bench player takes the pitcher's place as designated hitter.
   const long p = FirstSlotAtPosition(team, PosPitcher);
   PlayerSwitch(p, last + 1, team);
   Player(p, team).PlayerPosition = PosDesignatedHitter;
   // 4. The pitcher's batting entry goes to the end of the roster, the bench
   // moves up one place.
-  for (long s = last + 1; s <= RosterSlots - 1; ++s) PlayerSwitch(s, s + 1, team);
+  MovePlayerRecord(last + 1, RosterSlots, team);
   // 5. The last slot is the blank entry that ends every name search.
   ClearSlot(RosterSlots, team);
 }
@@ -200,12 +200,12 @@ void RemoveDHLineup(long team) {
   // player being written over in the batting order.
   if (!EmptyName(Player(RosterSlots, team).PlayerName)) ClearSlot(RosterSlots, team);
   // The bench moves down one place, the blank entry to its head.
-  for (long s = RosterSlots; s >= last + 2; --s) PlayerSwitch(s - 1, s, team);
+  MovePlayerRecord(RosterSlots, last + 1, team);
   // The designated hitter goes to the head of the bench, the blank entry
   // into his batting slot; it sinks to 9th and the pitcher bats there.
   PlayerSwitch(d, last + 1, team);
   Player(last + 1, team).PlayerPosition = PosLeftField;
-  for (long j = d; j <= 8; ++j) PlayerSwitch(j, j + 1, team);
+  MovePlayerRecord(d, 9, team);
   PutPitcherInBattingSlot(9, team);
 }
 

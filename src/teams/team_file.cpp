@@ -44,11 +44,19 @@ struct TeamFileImage {
   // stamp is old enough, its bytes are kept and compared at every load.
   bool racy = false;
   std::string bytes;
-  Table<PlayerRecord, 0, RosterSlots> roster;
-  Table<std::string, 0, RosterSlots> statName, statHand;
-  Table<long, 0, RosterSlots> primaryPosition;
-  Table<bool, 0, RosterSlots> sameLastName;
-  Table<long, 10, PitcherSlotLimit> batAtBats, batHits, batHomeRuns, batWalks, batStrikeouts;
+  // Slot 0 and the player lines (slots 1..playerCount), each slot's values
+  // side by side: a load copies them one slot after another. The slots
+  // after them hold no player.
+  struct Slot {
+    PlayerRecord record;
+    std::string statName, statHand;
+    long primaryPosition = 0;
+    bool sameLastName = false;
+    // A staff slot's (10..35) own batting line.
+    long batAtBats = 0, batHits = 0, batHomeRuns = 0, batWalks = 0, batStrikeouts = 0;
+  };
+  std::vector<Slot> slots;
+  long playerCount = 0;
   std::string league, division, century, season, name;
   long lastPitcherSlot = 0;
   bool hasErrorData = false;
@@ -56,7 +64,8 @@ struct TeamFileImage {
   bool hasStartsData = false, hasSavesData = false, hasPitcherHRData = false;
   bool hasDuplicateNames = false;
   float gamesPerStart = 0, teamSpeed = 0;
-  std::vector<std::string> optionsLines;
+  // The options lines after the staff, each as OptionsText gives it.
+  std::vector<std::string> optionsTexts;
 };
 
 // The images of the team files loaded in this process, by the path they were
@@ -255,8 +264,14 @@ void ApplyParkOption(long t, const std::string& value) {
   SetTeamParkFactors(static_cast<int>(t), a, b);
 }
 
-void ReadOptionsLine(long t, const std::string& line) {
-  const std::string text = Upper(TrimRight(line.substr(1)));
+// An options line as its items are read: without its "*" and the blanks
+// after the last item, in upper case.
+std::string OptionsText(const std::string& line) {
+  return Upper(TrimRight(line.substr(1)));
+}
+
+// The items of an options line (in the form OptionsText gives it).
+void ReadOptionsText(long t, const std::string& text) {
   size_t start = 0;
   while (start <= text.size()) {
     size_t comma = text.find(',', start);
@@ -302,10 +317,9 @@ void ResetTeamValues(long t) {
 // Slots after the last player line hold no player.
 void ClearSlotsAfter(long t, long n) {
   for (long s = n + 1; s <= RosterSlots; ++s) {
-    const bool used = Player(s, t).PlayerUsed;
-    Player(s, t) = PlayerRecord{};
-    Player(s, t).PlayerUsed = used;
-    teams.StatName(s, t) = teams.StatHand(s, t) = "";
+    EmptyPlayerRecord(Player(s, t));
+    teams.StatName(s, t).clear();
+    teams.StatHand(s, t).clear();
     teams.PrimaryPosition(s, t) = 0;
     if (s >= 10 && s <= PitcherSlotLimit) {
       teams.PitcherBatAtBats(s, t) = teams.PitcherBatHits(s, t) = 0;
@@ -418,24 +432,27 @@ void Refuse(const std::string& path, const std::string& text) {
 }
 
 // The file's own values of team t, just loaded.
-TeamFileImage CaptureImage(long t, const platform::FileStamp& stamp,
-                           std::vector<std::string> optionsLines) {
+TeamFileImage CaptureImage(long t, long n, const platform::FileStamp& stamp,
+                           std::vector<std::string> optionsTexts) {
   const TeamModel& m = teams;
   TeamFileImage image;
   image.stamp = stamp;
-  for (long s = 0; s <= RosterSlots; ++s) {
-    image.roster[s] = Player(s, t);
-    image.statName[s] = m.StatName(s, t);
-    image.statHand[s] = m.StatHand(s, t);
-    image.primaryPosition[s] = m.PrimaryPosition(s, t);
-    image.sameLastName[s] = m.SameLastName(s, t);
-  }
-  for (long s = 10; s <= PitcherSlotLimit; ++s) {
-    image.batAtBats[s] = m.PitcherBatAtBats(s, t);
-    image.batHits[s] = m.PitcherBatHits(s, t);
-    image.batHomeRuns[s] = m.PitcherBatHomeRuns(s, t);
-    image.batWalks[s] = m.PitcherBatWalks(s, t);
-    image.batStrikeouts[s] = m.PitcherBatStrikeouts(s, t);
+  image.playerCount = n;
+  image.slots.resize(static_cast<size_t>(n) + 1);
+  for (long s = 0; s <= n; ++s) {
+    TeamFileImage::Slot& slot = image.slots[static_cast<size_t>(s)];
+    slot.record = Player(s, t);
+    slot.statName = m.StatName(s, t);
+    slot.statHand = m.StatHand(s, t);
+    slot.primaryPosition = m.PrimaryPosition(s, t);
+    slot.sameLastName = m.SameLastName(s, t);
+    if (s >= 10 && s <= PitcherSlotLimit) {
+      slot.batAtBats = m.PitcherBatAtBats(s, t);
+      slot.batHits = m.PitcherBatHits(s, t);
+      slot.batHomeRuns = m.PitcherBatHomeRuns(s, t);
+      slot.batWalks = m.PitcherBatWalks(s, t);
+      slot.batStrikeouts = m.PitcherBatStrikeouts(s, t);
+    }
   }
   image.league = m.TeamLeague[t];
   image.division = m.TeamDivision[t];
@@ -451,7 +468,7 @@ TeamFileImage CaptureImage(long t, const platform::FileStamp& stamp,
   image.hasDuplicateNames = m.HasDuplicateNames[t];
   image.gamesPerStart = m.GamesPerStart[t];
   image.teamSpeed = m.TeamSpeed[t];
-  image.optionsLines = std::move(optionsLines);
+  image.optionsTexts = std::move(optionsTexts);
   return image;
 }
 
@@ -468,25 +485,29 @@ void ApplyImage(long t, const TeamFileImage& image) {
   m.HasErrorData[t] = image.hasErrorData;
   m.HasSBData[t] = image.hasSBData;
   SetTeamLeagueAverages(static_cast<int>(t), m.TeamSeason[t] + m.TeamLeague[t]);
-  for (long s = 0; s <= RosterSlots; ++s) {
+  // Slot 0 and the player lines are copied; the slots after them are
+  // emptied as the load empties them, which copies no text.
+  for (long s = 0; s <= image.playerCount; ++s) {
+    const TeamFileImage::Slot& slot = image.slots[static_cast<size_t>(s)];
     PlayerRecord& p = Player(s, t);
     const bool used = p.PlayerUsed;  // a per-game value, not the file's
-    p = image.roster[s];
+    p = slot.record;
     p.PlayerUsed = used;
-    m.StatName(s, t) = image.statName[s];
-    m.StatHand(s, t) = image.statHand[s];
-    m.PrimaryPosition(s, t) = image.primaryPosition[s];
-    m.SameLastName(s, t) = image.sameLastName[s];
+    m.StatName(s, t) = slot.statName;
+    m.StatHand(s, t) = slot.statHand;
+    m.PrimaryPosition(s, t) = slot.primaryPosition;
+    m.SameLastName(s, t) = slot.sameLastName;
+    if (s >= 10 && s <= PitcherSlotLimit) {
+      m.PitcherBatAtBats(s, t) = slot.batAtBats;
+      m.PitcherBatHits(s, t) = slot.batHits;
+      m.PitcherBatHomeRuns(s, t) = slot.batHomeRuns;
+      m.PitcherBatWalks(s, t) = slot.batWalks;
+      m.PitcherBatStrikeouts(s, t) = slot.batStrikeouts;
+    }
   }
-  for (long s = 10; s <= PitcherSlotLimit; ++s) {
-    m.PitcherBatAtBats(s, t) = image.batAtBats[s];
-    m.PitcherBatHits(s, t) = image.batHits[s];
-    m.PitcherBatHomeRuns(s, t) = image.batHomeRuns[s];
-    m.PitcherBatWalks(s, t) = image.batWalks[s];
-    m.PitcherBatStrikeouts(s, t) = image.batStrikeouts[s];
-  }
+  ClearSlotsAfter(t, image.playerCount);
   m.LastPitcherSlot[t] = image.lastPitcherSlot;
-  for (const std::string& line : image.optionsLines) ReadOptionsLine(t, line);
+  for (const std::string& text : image.optionsTexts) ReadOptionsText(t, text);
   m.HasStartsData[t] = image.hasStartsData;
   m.HasSavesData[t] = image.hasSavesData;
   m.HasPitcherHRData[t] = image.hasPitcherHRData;
@@ -602,7 +623,7 @@ void LoadTeamData() {
   long n = 0;
   bool haveHeader = false, staffClosed = false;
   std::vector<long> speedRating(RosterSlots + 1, 0);
-  std::vector<std::string> optionsLines;
+  std::vector<std::string> optionsTexts;
   try {
     long lineNumber = 0;
     for (std::string line : lines) {
@@ -619,8 +640,8 @@ void LoadTeamData() {
           m.LastPitcherSlot[t] = n;
           staffClosed = true;
         } else if (staffClosed) {
-          ReadOptionsLine(t, line);
-          optionsLines.push_back(line);
+          optionsTexts.push_back(OptionsText(line));
+          ReadOptionsText(t, optionsTexts.back());
         }
         continue;
       }
@@ -654,7 +675,7 @@ void LoadTeamData() {
     return;
   }
   if (stamp) {
-    TeamFileImage image = CaptureImage(t, *stamp, std::move(optionsLines));
+    TeamFileImage image = CaptureImage(t, n, *stamp, std::move(optionsTexts));
     image.racy = !StampTrusted(*stamp);
     if (image.racy) image.bytes = std::move(bytes);
     images.insert_or_assign(path, std::move(image));

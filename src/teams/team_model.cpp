@@ -15,7 +15,8 @@ namespace {
 // this fails when one is added without being listed there.
 static_assert(sizeof(PlayerRecord) == sizeof(long) + 5 * sizeof(std::string) + 15 * sizeof(long) +
                                           2 * sizeof(Table<long, 0, ListedPairCount>),
-              "a member of PlayerRecord is missing from SwapRecords and EmptyRecord");
+              "a member of PlayerRecord is missing from SwapRecords, EmptyPlayerRecord and "
+              "IsEmptyRecord");
 
 // The records exchanged member by member: the texts hand over their
 // buffers, instead of being moved three times over as by a swap of whole
@@ -47,20 +48,16 @@ void SwapRecords(PlayerRecord& a, PlayerRecord& b) {
   swap(a.Speed, b.Speed);
 }
 
-// The record as a new one, but its used flag; the texts keep their buffers.
-void EmptyRecord(PlayerRecord& p) {
-  p.PlayerName.clear();
-  p.PlatoonMark.clear();
-  p.PlayerHand.clear();
-  p.PitcherHittingGrade.clear();
-  p.HitByPitchGrade.clear();
-  p.PlayerStatId = p.PlayerPosition = 0;
-  p.DatAtBatsOrInnings = p.DatHits = p.DatDoubles = p.DatTriples = p.DatHomeRuns = p.DatWalks = 0;
-  p.DatStrikeouts = p.DatRbiOrEra = p.DatDefenseOrWins = p.DatStolenBasesOrLosses = 0;
-  p.DatCaughtStealingOrSaves = p.DatGames = 0;
-  p.ListedPosition.Clear();
-  p.ListedPositionGames.Clear();
-  p.Speed = 0;
+// Empties every text of a table by stat id or by batting slot; the texts
+// keep their buffers (cheaper than an assignment of an empty text to each).
+template <long Hi>
+void EmptyTexts(Table2<std::string, 0, Hi, 0, 2>& texts) {
+  for (long s = 0; s <= Hi; ++s)
+    for (long t = 0; t <= 2; ++t) texts(s, t).clear();
+}
+
+void EmptyTexts(Table<std::string, 0, 2>& texts) {
+  for (std::string& text : texts) text.clear();
 }
 
 }  // namespace
@@ -68,44 +65,83 @@ void EmptyRecord(PlayerRecord& p) {
 void InitTeamArrays() {
   TeamModel& m = teams;
   // The player records, keeping the per-game used flags.
-  for (long t = 0; t <= 2; ++t) {
-    for (long s = 0; s <= RosterSlots; ++s) EmptyRecord(m.Roster(s, t));
+  for (long s = 0; s <= RosterSlots; ++s) {
+    for (long t = 0; t <= 2; ++t) EmptyPlayerRecord(m.Roster(s, t));
   }
   m.PitcherBatAtBats.Clear();
   m.PitcherBatHits.Clear();
   m.PitcherBatHomeRuns.Clear();
   m.PitcherBatWalks.Clear();
   m.PitcherBatStrikeouts.Clear();
-  m.StatName.Clear();
-  m.StatHand.Clear();
+  EmptyTexts(m.StatName);
+  EmptyTexts(m.StatHand);
   m.PrimaryPosition.Clear();
-  m.BattingSlotHistory.Clear();
-  m.TeamCentury.Clear();
-  m.TeamName.Clear();
-  m.TeamLeague.Clear();
-  m.TeamLogoFile.Clear();
-  m.TeamWonLost.Clear();
-  m.TeamSeason.Clear();
-  m.TeamDivision.Clear();
+  EmptyTexts(m.BattingSlotHistory);
+  for (auto* texts : {&m.TeamCentury, &m.TeamName, &m.TeamLeague, &m.TeamLogoFile, &m.TeamWonLost,
+                      &m.TeamSeason, &m.TeamDivision})
+    EmptyTexts(*texts);
   // The game's score-card log starts empty.
   game.ScoreCardCount = 0;
 }
 
-void PlayerSwitch(long slot1, long slot2, long team) {
+namespace {
+
+// Both slots are roster slots (1..51) and the team is 1 or 2; else the
+// message of a bad call is shown.
+bool SlotsAndTeamValid(long slot1, long slot2, long team) {
   if (slot1 < 1 || slot1 > RosterSlots) {
     ShowMessageWindow("Bad call to player switch: P1=" + StrText(slot1));
-    return;
+    return false;
   }
   if (slot2 < 1 || slot2 > RosterSlots) {
     ShowMessageWindow("Bad call to player switch: P2=" + StrText(slot2));
-    return;
+    return false;
   }
   if (team < 1 || team > 2) {
     ShowMessageWindow("Bad call to player switch: team=" + StrText(team));
-    return;
+    return false;
   }
-  if (slot1 == slot2) return;
+  return true;
+}
+
+// The record holds no player and is not marked used: it equals every other
+// such record, member for member.
+bool IsEmptyRecord(const PlayerRecord& p) {
+  const bool noTexts = p.PlayerName.empty() && p.PlatoonMark.empty() && p.PlayerHand.empty() &&
+                       p.PitcherHittingGrade.empty() && p.HitByPitchGrade.empty();
+  const bool noNumbers =
+      (p.PlayerStatId | p.PlayerPosition | p.DatAtBatsOrInnings | p.DatHits | p.DatDoubles |
+       p.DatTriples | p.DatHomeRuns | p.DatWalks | p.DatStrikeouts | p.DatRbiOrEra |
+       p.DatDefenseOrWins | p.DatStolenBasesOrLosses | p.DatCaughtStealingOrSaves | p.DatGames |
+       p.Speed) == 0;
+  long pairs = 0;
+  for (long k = 0; k <= ListedPairCount; ++k)
+    pairs |= p.ListedPosition[k] | p.ListedPositionGames[k];
+  return !p.PlayerUsed && noTexts && noNumbers && pairs == 0;
+}
+
+}  // namespace
+
+void PlayerSwitch(long slot1, long slot2, long team) {
+  if (!SlotsAndTeamValid(slot1, slot2, team) || slot1 == slot2) return;
   SwapRecords(teams.Roster(slot1, team), teams.Roster(slot2, team));
+}
+
+void MovePlayerRecord(long from, long to, long team) {
+  if (!SlotsAndTeamValid(from, to, team) || from == to) return;
+  // Each record is moved once: a line-up rebuilt for the designated hitter
+  // shifts the whole bench, which exchanges of neighbours would move two
+  // records at a time.
+  const long step = from < to ? 1 : -1;
+  // Empty records next to an empty first one would each be given the value
+  // they hold already (the slots after the last bench player are such a
+  // run): they stay, and the move starts after them.
+  if (IsEmptyRecord(teams.Roster(from, team)))
+    while (from != to && IsEmptyRecord(teams.Roster(from + step, team))) from += step;
+  PlayerRecord held = std::move(teams.Roster(from, team));
+  for (long s = from; s != to; s += step)
+    teams.Roster(s, team) = std::move(teams.Roster(s + step, team));
+  teams.Roster(to, team) = std::move(held);
 }
 
 void CopyPlayerLine(long source, long target, long team) {
@@ -209,15 +245,34 @@ bool PositionFallbackAllows(long place, long own) {
   }
 }
 
+namespace {
+
+// Appends the stat id to a slot history as two digits ("07"). An id
+// outside 0..99 (a team has 51 lines) gives the last two characters of its
+// text, as ZeroPad cuts it.
+void AppendStatId(std::string& history, long statId) {
+  if (statId < 0 || statId > 99) {
+    history += ZeroPad(IntText(statId), 2);
+    return;
+  }
+  const char digits[2] = {static_cast<char>('0' + statId / 10),
+                          static_cast<char>('0' + statId % 10)};
+  history.append(digits, 2);
+}
+
+}  // namespace
+
 void AddSlotHistory(long slot, long team, long statId) {
   if (slot < 1 || slot > 9) return;
-  teams.BattingSlotHistory(slot, team) += ZeroPad(IntText(statId), 2);
+  AppendStatId(teams.BattingSlotHistory(slot, team), statId);
 }
 
 void ResetSlotHistory() {
   for (long t = 1; t <= 2; ++t) {
     for (long s = 1; s <= 9; ++s) {
-      teams.BattingSlotHistory(s, t) = ZeroPad(IntText(teams.Roster(s, t).PlayerStatId), 2);
+      std::string& history = teams.BattingSlotHistory(s, t);
+      history.clear();
+      AppendStatId(history, teams.Roster(s, t).PlayerStatId);
     }
   }
 }

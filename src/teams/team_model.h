@@ -146,6 +146,23 @@ inline PlayerRecord& Player(long slot, long team) {
   return teams.Roster(slot, team);
 }
 
+// Makes the record a new one, but its used flag; the texts keep their
+// buffers (cheaper than an assignment of a new record).
+inline void EmptyPlayerRecord(PlayerRecord& p) {
+  p.PlayerName.clear();
+  p.PlatoonMark.clear();
+  p.PlayerHand.clear();
+  p.PitcherHittingGrade.clear();
+  p.HitByPitchGrade.clear();
+  p.PlayerStatId = p.PlayerPosition = 0;
+  p.DatAtBatsOrInnings = p.DatHits = p.DatDoubles = p.DatTriples = p.DatHomeRuns = p.DatWalks = 0;
+  p.DatStrikeouts = p.DatRbiOrEra = p.DatDefenseOrWins = p.DatStolenBasesOrLosses = 0;
+  p.DatCaughtStealingOrSaves = p.DatGames = 0;
+  p.ListedPosition.Clear();
+  p.ListedPositionGames.Clear();
+  p.Speed = 0;
+}
+
 // Empties the team model for a new game set-up: the player records (all but
 // `PlayerUsed`, which belongs to the per-game arrays), the pitchers' batting
 // lines, the stat-id tables except `SameLastName`, the slot histories, the
@@ -161,6 +178,12 @@ void InitTeamArrays();
 // call to player switch: P1=" (or "P2=", "team=") with the number and changes
 // nothing.
 void PlayerSwitch(long slot1, long slot2, long team);
+
+// Moves the player record of slot `from` to slot `to` of the team; the
+// records between move one place towards `from`. The same as exchanging
+// neighbours (`PlayerSwitch`) from `from` up to `to`, with the same checks
+// and messages.
+void MovePlayerRecord(long from, long to, long team);
 
 // Gives the target slot the batting line of the source slot: the file
 // statistics but games, the hand, the speed and the four listed pairs. Name,

@@ -53,7 +53,9 @@ std::string ZeroPad(std::string_view text, long n) {
   if (n <= 0) return "";
   const size_t width = static_cast<size_t>(n);
   if (text.size() >= width) return std::string(text.substr(text.size() - width));
-  return std::string(width - text.size(), '0') + std::string(text);
+  std::string padded(width - text.size(), '0');
+  padded.append(text);
+  return padded;
 }
 
 float RoundTo(float value, long n) {
@@ -101,14 +103,22 @@ std::string FormatInt(long value, std::string_view mask) {
 }
 
 std::string FieldingPctText(float fraction) {
-  const double thousandths = std::nearbyint(1000.0 * static_cast<double>(fraction));
-  return ZeroPad(IntText(static_cast<long>(thousandths)), 4);
+  const long thousandths =
+      static_cast<long>(std::nearbyint(1000.0 * static_cast<double>(fraction)));
+  // A fielding percentage from .000 to 9.999 is its four digits; the manager
+  // asks for one at every look at a bench player, so these are written
+  // straight away. Any other value is cut to its last four characters.
+  if (thousandths < 0 || thousandths > 9999) return ZeroPad(IntText(thousandths), 4);
+  const char digits[4] = {
+      static_cast<char>('0' + thousandths / 1000), static_cast<char>('0' + thousandths / 100 % 10),
+      static_cast<char>('0' + thousandths / 10 % 10), static_cast<char>('0' + thousandths % 10)};
+  return std::string(digits, 4);
 }
 
 // --- Plain texts ---------------------------------------------------------------------------
 
 std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
+  s.erase(s.find_last_not_of(' ') + 1);  // npos + 1: nothing but blanks
   return s;
 }
 

@@ -58,6 +58,39 @@ TEST_F(ScoreCardTest, RunsFieldAndPadding) {
   }
 }
 
+// An entry written into a slot that an earlier game filled (the log is
+// emptied by its count alone) is the same as one written into a fresh slot,
+// whatever the earlier entry held, or however wide its fields were.
+TEST_F(ScoreCardTest, AReusedSlotHoldsOnlyTheNewEntry) {
+  ScoreCardRecord oddWidths;
+  oddWidths.Code = "";
+  oddWidths.Text = "a text that runs well past the thirty characters of the field";
+  oddWidths.OnFirst = " X ";
+  oddWidths.OnSecond = "";
+  oddWidths.OnThird = "X";
+  oddWidths.Runs = "123";
+  ScoreCardRecord longer;
+  longer.Code = "9";
+  longer.Text = "HR-7 with a text of 30 chars..";
+  longer.OnFirst = longer.OnSecond = longer.OnThird = " X";
+  longer.Runs = " 4";
+  game.Inning = 3;
+  game.TeamAtBat = 1;
+  game.RunnerOnSecond = 2;
+  for (const ScoreCardRecord& before : {oddWidths, longer}) {
+    game.ScoreCardCount = 0;
+    game.ScoreCardLog[1] = before;
+    AddScoreCardEntry(1, 5, "", "K");
+    ScoreCardRecord expected;
+    expected.Inning = 3;
+    expected.Team = 1;
+    expected.PlayerId = 5;
+    expected.Text = "K" + std::string(29, ' ');
+    expected.OnSecond = " X";
+    EXPECT_EQ(game.ScoreCardLog[1], expected) << before.Text;
+  }
+}
+
 // A long game: the 301st entry is dropped without a word.
 TEST_F(ScoreCardTest, TheLogHoldsThreeHundredEntries) {
   for (int i = 1; i <= 301; ++i) AddScoreCardEntry(1, i % 50, " ", "entry " + std::to_string(i));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_state.h"
@@ -146,17 +147,54 @@ TEST_F(TeamModelTest, PlayerSwitchRefusesBadSlotsAndTeams) {
       {5, 6, 3, "Bad call to player switch: team= 3"},
       {5, 6, 0, "Bad call to player switch: team= 0"},
   };
-  for (const Case& c : cases) {
-    device.Key(13);
-    device.ClearPresented();
-    PlayerSwitch(c.slot1, c.slot2, c.team);
-    EXPECT_EQ(device.PendingEvents(), 0u) << "the message waits for a key";
-    EXPECT_NE(ShownText().find(c.message), std::string::npos) << c.message;
-    for (long t = 1; t <= 2; ++t) {
-      ExpectSameRecord(teams.Roster(5, t), MadeRecord(100 * t + 5));
-      ExpectSameRecord(teams.Roster(6, t), MadeRecord(100 * t + 6));
+  // A move along the roster makes the same checks.
+  for (auto change : {&PlayerSwitch, &MovePlayerRecord}) {
+    for (const Case& c : cases) {
+      device.Key(13);
+      device.ClearPresented();
+      change(c.slot1, c.slot2, c.team);
+      EXPECT_EQ(device.PendingEvents(), 0u) << "the message waits for a key";
+      EXPECT_NE(ShownText().find(c.message), std::string::npos) << c.message;
+      for (long t = 1; t <= 2; ++t) {
+        ExpectSameRecord(teams.Roster(5, t), MadeRecord(100 * t + 5));
+        ExpectSameRecord(teams.Roster(6, t), MadeRecord(100 * t + 6));
+      }
     }
   }
+}
+
+// A record moved along the roster leaves every slot of both teams as the
+// exchanges of neighbours from one slot to the other do, names kept in the
+// string itself and names too long for that alike.
+// Runs of equal records (the empty slots after the bench, a player listed
+// twice) move as well as records that all differ.
+TEST_F(TeamModelTest, MovePlayerRecordIsARunOfNeighbourExchanges) {
+  for (long s = 1; s <= RosterSlots; s += 2)
+    teams.Roster(s, 1).PlayerName += " with a name too long to keep in place";
+  const TeamModel allDifferent = teams;
+  for (long s = 25; s <= RosterSlots; ++s) EmptyPlayerRecord(teams.Roster(s, 1));
+  teams.Roster(40, 1).PlayerUsed = true;  // equal but for the used flag
+  for (long s = 5; s <= 7; ++s) teams.Roster(s, 1) = MadeRecord(5);
+  const TeamModel withRuns = teams;
+  const std::pair<long, long> moves[] = {{9, 5},   {5, 9},   {21, 51}, {51, 21}, {1, 51},
+                                         {51, 1},  {50, 51}, {8, 7},   {7, 7},   {51, 41},
+                                         {51, 40}, {30, 51}, {25, 51}, {7, 1},   {5, 8}};
+  for (const TeamModel* start : {&allDifferent, &withRuns}) {
+    for (const auto& [from, to] : moves) {
+      SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to) +
+                   (start == &withRuns ? " with runs" : ""));
+      teams = *start;
+      const long step = from < to ? 1 : -1;
+      for (long s = from; s != to; s += step) PlayerSwitch(s, s + step, 1);
+      const TeamModel exchanged = teams;
+      teams = *start;
+      MovePlayerRecord(from, to, 1);
+      for (long t = 1; t <= 2; ++t)
+        for (long s = 0; s <= RosterSlots; ++s)
+          ExpectSameRecord(teams.Roster(s, t), exchanged.Roster(s, t));
+    }
+  }
+  EXPECT_EQ(ShownText().find("Bad call"), std::string::npos);
 }
 
 TEST_F(TeamModelTest, CopyPlayerLineGivesTheBattingLineAndKeepsWhoHeIs) {
@@ -324,6 +362,16 @@ TEST_F(TeamModelTest, SlotHistory) {
     if (s != 4) {
       EXPECT_EQ(teams.BattingSlotHistory(s, 1), "0" + std::to_string(s));
     }
+  }
+  // A stat id is always two characters, the last two of an odd one.
+  const std::pair<long, const char*> ids[] = {{0, "00"},   {9, "09"},   {10, "10"}, {99, "99"},
+                                              {100, "00"}, {123, "23"}, {-3, "-3"}};
+  for (const auto& [id, text] : ids) {
+    teams.Roster(2, 2).PlayerStatId = id;
+    ResetSlotHistory();
+    EXPECT_EQ(teams.BattingSlotHistory(2, 2), text) << id;
+    AddSlotHistory(2, 2, id);
+    EXPECT_EQ(teams.BattingSlotHistory(2, 2), std::string(text) + text) << id;
   }
 }
 

@@ -116,6 +116,16 @@ TEST(FormatTest, FieldingPctTextRoundsHalvesToEven) {
   EXPECT_EQ(FieldingPctText(0.0f), "0000");
 }
 
+TEST(FormatTest, FieldingPctTextKeepsTheLastFourCharactersOutsideItsRange) {
+  struct Case {
+    float fraction;
+    const char* text;
+  };
+  const Case cases[] = {{9.999f, "9999"},  {10.0f, "0000"},    {12.3456f, "2346"},
+                        {-0.005f, "00-5"}, {-0.0004f, "0000"}, {-1.5f, "1500"}};
+  for (const Case& c : cases) EXPECT_EQ(FieldingPctText(c.fraction), c.text) << c.fraction;
+}
+
 TEST(FormatTest, NameParts) {
   struct Case {
     const char* name;
