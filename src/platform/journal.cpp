@@ -129,8 +129,8 @@ Status WriteParts(int fd, const std::string& path, const std::string_view* parts
   for (size_t k = 0; k < count; ++k) total += static_cast<int64_t>(parts[k].size());
   NoteBytes(fd, path, offset, total);
   if (total == 0) return Status::Ok();
-  std::array<iovec, 64> vec;
-  size_t first = 0, skip = 0;  // the first part not yet written whole, and its bytes written
+  std::array<iovec, 1024> vec;  // as many as one call takes
+  size_t first = 0, skip = 0;   // the first part not yet written whole, and its bytes written
   while (first < count) {
     size_t n = 0;
     for (size_t k = first; k < count && n < vec.size(); ++k, ++n) {
@@ -613,34 +613,39 @@ void PutLE(char* p, uint64_t v, int bytes) {
   std::memcpy(p, &v, static_cast<size_t>(bytes));
 }
 
-// The length of the record of the changes, each under the path given for it
-// (its payload: the length less `headLength`).
-size_t RecordLength(const std::vector<JournalChange>& changes,
-                    const std::vector<const std::string*>& paths, size_t headLength) {
-  size_t size = headLength + 4;
-  for (size_t i = 0; i < changes.size(); ++i)
-    size += 23 + paths[i]->size() + changes[i].Bytes().size();
-  return size;
-}
+// The bytes of a change that are written from where the caller holds them,
+// not copied into the record: fewer would make the checksum slower (it sums
+// long stretches three at a time) than the copy costs.
+constexpr size_t kViewedBytes = 2048;
 
-// Writes the record of the changes, each under the path given for it, in
-// the current format (`durableEnd` >= 0) or the second one, at the start of
-// `out` (made longer when it is too short; the record's length is `size`,
-// as RecordLength tells it).
-void EncodeRecordInto(std::string& out, size_t size, const std::vector<JournalChange>& changes,
-                      const std::vector<const std::string*>& paths, uint32_t generation,
-                      int64_t durableEnd) {
+// The record of the changes, each under the path given for it, in the
+// current format (`durableEnd` >= 0) or the second one, as the pieces it is
+// written from in turn: the heads (the record's own and each change's) and
+// the bytes of the shorter changes made in `made`, the bytes of the longer
+// ones views of the changes themselves. The checksum is taken over the same
+// pieces in order. Returns the record's length.
+size_t RecordPieces(const std::vector<JournalChange>& changes,
+                    const std::vector<const std::string*>& paths, uint32_t generation,
+                    int64_t durableEnd, std::string& made, std::vector<std::string_view>& parts) {
   const bool current = durableEnd >= 0;
   const size_t headLength = current ? kRecordHead : kSecondRecordHead;
-  if (out.size() < size) out.resize(size);
-  char* const record = out.data();
+  size_t madeBytes = headLength + 4, size = madeBytes;
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const size_t bytes = changes[i].Bytes().size();
+    size += 23 + paths[i]->size() + bytes;
+    madeBytes += 23 + paths[i]->size() + (bytes < kViewedBytes ? bytes : 0);
+  }
+  if (made.size() < madeBytes) made.resize(madeBytes);
+  char* const record = made.data();
   std::memcpy(record, current ? kMagic : kSecondMagic, 4);
   PutLE(record + 4, generation, 4);
   PutLE(record + 8, size - headLength, 4);
   if (current) PutLE(record + 16, static_cast<uint64_t>(durableEnd), 8);
-  char* p = record + headLength;
-  PutLE(p, changes.size(), 4);
-  p += 4;
+  PutLE(record + headLength, changes.size(), 4);
+  parts.clear();
+  // What is made in turn is one piece up to the next viewed bytes.
+  const char* madeStart = record;
+  char* p = record + headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i) {
     const JournalChange& c = changes[i];
     const std::string_view bytes = c.Bytes();
@@ -653,14 +658,23 @@ void EncodeRecordInto(std::string& out, size_t size, const std::vector<JournalCh
     PutLE(p + 8, static_cast<uint64_t>(c.length), 8);
     PutLE(p + 16, bytes.size(), 4);
     p += 20;
-    if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
-    p += bytes.size();
+    if (bytes.size() < kViewedBytes) {
+      if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+      p += bytes.size();
+      continue;
+    }
+    parts.emplace_back(madeStart, static_cast<size_t>(p - madeStart));
+    parts.push_back(bytes);
+    madeStart = p;
   }
+  if (p > madeStart) parts.emplace_back(madeStart, static_cast<size_t>(p - madeStart));
   // The checksum of the generation, the durable end and the payload.
   uint32_t sum = Crc32c(0, record + 4, 4);
   if (current) sum = Crc32c(sum, record + 16, 8);
-  sum = Crc32c(sum, record + headLength, size - headLength);
+  sum = Crc32c(sum, parts[0].data() + headLength, parts[0].size() - headLength);
+  for (size_t k = 1; k < parts.size(); ++k) sum = Crc32c(sum, parts[k].data(), parts[k].size());
   PutLE(record + 12, sum, 4);
+  return size;
 }
 
 // The same as a string of its own, each change under its own path.
@@ -669,10 +683,12 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes, uint32_t gen
   std::vector<const std::string*> paths;
   paths.reserve(changes.size());
   for (const JournalChange& c : changes) paths.push_back(&c.path);
-  const size_t size =
-      RecordLength(changes, paths, durableEnd >= 0 ? kRecordHead : kSecondRecordHead);
+  std::string made;
+  std::vector<std::string_view> parts;
+  const size_t size = RecordPieces(changes, paths, generation, durableEnd, made, parts);
   std::string record;
-  EncodeRecordInto(record, size, changes, paths, generation, durableEnd);
+  record.reserve(size);
+  for (const std::string_view part : parts) record += part;
   return record;
 }
 
@@ -836,15 +852,17 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
       return result;
     }
   }
-  const size_t size = RecordLength(changes, storedPaths_, kRecordHead);
+  // The record is written from its pieces: those made in the buffer of the
+  // commits before it, and the longer changes' bytes where the caller holds
+  // them.
+  const size_t size =
+      RecordPieces(changes, storedPaths_, generation_, durableEnd_, recordMade_, recordParts_);
   if (static_cast<int64_t>(size - kRecordHead) > kMaxRecordBytes) {
     result.status = Status::Error(path_, "a commit is larger than the journal takes");
     return result;
   }
-  // The record is made in the buffer of the commits before it.
-  EncodeRecordInto(record_, size, changes, storedPaths_, generation_, durableEnd_);
   const int64_t recordEnd = end_ + static_cast<int64_t>(size);
-  result.status = WriteAt(fd_, path_, std::string_view(record_.data(), size), end_);
+  result.status = WriteParts(fd_, path_, recordParts_.data(), recordParts_.size(), end_);
   if (!result.status) {
     // Nothing of this commit may stay behind for a later replay.
     const int64_t zeros = std::min(recordEnd, allocated_) - end_;
@@ -1272,7 +1290,8 @@ Status Journal::Close() {
     if (st && unapplied_) st = Status::Error(path_, "a commit is not yet in its files");
   }
   CloseTargets();
-  record_ = std::string();
+  recordMade_ = std::string();
+  recordParts_ = {};
   end_ = durableEnd_ = allocated_ = 0;
   unflushedSince_ = -1;
   unapplied_ = removedInTurn_ = false;

@@ -260,10 +260,12 @@ class Journal {
   std::map<std::string, Target> targets_;
   std::vector<PendingFile> pending_;  // committed, not yet in the files
   PendingFile::Spare spareBlocks_;
-  // Kept from commit to commit: the record's bytes, the files of the
-  // changes with the paths the record names them by, and every file the
-  // commits since the journal was attached have named.
-  std::string record_;
+  // Kept from commit to commit: what of the record is made (its heads, the
+  // bytes of its shorter changes) and the pieces it is written from, the
+  // files of the changes with the paths the record names them by, and every
+  // file the commits since the journal was attached have named.
+  std::string recordMade_;
+  std::vector<std::string_view> recordParts_;
   std::vector<TargetEntry*> changeTargets_, commitTargets_;
   std::vector<const std::string*> storedPaths_;
   std::vector<std::string_view> stretch_;  // the parts of a stretch the flush writes

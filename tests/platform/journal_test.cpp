@@ -825,3 +825,48 @@ TEST(JournalRemoval, ACheckpointAfterFilesRemovedInTurnFlushesTheirFolderNoMore)
 }
 
 }  // namespace
+
+namespace {
+
+// --- The record written from its pieces -----------------------------------------------
+
+TEST(JournalRecord, ACommitWritesTheRecordItsChangesEncodeTo) {
+  // Changes short and long (the long ones written from the caller's bytes,
+  // not copied), empty ones and removals, more of them than one write of
+  // the system takes pieces: the journal holds the record byte for byte as
+  // it is encoded, and a replay writes every change.
+  testing_support::TempFolder folder;
+  std::vector<JournalChange> changes;
+  std::string expected;
+  for (int i = 0; i < 700; ++i) {
+    const size_t n = i % 3 == 0 ? 2048 + i : i % 3 == 1 ? static_cast<size_t>(i % 50) : 2047;
+    const std::string bytes(n, static_cast<char>('a' + i % 26));
+    changes.push_back(
+        {JournalChange::Kind::Write, "SET.STF", static_cast<int64_t>(expected.size()), bytes, -1});
+    expected += bytes;
+  }
+  changes.push_back({JournalChange::Kind::Delete, "SET.RES", 0, "", -1});
+  changes.push_back({JournalChange::Kind::Write, "SET.STS", 0, "", 0});
+  std::vector<JournalChange> named = changes;
+  for (JournalChange& c : named) c.path = folder.Path(c.path);
+  folder.Write("SET.RES", "place");
+  {
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    ASSERT_TRUE(journal.Commit(named, false).status.ok());
+    EXPECT_EQ(folder.Read(".SET.STJ"), platform::EncodeJournalRecord(changes, 1, 0));
+    CopyJournal(folder, ".COPY.STJ");
+    ASSERT_TRUE(journal.Close().ok());
+  }
+  EXPECT_EQ(folder.Read("SET.STF"), expected);
+  folder.Write("SET.STF", "");
+  folder.Write("SET.RES", "place");
+  int replayed = 0;
+  ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
+  EXPECT_EQ(replayed, 1);
+  EXPECT_EQ(folder.Read("SET.STF"), expected);
+  EXPECT_FALSE(folder.Exists("SET.RES"));
+  EXPECT_EQ(folder.Read("SET.STS"), "");
+}
+
+}  // namespace
