@@ -797,6 +797,14 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     }
   } timer;
   JournalResult result;
+  // Whatever failed, no file's bytes are taken as known after it.
+  struct ForgetOnFailure {
+    Journal& journal;
+    const JournalResult& result;
+    ~ForgetOnFailure() {
+      if (!result.status) journal.ForgetKnownFiles();
+    }
+  } forget{*this, result};
   if (path_.empty()) {
     result.status = Status::Error("", "no journal is open");
     return result;
@@ -835,6 +843,7 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     changeTargets_.push_back(entry);
     storedPaths_.push_back(&entry->second.stored);
   }
+  KeepOnlyWhatDiffers(changes);
   // 2. The record, written after the last one: the commit holds.
   if (fd_ < 0) {
     const bool existed = ::access(path_.c_str(), F_OK) == 0;
@@ -879,8 +888,18 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     // Out of memory: the journal keeps the commits for Recover.
     DropPending();
     unapplied_ = true;
+    ForgetKnownFiles();
     result.status = Status::Error(path_, e.what());
     return result;
+  }
+  // The files written whole now hold their next bytes (the record's views
+  // of them are done with).
+  for (TargetEntry* entry : changeTargets_) {
+    Target& t = entry->second;
+    if (!t.nextKnown) continue;
+    std::swap(t.known, t.next);
+    t.holdsKnown = true;
+    t.nextKnown = false;
   }
   const int64_t now = Now();
   if (unflushedSince_ < 0) unflushedSince_ = now;
@@ -888,6 +907,82 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   // record has waited its time (else at the next wait).
   if (applyNow || now - unflushedSince_ >= kFlushAfterMs) result.status = Sync();
   return result;
+}
+
+namespace {
+
+// The first byte from `from` on where the two runs of `n` bytes differ (n:
+// none), eight bytes a step.
+size_t FirstDifference(const char* a, const char* b, size_t from, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; from + 8 <= n; from += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + from, 8);
+      std::memcpy(&y, b + from, 8);
+      if (x != y) return from + static_cast<size_t>(std::countr_zero(x ^ y) / 8);
+    }
+  }
+  for (; from < n; ++from)
+    if (a[from] != b[from]) return from;
+  return n;
+}
+
+}  // namespace
+
+void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const JournalChange& c = changes[i];
+    Target& t = changeTargets_[i]->second;
+    t.nextKnown = false;
+    const std::string_view bytes = c.Bytes();
+    const bool whole = c.onlyWhatDiffers && c.kind == JournalChange::Kind::Write && c.offset == 0 &&
+                       c.length == static_cast<int64_t>(bytes.size());
+    // Any other change of the file leaves bytes the journal does not hold.
+    if (!whole || std::count(changeTargets_.begin(), changeTargets_.end(), changeTargets_[i]) > 1) {
+      t.holdsKnown = false;
+      continue;
+    }
+    t.next.assign(bytes);
+    t.nextKnown = true;
+    if (!t.holdsKnown || t.known.size() != bytes.size()) {
+      changes[i].view = t.next;
+      continue;
+    }
+    // The stretches that differ, joined across gaps shorter than a change's
+    // head; none at all leaves the length alone.
+    constexpr size_t kGap = 32;
+    const size_t n = t.next.size();
+    const char* const was = t.known.data();
+    const char* const is = t.next.data();
+    std::vector<std::pair<size_t, size_t>> stretches;
+    for (size_t at = FirstDifference(was, is, 0, n); at < n;) {
+      size_t end = at + 1;
+      for (size_t k; (k = FirstDifference(was, is, end, n)) < n && k - end < kGap;) end = k + 1;
+      stretches.emplace_back(at, end);
+      at = FirstDifference(was, is, end, n);
+    }
+    if (stretches.empty()) stretches.emplace_back(0, 0);
+    JournalChange piece{JournalChange::Kind::Write, c.path, 0, "", c.length};
+    TargetEntry* const entry = changeTargets_[i];
+    const std::string* const stored = storedPaths_[i];
+    for (size_t k = 0; k < stretches.size(); ++k) {
+      const auto [from, to] = stretches[k];
+      piece.offset = static_cast<int64_t>(from);
+      piece.view = std::string_view(t.next).substr(from, to - from);
+      if (k == 0) {
+        changes[i] = piece;
+        continue;
+      }
+      changes.insert(changes.begin() + static_cast<std::ptrdiff_t>(i + k), piece);
+      changeTargets_.insert(changeTargets_.begin() + static_cast<std::ptrdiff_t>(i + k), entry);
+      storedPaths_.insert(storedPaths_.begin() + static_cast<std::ptrdiff_t>(i + k), stored);
+    }
+    i += stretches.size() - 1;
+  }
+}
+
+void Journal::ForgetKnownFiles() {
+  for (auto& [path, t] : targets_) t.holdsKnown = t.nextKnown = false;
 }
 
 Status Journal::FlushAndApply() {
@@ -899,6 +994,7 @@ Status Journal::FlushAndApply() {
       // keeps them for Recover.
       DropPending();
       unapplied_ = true;
+      ForgetKnownFiles();
       return st;
     }
     durableEnd_ = end_;
@@ -915,7 +1011,10 @@ Status Journal::FlushAndApply() {
     st = Status::Error(path_, e.what());
   }
   DropPending();
-  if (!st) unapplied_ = true;
+  if (!st) {
+    unapplied_ = true;
+    ForgetKnownFiles();
+  }
   return st;
 }
 
@@ -943,8 +1042,10 @@ Status Journal::RemoveInTurn(const std::vector<std::string>& paths) {
     it->second.written = false;
     it->second.named = true;
     it->second.length = -1;
+    it->second.holdsKnown = false;
   }
   Status st = RemoveFilesInTurn(paths);
+  if (!st) ForgetKnownFiles();
   if (st) {
     // Their folders were flushed after the removals: every name made or
     // removed in them is on disk, and the next checkpoint has none of these
@@ -960,7 +1061,10 @@ Status Journal::RemoveInTurn(const std::vector<std::string>& paths) {
 void BeforeWaiting() {
   for (Journal* j : OpenJournals()) {
     if (!j->Unflushed() || j->unapplied_ || !j->failed_.ok()) continue;
-    if (Status st = j->Sync(); !st) j->failed_ = st;
+    if (Status st = j->Sync(); !st) {
+      j->failed_ = st;
+      j->ForgetKnownFiles();
+    }
   }
 }
 
@@ -1244,8 +1348,10 @@ Status Journal::ApplyPendingFiles() {
 }
 
 Status Journal::Checkpoint() {
-  if (Status st = TakeFailure(); !st) return st;
-  return CheckpointNow();
+  Status st = TakeFailure();
+  if (st) st = CheckpointNow();
+  if (!st) ForgetKnownFiles();
+  return st;
 }
 
 Status Journal::CheckpointNow(bool removing) {
