@@ -912,8 +912,10 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
 namespace {
 
 // The first byte from `from` on where the two runs of `n` bytes differ (n:
-// none), eight bytes a step.
+// none): equal stretches passed a line at a time, then eight bytes a step.
 size_t FirstDifference(const char* a, const char* b, size_t from, size_t n) {
+  constexpr size_t kLine = 64;
+  while (from + kLine <= n && std::memcmp(a + from, b + from, kLine) == 0) from += kLine;
   if constexpr (std::endian::native == std::endian::little) {
     for (; from + 8 <= n; from += 8) {
       uint64_t x, y;
@@ -931,7 +933,7 @@ size_t FirstDifference(const char* a, const char* b, size_t from, size_t n) {
 
 void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
   for (size_t i = 0; i < changes.size(); ++i) {
-    const JournalChange& c = changes[i];
+    JournalChange& c = changes[i];
     Target& t = changeTargets_[i]->second;
     t.nextKnown = false;
     const std::string_view bytes = c.Bytes();
@@ -942,42 +944,45 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
       t.holdsKnown = false;
       continue;
     }
-    t.next.assign(bytes);
+    // The file's next bytes, taken from the change (its own bytes moved,
+    // not copied); the record views them.
+    if (c.view.data())
+      t.next.assign(bytes);
+    else
+      t.next.swap(c.bytes);
+    c.view = t.next;
     t.nextKnown = true;
-    if (!t.holdsKnown || t.known.size() != bytes.size()) {
-      changes[i].view = t.next;
-      continue;
-    }
+    if (!t.holdsKnown || t.known.size() != t.next.size()) continue;
     // The stretches that differ, joined across gaps shorter than a change's
     // head; none at all leaves the length alone.
     constexpr size_t kGap = 32;
     const size_t n = t.next.size();
     const char* const was = t.known.data();
     const char* const is = t.next.data();
-    std::vector<std::pair<size_t, size_t>> stretches;
+    stretches_.clear();
     for (size_t at = FirstDifference(was, is, 0, n); at < n;) {
       size_t end = at + 1;
-      for (size_t k; (k = FirstDifference(was, is, end, n)) < n && k - end < kGap;) end = k + 1;
-      stretches.emplace_back(at, end);
+      for (size_t k;
+           (k = FirstDifference(was, is, end, std::min(n, end + kGap))) < n && k < end + kGap;)
+        end = k + 1;
+      stretches_.emplace_back(at, end);
       at = FirstDifference(was, is, end, n);
     }
-    if (stretches.empty()) stretches.emplace_back(0, 0);
-    JournalChange piece{JournalChange::Kind::Write, c.path, 0, "", c.length};
-    TargetEntry* const entry = changeTargets_[i];
-    const std::string* const stored = storedPaths_[i];
-    for (size_t k = 0; k < stretches.size(); ++k) {
-      const auto [from, to] = stretches[k];
-      piece.offset = static_cast<int64_t>(from);
+    if (stretches_.empty()) stretches_.emplace_back(0, 0);
+    c.offset = static_cast<int64_t>(stretches_[0].first);
+    c.view = std::string_view(t.next).substr(stretches_[0].first,
+                                             stretches_[0].second - stretches_[0].first);
+    for (size_t k = 1; k < stretches_.size(); ++k) {
+      const auto [from, to] = stretches_[k];
+      JournalChange piece{JournalChange::Kind::Write, changes[i].path, static_cast<int64_t>(from),
+                          "", changes[i].length};
       piece.view = std::string_view(t.next).substr(from, to - from);
-      if (k == 0) {
-        changes[i] = piece;
-        continue;
-      }
-      changes.insert(changes.begin() + static_cast<std::ptrdiff_t>(i + k), piece);
-      changeTargets_.insert(changeTargets_.begin() + static_cast<std::ptrdiff_t>(i + k), entry);
-      storedPaths_.insert(storedPaths_.begin() + static_cast<std::ptrdiff_t>(i + k), stored);
+      const auto at = static_cast<std::ptrdiff_t>(i + k);
+      changes.insert(changes.begin() + at, std::move(piece));
+      changeTargets_.insert(changeTargets_.begin() + at, changeTargets_[i]);
+      storedPaths_.insert(storedPaths_.begin() + at, storedPaths_[i]);
     }
-    i += stretches.size() - 1;
+    i += stretches_.size() - 1;
   }
 }
 

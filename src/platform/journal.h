@@ -293,9 +293,10 @@ class Journal {
   std::vector<std::string_view> recordParts_;
   std::vector<TargetEntry*> changeTargets_, commitTargets_;
   std::vector<const std::string*> storedPaths_;
-  std::vector<std::string_view> stretch_;  // the parts of a stretch the flush writes
-  uint32_t generation_ = 1;                // of the records since the last checkpoint
-  Status failed_;                          // a flush made at a wait that failed
+  std::vector<std::string_view> stretch_;             // the parts of a stretch the flush writes
+  std::vector<std::pair<size_t, size_t>> stretches_;  // of a whole write that differ
+  uint32_t generation_ = 1;                           // of the records since the last checkpoint
+  Status failed_;                                     // a flush made at a wait that failed
 };
 
 // Removes the files one after another (each a step of the journal's

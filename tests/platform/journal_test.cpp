@@ -888,10 +888,11 @@ JournalChange WholeWrite(const std::string& path, const std::string& bytes) {
 }
 
 TEST(JournalWholeFile, ACommitRecordsOnlyTheBytesThatDifferFromTheLastOne) {
-  // The rotation table of a run, written whole after every game: the first
-  // commit records it whole, the next ones only the records that changed,
-  // and the file, and a replay of the journal over the file as it was, end
-  // as the last commit wrote it.
+  // The rotation table of a run, written whole after every game (its bytes
+  // the change's own or, every other game, the caller's, changed as soon as
+  // the commit returns): the first commit records it whole, the next ones
+  // only the records that changed, and the file, and a replay of the
+  // journal over the file as it was, end as the last commit wrote it.
   testing_support::TempFolder folder;
   folder.Write("SET.ROT", "an earlier run's table");
   const std::string rot = folder.Path("SET.ROT");
@@ -899,8 +900,16 @@ TEST(JournalWholeFile, ACommitRecordsOnlyTheBytesThatDifferFromTheLastOne) {
   journal.Attach(folder.Path(".SET.STJ"));
   std::vector<int64_t> grew;
   int64_t size = 0;
+  std::string held;
   for (int game = 1; game <= 4; ++game) {
-    ASSERT_TRUE(journal.Commit({WholeWrite(rot, TableBytes(game))}, false).status.ok());
+    JournalChange change = WholeWrite(rot, TableBytes(game));
+    if (game % 2 == 0) {
+      held = change.bytes;
+      change.bytes = "not these";
+      change.view = held;
+    }
+    ASSERT_TRUE(journal.Commit({change}, false).status.ok());
+    held.assign(held.size(), '#');
     const int64_t now = platform::FileSize(folder.Path(".SET.STJ")).value_or(0);
     grew.push_back(now - size);
     size = now;
