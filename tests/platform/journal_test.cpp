@@ -700,6 +700,25 @@ namespace {
 
 // --- A power loss ----------------------------------------------------------------------
 
+// The commits of a run in the folder, commit `n` made by `commit`, with the
+// power lost after commit `lossAfter` (every write not yet flushed undone);
+// then the journal's Recover.
+void PlayToAPowerLoss(const testing_support::TempFolder& folder, int lossAfter,
+                      const std::function<void(platform::Journal&, int)>& commit) {
+  platform::VirtualClock clock;
+  platform::SetClock(&clock);
+  platform::StartPowerLossModel();
+  {
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    for (int n = 1; n <= lossAfter && !testing::Test::HasFatalFailure(); ++n) commit(journal, n);
+    platform::PowerLoss();
+  }
+  platform::SetClock(nullptr);
+  int replayed = 0;
+  ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+}
+
 TEST(JournalPowerLoss, EveryWriteSinceTheLastFlushLostLeavesAWholeSetAfterRecover) {
   // Commits of two files that must agree (each commit adds one record to
   // both), flushed at waits now and then; the power fails after commit n:
@@ -710,32 +729,22 @@ TEST(JournalPowerLoss, EveryWriteSinceTheLastFlushLostLeavesAWholeSetAfterRecove
     SCOPED_TRACE("power lost after commit " + std::to_string(lossAfter));
     testing_support::TempFolder folder;
     folder.Write("SET.STS", "");
-    platform::VirtualClock clock;
-    platform::SetClock(&clock);
-    platform::StartPowerLossModel();
     int flushedCommits = 0;
-    {
-      platform::Journal journal;
-      journal.Attach(folder.Path(".SET.STJ"));
-      for (int n = 1; n <= lossAfter; ++n) {
-        const std::string record(8, static_cast<char>('a' + n));
-        const int64_t at = (n - 1) * 8;
-        ASSERT_TRUE(
-            journal
-                .Commit({{JournalChange::Kind::Write, folder.Path("SET.STS"), at, record, at + 8},
-                         {JournalChange::Kind::Write, folder.Path("SET.STB"), at, record, at + 8}},
-                        false)
-                .status.ok());
-        if (n % 3 == 0) {
-          platform::BeforeWaiting();  // a pause of play: the journal flushed
-          flushedCommits = n;
-        }
+    PlayToAPowerLoss(folder, lossAfter, [&](platform::Journal& journal, int n) {
+      const std::string record(8, static_cast<char>('a' + n));
+      const int64_t at = (n - 1) * 8;
+      ASSERT_TRUE(
+          journal
+              .Commit({{JournalChange::Kind::Write, folder.Path("SET.STS"), at, record, at + 8},
+                       {JournalChange::Kind::Write, folder.Path("SET.STB"), at, record, at + 8}},
+                      false)
+              .status.ok());
+      if (n % 3 == 0) {
+        platform::BeforeWaiting();  // a pause of play: the journal flushed
+        flushedCommits = n;
       }
-      platform::PowerLoss();
-    }
-    platform::SetClock(nullptr);
-    int replayed = 0;
-    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+    });
+    ASSERT_FALSE(HasFatalFailure());
     const std::string sts = folder.Exists("SET.STS") ? folder.Read("SET.STS") : "";
     const std::string stb = folder.Exists("SET.STB") ? folder.Read("SET.STB") : "";
     EXPECT_EQ(sts, stb);
@@ -1031,38 +1040,29 @@ TEST(JournalWholeFile, AfterAnythingElseTouchesTheFileTheNextCommitWritesItWhole
 
 TEST(JournalWholeFile, APowerLossLeavesTheTableOfACommitFlushed) {
   // Whole writes of a table, each changing a few records, flushed at waits
-  // now and then; the power fails after commit n. Recover brings the table
-  // to exactly one commit's, the last flushed one or a later one.
+  // now and then and at a checkpoint; the power fails after commit n.
+  // Recover brings the table to exactly one commit's, the last flushed one
+  // or a later one.
   constexpr int kCommits = 9;
   for (int lossAfter = 1; lossAfter <= kCommits; ++lossAfter) {
     SCOPED_TRACE("power lost after commit " + std::to_string(lossAfter));
     testing_support::TempFolder folder;
     folder.Write("SET.ROT", TableBytes(0, 40));
     const std::string rot = folder.Path("SET.ROT");
-    platform::VirtualClock clock;
-    platform::SetClock(&clock);
-    platform::StartPowerLossModel();
     int flushed = 0;
-    {
-      platform::Journal journal;
-      journal.Attach(folder.Path(".SET.STJ"));
-      for (int n = 1; n <= lossAfter; ++n) {
-        // Records of the first n clubs change: a stretch that grows.
-        ASSERT_TRUE(journal.Commit({WholeWrite(rot, TableBytes(n, n))}, false).status.ok());
-        if (n % 3 == 0) {
-          platform::BeforeWaiting();
-          flushed = n;
-        }
-        if (n == 4) {
-          ASSERT_TRUE(journal.Checkpoint().ok());
-          flushed = n;
-        }
+    PlayToAPowerLoss(folder, lossAfter, [&](platform::Journal& journal, int n) {
+      // Records of the first n clubs change: a stretch that grows.
+      ASSERT_TRUE(journal.Commit({WholeWrite(rot, TableBytes(n, n))}, false).status.ok());
+      if (n % 3 == 0) {
+        platform::BeforeWaiting();
+        flushed = n;
       }
-      platform::PowerLoss();
-    }
-    platform::SetClock(nullptr);
-    int replayed = 0;
-    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+      if (n == 4) {
+        ASSERT_TRUE(journal.Checkpoint().ok());
+        flushed = n;
+      }
+    });
+    ASSERT_FALSE(HasFatalFailure());
     const std::string table = folder.Read("SET.ROT");
     bool known = false;
     for (int n = flushed; n <= lossAfter && !known; ++n)
