@@ -847,8 +847,8 @@ TEST(JournalRecord, ACommitWritesTheRecordItsChangesEncodeTo) {
   testing_support::TempFolder folder;
   std::vector<JournalChange> changes;
   std::string expected;
-  for (int i = 0; i < 700; ++i) {
-    const size_t n = i % 3 == 0 ? 2048 + i : i % 3 == 1 ? static_cast<size_t>(i % 50) : 2047;
+  for (int i = 0; i < 3300; ++i) {
+    const size_t n = i % 3 == 0 ? 2048 + i % 100 : i % 3 == 1 ? static_cast<size_t>(i % 50) : 2047;
     const std::string bytes(n, static_cast<char>('a' + i % 26));
     changes.push_back(
         {JournalChange::Kind::Write, "SET.STF", static_cast<int64_t>(expected.size()), bytes, -1});
