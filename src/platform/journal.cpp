@@ -129,8 +129,8 @@ Status WriteParts(int fd, const std::string& path, const std::string_view* parts
   for (size_t k = 0; k < count; ++k) total += static_cast<int64_t>(parts[k].size());
   NoteBytes(fd, path, offset, total);
   if (total == 0) return Status::Ok();
-  std::array<iovec, 64> vec;
-  size_t first = 0, skip = 0;  // the first part not yet written whole, and its bytes written
+  std::array<iovec, 1024> vec;  // as many as one call takes
+  size_t first = 0, skip = 0;   // the first part not yet written whole, and its bytes written
   while (first < count) {
     size_t n = 0;
     for (size_t k = first; k < count && n < vec.size(); ++k, ++n) {
@@ -613,34 +613,39 @@ void PutLE(char* p, uint64_t v, int bytes) {
   std::memcpy(p, &v, static_cast<size_t>(bytes));
 }
 
-// The length of the record of the changes, each under the path given for it
-// (its payload: the length less `headLength`).
-size_t RecordLength(const std::vector<JournalChange>& changes,
-                    const std::vector<const std::string*>& paths, size_t headLength) {
-  size_t size = headLength + 4;
-  for (size_t i = 0; i < changes.size(); ++i)
-    size += 23 + paths[i]->size() + changes[i].Bytes().size();
-  return size;
-}
+// The bytes of a change that are written from where the caller holds them,
+// not copied into the record: fewer would make the checksum slower (it sums
+// long stretches three at a time) than the copy costs.
+constexpr size_t kViewedBytes = 2048;
 
-// Writes the record of the changes, each under the path given for it, in
-// the current format (`durableEnd` >= 0) or the second one, at the start of
-// `out` (made longer when it is too short; the record's length is `size`,
-// as RecordLength tells it).
-void EncodeRecordInto(std::string& out, size_t size, const std::vector<JournalChange>& changes,
-                      const std::vector<const std::string*>& paths, uint32_t generation,
-                      int64_t durableEnd) {
+// The record of the changes, each under the path given for it, in the
+// current format (`durableEnd` >= 0) or the second one, as the pieces it is
+// written from in turn: the heads (the record's own and each change's) and
+// the bytes of the shorter changes made in `made`, the bytes of the longer
+// ones views of the changes themselves. The checksum is taken over the same
+// pieces in order. Returns the record's length.
+size_t RecordPieces(const std::vector<JournalChange>& changes,
+                    const std::vector<const std::string*>& paths, uint32_t generation,
+                    int64_t durableEnd, std::string& made, std::vector<std::string_view>& parts) {
   const bool current = durableEnd >= 0;
   const size_t headLength = current ? kRecordHead : kSecondRecordHead;
-  if (out.size() < size) out.resize(size);
-  char* const record = out.data();
+  size_t madeBytes = headLength + 4, size = madeBytes;
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const size_t bytes = changes[i].Bytes().size();
+    size += 23 + paths[i]->size() + bytes;
+    madeBytes += 23 + paths[i]->size() + (bytes < kViewedBytes ? bytes : 0);
+  }
+  if (made.size() < madeBytes) made.resize(madeBytes);
+  char* const record = made.data();
   std::memcpy(record, current ? kMagic : kSecondMagic, 4);
   PutLE(record + 4, generation, 4);
   PutLE(record + 8, size - headLength, 4);
   if (current) PutLE(record + 16, static_cast<uint64_t>(durableEnd), 8);
-  char* p = record + headLength;
-  PutLE(p, changes.size(), 4);
-  p += 4;
+  PutLE(record + headLength, changes.size(), 4);
+  parts.clear();
+  // What is made in turn is one piece up to the next viewed bytes.
+  const char* madeStart = record;
+  char* p = record + headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i) {
     const JournalChange& c = changes[i];
     const std::string_view bytes = c.Bytes();
@@ -653,14 +658,23 @@ void EncodeRecordInto(std::string& out, size_t size, const std::vector<JournalCh
     PutLE(p + 8, static_cast<uint64_t>(c.length), 8);
     PutLE(p + 16, bytes.size(), 4);
     p += 20;
-    if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
-    p += bytes.size();
+    if (bytes.size() < kViewedBytes) {
+      if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+      p += bytes.size();
+      continue;
+    }
+    parts.emplace_back(madeStart, static_cast<size_t>(p - madeStart));
+    parts.push_back(bytes);
+    madeStart = p;
   }
+  if (p > madeStart) parts.emplace_back(madeStart, static_cast<size_t>(p - madeStart));
   // The checksum of the generation, the durable end and the payload.
   uint32_t sum = Crc32c(0, record + 4, 4);
   if (current) sum = Crc32c(sum, record + 16, 8);
-  sum = Crc32c(sum, record + headLength, size - headLength);
+  sum = Crc32c(sum, parts[0].data() + headLength, parts[0].size() - headLength);
+  for (size_t k = 1; k < parts.size(); ++k) sum = Crc32c(sum, parts[k].data(), parts[k].size());
   PutLE(record + 12, sum, 4);
+  return size;
 }
 
 // The same as a string of its own, each change under its own path.
@@ -669,10 +683,12 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes, uint32_t gen
   std::vector<const std::string*> paths;
   paths.reserve(changes.size());
   for (const JournalChange& c : changes) paths.push_back(&c.path);
-  const size_t size =
-      RecordLength(changes, paths, durableEnd >= 0 ? kRecordHead : kSecondRecordHead);
+  std::string made;
+  std::vector<std::string_view> parts;
+  const size_t size = RecordPieces(changes, paths, generation, durableEnd, made, parts);
   std::string record;
-  EncodeRecordInto(record, size, changes, paths, generation, durableEnd);
+  record.reserve(size);
+  for (const std::string_view part : parts) record += part;
   return record;
 }
 
@@ -781,6 +797,14 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     }
   } timer;
   JournalResult result;
+  // Whatever failed, no file's bytes are taken as known after it.
+  struct ForgetOnFailure {
+    Journal& journal;
+    const JournalResult& result;
+    ~ForgetOnFailure() {
+      if (!result.status) journal.ForgetKnownFiles();
+    }
+  } forget{*this, result};
   if (path_.empty()) {
     result.status = Status::Error("", "no journal is open");
     return result;
@@ -819,6 +843,7 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     changeTargets_.push_back(entry);
     storedPaths_.push_back(&entry->second.stored);
   }
+  KeepOnlyWhatDiffers(changes);
   // 2. The record, written after the last one: the commit holds.
   if (fd_ < 0) {
     const bool existed = ::access(path_.c_str(), F_OK) == 0;
@@ -836,15 +861,17 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
       return result;
     }
   }
-  const size_t size = RecordLength(changes, storedPaths_, kRecordHead);
+  // The record is written from its pieces: those made in the buffer of the
+  // commits before it, and the longer changes' bytes where the caller holds
+  // them.
+  const size_t size =
+      RecordPieces(changes, storedPaths_, generation_, durableEnd_, recordMade_, recordParts_);
   if (static_cast<int64_t>(size - kRecordHead) > kMaxRecordBytes) {
     result.status = Status::Error(path_, "a commit is larger than the journal takes");
     return result;
   }
-  // The record is made in the buffer of the commits before it.
-  EncodeRecordInto(record_, size, changes, storedPaths_, generation_, durableEnd_);
   const int64_t recordEnd = end_ + static_cast<int64_t>(size);
-  result.status = WriteAt(fd_, path_, std::string_view(record_.data(), size), end_);
+  result.status = WriteParts(fd_, path_, recordParts_.data(), recordParts_.size(), end_);
   if (!result.status) {
     // Nothing of this commit may stay behind for a later replay.
     const int64_t zeros = std::min(recordEnd, allocated_) - end_;
@@ -861,8 +888,18 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     // Out of memory: the journal keeps the commits for Recover.
     DropPending();
     unapplied_ = true;
+    ForgetKnownFiles();
     result.status = Status::Error(path_, e.what());
     return result;
+  }
+  // The files written whole now hold their next bytes (the record's views
+  // of them are done with).
+  for (TargetEntry* entry : changeTargets_) {
+    Target& t = entry->second;
+    if (!t.nextKnown) continue;
+    std::swap(t.known, t.next);
+    t.holdsKnown = true;
+    t.nextKnown = false;
   }
   const int64_t now = Now();
   if (unflushedSince_ < 0) unflushedSince_ = now;
@@ -870,6 +907,87 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   // record has waited its time (else at the next wait).
   if (applyNow || now - unflushedSince_ >= kFlushAfterMs) result.status = Sync();
   return result;
+}
+
+namespace {
+
+// The first byte from `from` on where the two runs of `n` bytes differ (n:
+// none): equal stretches passed a line at a time, then eight bytes a step.
+size_t FirstDifference(const char* a, const char* b, size_t from, size_t n) {
+  constexpr size_t kLine = 64;
+  while (from + kLine <= n && std::memcmp(a + from, b + from, kLine) == 0) from += kLine;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; from + 8 <= n; from += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + from, 8);
+      std::memcpy(&y, b + from, 8);
+      if (x != y) return from + static_cast<size_t>(std::countr_zero(x ^ y) / 8);
+    }
+  }
+  for (; from < n; ++from)
+    if (a[from] != b[from]) return from;
+  return n;
+}
+
+}  // namespace
+
+void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
+  for (size_t i = 0; i < changes.size(); ++i) {
+    JournalChange& c = changes[i];
+    Target& t = changeTargets_[i]->second;
+    t.nextKnown = false;
+    const std::string_view bytes = c.Bytes();
+    const bool whole = c.onlyWhatDiffers && c.kind == JournalChange::Kind::Write && c.offset == 0 &&
+                       c.length == static_cast<int64_t>(bytes.size());
+    // Any other change of the file leaves bytes the journal does not hold.
+    if (!whole || std::count(changeTargets_.begin(), changeTargets_.end(), changeTargets_[i]) > 1) {
+      t.holdsKnown = false;
+      continue;
+    }
+    // The file's next bytes, taken from the change (its own bytes moved,
+    // not copied); the record views them.
+    if (c.view.data())
+      t.next.assign(bytes);
+    else
+      t.next.swap(c.bytes);
+    c.view = t.next;
+    t.nextKnown = true;
+    if (!t.holdsKnown || t.known.size() != t.next.size()) continue;
+    // The stretches that differ, joined across gaps shorter than a change's
+    // head; none at all leaves the length alone.
+    constexpr size_t kGap = 32;
+    const size_t n = t.next.size();
+    const char* const was = t.known.data();
+    const char* const is = t.next.data();
+    stretches_.clear();
+    for (size_t at = FirstDifference(was, is, 0, n); at < n;) {
+      size_t end = at + 1;
+      for (size_t k;
+           (k = FirstDifference(was, is, end, std::min(n, end + kGap))) < n && k < end + kGap;)
+        end = k + 1;
+      stretches_.emplace_back(at, end);
+      at = FirstDifference(was, is, end, n);
+    }
+    if (stretches_.empty()) stretches_.emplace_back(0, 0);
+    c.offset = static_cast<int64_t>(stretches_[0].first);
+    c.view = std::string_view(t.next).substr(stretches_[0].first,
+                                             stretches_[0].second - stretches_[0].first);
+    for (size_t k = 1; k < stretches_.size(); ++k) {
+      const auto [from, to] = stretches_[k];
+      JournalChange piece{JournalChange::Kind::Write, changes[i].path, static_cast<int64_t>(from),
+                          "", changes[i].length};
+      piece.view = std::string_view(t.next).substr(from, to - from);
+      const auto at = static_cast<std::ptrdiff_t>(i + k);
+      changes.insert(changes.begin() + at, std::move(piece));
+      changeTargets_.insert(changeTargets_.begin() + at, changeTargets_[i]);
+      storedPaths_.insert(storedPaths_.begin() + at, storedPaths_[i]);
+    }
+    i += stretches_.size() - 1;
+  }
+}
+
+void Journal::ForgetKnownFiles() {
+  for (auto& [path, t] : targets_) t.holdsKnown = t.nextKnown = false;
 }
 
 Status Journal::FlushAndApply() {
@@ -881,6 +999,7 @@ Status Journal::FlushAndApply() {
       // keeps them for Recover.
       DropPending();
       unapplied_ = true;
+      ForgetKnownFiles();
       return st;
     }
     durableEnd_ = end_;
@@ -897,7 +1016,10 @@ Status Journal::FlushAndApply() {
     st = Status::Error(path_, e.what());
   }
   DropPending();
-  if (!st) unapplied_ = true;
+  if (!st) {
+    unapplied_ = true;
+    ForgetKnownFiles();
+  }
   return st;
 }
 
@@ -925,8 +1047,10 @@ Status Journal::RemoveInTurn(const std::vector<std::string>& paths) {
     it->second.written = false;
     it->second.named = true;
     it->second.length = -1;
+    it->second.holdsKnown = false;
   }
   Status st = RemoveFilesInTurn(paths);
+  if (!st) ForgetKnownFiles();
   if (st) {
     // Their folders were flushed after the removals: every name made or
     // removed in them is on disk, and the next checkpoint has none of these
@@ -942,7 +1066,10 @@ Status Journal::RemoveInTurn(const std::vector<std::string>& paths) {
 void BeforeWaiting() {
   for (Journal* j : OpenJournals()) {
     if (!j->Unflushed() || j->unapplied_ || !j->failed_.ok()) continue;
-    if (Status st = j->Sync(); !st) j->failed_ = st;
+    if (Status st = j->Sync(); !st) {
+      j->failed_ = st;
+      j->ForgetKnownFiles();
+    }
   }
 }
 
@@ -1226,8 +1353,10 @@ Status Journal::ApplyPendingFiles() {
 }
 
 Status Journal::Checkpoint() {
-  if (Status st = TakeFailure(); !st) return st;
-  return CheckpointNow();
+  Status st = TakeFailure();
+  if (st) st = CheckpointNow();
+  if (!st) ForgetKnownFiles();
+  return st;
 }
 
 Status Journal::CheckpointNow(bool removing) {
@@ -1272,7 +1401,8 @@ Status Journal::Close() {
     if (st && unapplied_) st = Status::Error(path_, "a commit is not yet in its files");
   }
   CloseTargets();
-  record_ = std::string();
+  recordMade_ = std::string();
+  recordParts_ = {};
   end_ = durableEnd_ = allocated_ = 0;
   unflushedSince_ = -1;
   unapplied_ = removedInTurn_ = false;

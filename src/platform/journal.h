@@ -19,6 +19,15 @@
 //   written leaves whole records in the journal, and the next Recover writes
 //   them all again (each change names its bytes, its offset and the file's
 //   length after it, so writing it twice does no harm).
+// - A file written whole at every commit (a restart table: a club's record
+//   or two of it change in a game) is recorded as only the stretches that
+//   differ from the last whole write of it, while the journal knows the file
+//   holds that write: made by a commit of this journal since it was
+//   attached, with no other change, removal or failure of any kind after.
+//   The first whole write of a run is recorded whole. Every byte left out
+//   is then as the records before (or the file flushed at a checkpoint)
+//   left it, and the records written again in turn still leave the file
+//   exactly as the last one says.
 // - A damaged record is never replayed and never silently dropped with the
 //   records after it: only a torn tail (the last records, cut by a kill or a
 //   power loss) is dropped. A record that fails its check and is followed by
@@ -88,6 +97,12 @@ struct JournalChange {
   // copy in `bytes`: the change's bytes are `view` when view.data() is not
   // null, else `bytes`. Commit keeps nothing of the view after it returns.
   std::string_view view{};
+
+  // A write of the whole file (offset 0, `length` its bytes' count) that the
+  // journal may record as the stretches that differ from what the last such
+  // write gave the file, while the file is known to hold that: since the
+  // journal was attached, with no other change, removal or failure after.
+  bool onlyWhatDiffers = false;
 
   std::string_view Bytes() const { return view.data() ? view : std::string_view(bytes); }
 };
@@ -170,6 +185,11 @@ class Journal {
     int64_t length = -1;     // its length as the journal left it (-1: not known)
     bool creatable = false;  // missing, its folder checked by an earlier commit
     int pending = -1;        // its entry of pending_ that takes its next writes (-1: none)
+    // The file's bytes as the stored commits leave it, when a whole write of
+    // it (onlyWhatDiffers) was the last change of it; the next such write,
+    // kept until the commit is stored.
+    bool holdsKnown = false, nextKnown = false;
+    std::string known, next;
   };
   using TargetEntry = std::pair<const std::string, Target>;
   // What the changes of the records not yet flushed leave of one file, put
@@ -234,6 +254,11 @@ class Journal {
   // With `removing`, the journal is removed right after: its records are
   // not emptied (see Close).
   Status CheckpointNow(bool removing = false);
+  // The whole writes of files whose bytes are known made into the stretches
+  // that differ (views of the targets' next bytes).
+  void KeepOnlyWhatDiffers(std::vector<JournalChange>& changes);
+  // The known bytes of every file forgotten (after any failure).
+  void ForgetKnownFiles();
   // The changes of a stored record put with those waiting for the flush.
   void AddPending(std::vector<JournalChange>& changes);
   // What pending_ holds, written into the files in its turn.
@@ -260,15 +285,18 @@ class Journal {
   std::map<std::string, Target> targets_;
   std::vector<PendingFile> pending_;  // committed, not yet in the files
   PendingFile::Spare spareBlocks_;
-  // Kept from commit to commit: the record's bytes, the files of the
-  // changes with the paths the record names them by, and every file the
-  // commits since the journal was attached have named.
-  std::string record_;
+  // Kept from commit to commit: what of the record is made (its heads, the
+  // bytes of its shorter changes) and the pieces it is written from, the
+  // files of the changes with the paths the record names them by, and every
+  // file the commits since the journal was attached have named.
+  std::string recordMade_;
+  std::vector<std::string_view> recordParts_;
   std::vector<TargetEntry*> changeTargets_, commitTargets_;
   std::vector<const std::string*> storedPaths_;
-  std::vector<std::string_view> stretch_;  // the parts of a stretch the flush writes
-  uint32_t generation_ = 1;                // of the records since the last checkpoint
-  Status failed_;                          // a flush made at a wait that failed
+  std::vector<std::string_view> stretch_;             // the parts of a stretch the flush writes
+  std::vector<std::pair<size_t, size_t>> stretches_;  // of a whole write that differ
+  uint32_t generation_ = 1;                           // of the records since the last checkpoint
+  Status failed_;                                     // a flush made at a wait that failed
 };
 
 // Removes the files one after another (each a step of the journal's

@@ -99,19 +99,23 @@ void AddRestartChanges(std::vector<platform::JournalChange>& changes, bool gameJ
   r.SeriesGamesPlayed = static_cast<int16_t>(frame.SeriesGamesPlayed + counted);
   r.GamesToPlay = static_cast<int16_t>(settings.GamesToPlay);
   r.GamesPlayed = static_cast<int32_t>(frame.GamesPlayed + counted);
-  auto whole = [&changes](const std::string& path, std::string bytes) {
+  // Each file is written whole; the tables' files (a club's records or two
+  // change in a game) as only the bytes that differ from the run's last
+  // commit of them, while the journal knows the file holds those.
+  auto whole = [&changes](const std::string& path, std::string bytes, bool onlyWhatDiffers) {
     const int64_t length = static_cast<int64_t>(bytes.size());
     changes.push_back({Change::Kind::Write, path, 0, std::move(bytes), length});
+    changes.back().onlyWhatDiffers = onlyWhatDiffers;
   };
-  whole(res, EncodeRestartRecord(r));
+  whole(res, EncodeRestartRecord(r), false);
   if (rotation.RotationCount > 0) {
     static EncodedRecords<RotationRecord> rotationBytes(RotationRecordLength, AppendRotationRecord);
-    whole(rot, rotationBytes.Of(&rotation.RotationTable[1], rotation.RotationCount));
+    whole(rot, rotationBytes.Of(&rotation.RotationTable[1], rotation.RotationCount), true);
   }
   if (standings.StandingsCount > 0) {
     static EncodedRecords<StandingsRecord> standingsBytes(StandingsRecordLength,
                                                           AppendStandingsRecord);
-    whole(std, standingsBytes.Of(&standings.StandingsTable[1], standings.StandingsCount));
+    whole(std, standingsBytes.Of(&standings.StandingsTable[1], standings.StandingsCount), true);
   }
 }
 

@@ -700,6 +700,25 @@ namespace {
 
 // --- A power loss ----------------------------------------------------------------------
 
+// The commits of a run in the folder, commit `n` made by `commit`, with the
+// power lost after commit `lossAfter` (every write not yet flushed undone);
+// then the journal's Recover.
+void PlayToAPowerLoss(const testing_support::TempFolder& folder, int lossAfter,
+                      const std::function<void(platform::Journal&, int)>& commit) {
+  platform::VirtualClock clock;
+  platform::SetClock(&clock);
+  platform::StartPowerLossModel();
+  {
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    for (int n = 1; n <= lossAfter && !testing::Test::HasFatalFailure(); ++n) commit(journal, n);
+    platform::PowerLoss();
+  }
+  platform::SetClock(nullptr);
+  int replayed = 0;
+  ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+}
+
 TEST(JournalPowerLoss, EveryWriteSinceTheLastFlushLostLeavesAWholeSetAfterRecover) {
   // Commits of two files that must agree (each commit adds one record to
   // both), flushed at waits now and then; the power fails after commit n:
@@ -710,32 +729,22 @@ TEST(JournalPowerLoss, EveryWriteSinceTheLastFlushLostLeavesAWholeSetAfterRecove
     SCOPED_TRACE("power lost after commit " + std::to_string(lossAfter));
     testing_support::TempFolder folder;
     folder.Write("SET.STS", "");
-    platform::VirtualClock clock;
-    platform::SetClock(&clock);
-    platform::StartPowerLossModel();
     int flushedCommits = 0;
-    {
-      platform::Journal journal;
-      journal.Attach(folder.Path(".SET.STJ"));
-      for (int n = 1; n <= lossAfter; ++n) {
-        const std::string record(8, static_cast<char>('a' + n));
-        const int64_t at = (n - 1) * 8;
-        ASSERT_TRUE(
-            journal
-                .Commit({{JournalChange::Kind::Write, folder.Path("SET.STS"), at, record, at + 8},
-                         {JournalChange::Kind::Write, folder.Path("SET.STB"), at, record, at + 8}},
-                        false)
-                .status.ok());
-        if (n % 3 == 0) {
-          platform::BeforeWaiting();  // a pause of play: the journal flushed
-          flushedCommits = n;
-        }
+    PlayToAPowerLoss(folder, lossAfter, [&](platform::Journal& journal, int n) {
+      const std::string record(8, static_cast<char>('a' + n));
+      const int64_t at = (n - 1) * 8;
+      ASSERT_TRUE(
+          journal
+              .Commit({{JournalChange::Kind::Write, folder.Path("SET.STS"), at, record, at + 8},
+                       {JournalChange::Kind::Write, folder.Path("SET.STB"), at, record, at + 8}},
+                      false)
+              .status.ok());
+      if (n % 3 == 0) {
+        platform::BeforeWaiting();  // a pause of play: the journal flushed
+        flushedCommits = n;
       }
-      platform::PowerLoss();
-    }
-    platform::SetClock(nullptr);
-    int replayed = 0;
-    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+    });
+    ASSERT_FALSE(HasFatalFailure());
     const std::string sts = folder.Exists("SET.STS") ? folder.Read("SET.STS") : "";
     const std::string stb = folder.Exists("SET.STB") ? folder.Read("SET.STB") : "";
     EXPECT_EQ(sts, stb);
@@ -822,6 +831,244 @@ TEST(JournalRemoval, ACheckpointAfterFilesRemovedInTurnFlushesTheirFolderNoMore)
   EXPECT_FALSE(folder.Exists("SET.RES"));
   EXPECT_EQ(folder.Read("SET.STS"), "game");
   EXPECT_TRUE(journal.Close().ok());
+}
+
+}  // namespace
+
+namespace {
+
+// --- The record written from its pieces -----------------------------------------------
+
+TEST(JournalRecord, ACommitWritesTheRecordItsChangesEncodeTo) {
+  // Changes short and long (the long ones written from the caller's bytes,
+  // not copied), empty ones and removals, more of them than one write of
+  // the system takes pieces: the journal holds the record byte for byte as
+  // it is encoded, and a replay writes every change.
+  testing_support::TempFolder folder;
+  std::vector<JournalChange> changes;
+  std::string expected;
+  for (int i = 0; i < 3300; ++i) {
+    const size_t n = i % 3 == 0 ? 2048 + i % 100 : i % 3 == 1 ? static_cast<size_t>(i % 50) : 2047;
+    const std::string bytes(n, static_cast<char>('a' + i % 26));
+    changes.push_back(
+        {JournalChange::Kind::Write, "SET.STF", static_cast<int64_t>(expected.size()), bytes, -1});
+    expected += bytes;
+  }
+  changes.push_back({JournalChange::Kind::Delete, "SET.RES", 0, "", -1});
+  changes.push_back({JournalChange::Kind::Write, "SET.STS", 0, "", 0});
+  std::vector<JournalChange> named = changes;
+  for (JournalChange& c : named) c.path = folder.Path(c.path);
+  folder.Write("SET.RES", "place");
+  {
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    ASSERT_TRUE(journal.Commit(named, false).status.ok());
+    EXPECT_EQ(folder.Read(".SET.STJ"), platform::EncodeJournalRecord(changes, 1, 0));
+    CopyJournal(folder, ".COPY.STJ");
+    ASSERT_TRUE(journal.Close().ok());
+  }
+  EXPECT_EQ(folder.Read("SET.STF"), expected);
+  folder.Write("SET.STF", "");
+  folder.Write("SET.RES", "place");
+  int replayed = 0;
+  ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
+  EXPECT_EQ(replayed, 1);
+  EXPECT_EQ(folder.Read("SET.STF"), expected);
+  EXPECT_FALSE(folder.Exists("SET.RES"));
+  EXPECT_EQ(folder.Read("SET.STS"), "");
+}
+
+// --- A file written whole at every commit ---------------------------------------------
+
+// A table's file of 40 records of 25 bytes, record `k` of version `v`.
+std::string TableBytes(int version, int changedRecords = 2) {
+  std::string bytes;
+  for (int k = 0; k < 40; ++k) {
+    const int v = k < changedRecords ? version : 0;
+    bytes += std::string(20, static_cast<char>('A' + k % 26)) + std::to_string(10000 + v);
+  }
+  return bytes;
+}
+
+JournalChange WholeWrite(const std::string& path, const std::string& bytes) {
+  JournalChange c{JournalChange::Kind::Write, path, 0, bytes, static_cast<int64_t>(bytes.size())};
+  c.onlyWhatDiffers = true;
+  return c;
+}
+
+TEST(JournalWholeFile, ACommitRecordsOnlyTheBytesThatDifferFromTheLastOne) {
+  // The rotation table of a run, written whole after every game (its bytes
+  // the change's own or, every other game, the caller's, changed as soon as
+  // the commit returns): the first commit records it whole, the next ones
+  // only the records that changed, and the file, and a replay of the
+  // journal over the file as it was, end as the last commit wrote it.
+  testing_support::TempFolder folder;
+  folder.Write("SET.ROT", "an earlier run's table");
+  const std::string rot = folder.Path("SET.ROT");
+  platform::Journal journal;
+  journal.Attach(folder.Path(".SET.STJ"));
+  std::vector<int64_t> grew;
+  int64_t size = 0;
+  std::string held;
+  for (int game = 1; game <= 4; ++game) {
+    JournalChange change = WholeWrite(rot, TableBytes(game));
+    if (game % 2 == 0) {
+      held = change.bytes;
+      change.bytes = "not these";
+      change.view = held;
+    }
+    ASSERT_TRUE(journal.Commit({change}, false).status.ok());
+    held.assign(held.size(), '#');
+    const int64_t now = platform::FileSize(folder.Path(".SET.STJ")).value_or(0);
+    grew.push_back(now - size);
+    size = now;
+  }
+  EXPECT_GT(grew[0], 1000);
+  for (size_t k = 1; k < grew.size(); ++k) EXPECT_LT(grew[k], 100) << k;
+  CopyJournal(folder, ".COPY.STJ");
+  ASSERT_TRUE(journal.ApplyPending().ok());
+  EXPECT_EQ(folder.Read("SET.ROT"), TableBytes(4));
+  ASSERT_TRUE(journal.Close().ok());
+  folder.Write("SET.ROT", "an earlier run's table");
+  int replayed = 0;
+  ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
+  EXPECT_EQ(replayed, 4);
+  EXPECT_EQ(folder.Read("SET.ROT"), TableBytes(4));
+}
+
+TEST(JournalWholeFile, AfterAnythingElseTouchesTheFileTheNextCommitWritesItWhole) {
+  // Between two whole writes of the same table, something the journal's
+  // last whole write does not account for: the next whole write must leave
+  // the file exactly as it says, not only the bytes that differ from the
+  // write before.
+  enum class Between {
+    Nothing,
+    PlainWrite,
+    Removal,
+    RemovedInTurn,
+    OtherRun,
+    FailedCommit,
+    FailedFlush,
+    ShorterFile,
+    WithAnotherChange
+  };
+  struct Case {
+    const char* what;
+    Between between;
+  };
+  const Case cases[] = {
+      {"nothing", Between::Nothing},
+      {"a write of some of its bytes", Between::PlainWrite},
+      {"its removal in a commit", Between::Removal},
+      {"its removal in turn", Between::RemovedInTurn},
+      {"another run that wrote it", Between::OtherRun},
+      {"a commit that was not stored", Between::FailedCommit},
+      {"a flush that failed", Between::FailedFlush},
+      {"a whole write of another length", Between::ShorterFile},
+      {"whole writes and another change in one commit", Between::WithAnotherChange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder folder;
+    const std::string rot = folder.Path("SET.ROT"), sts = folder.Path("SET.STS");
+    const std::string journalPath = folder.Path(".SET.STJ");
+    auto journal = std::make_unique<platform::Journal>();
+    journal->Attach(journalPath);
+    ASSERT_TRUE(journal->Commit({WholeWrite(rot, TableBytes(1))}).status.ok());
+    switch (c.between) {
+      case Between::Nothing:
+        break;
+      case Between::PlainWrite:
+        ASSERT_TRUE(journal->Commit({{JournalChange::Kind::Write, rot, 3, "xyz", -1}}).status.ok());
+        break;
+      case Between::Removal:
+        ASSERT_TRUE(journal->Commit({{JournalChange::Kind::Delete, rot, 0, "", -1}}).status.ok());
+        break;
+      case Between::RemovedInTurn:
+        ASSERT_TRUE(journal->RemoveInTurn({rot}).ok());
+        break;
+      case Between::OtherRun:
+        ASSERT_TRUE(journal->Close().ok());
+        folder.Write("SET.ROT", TableBytes(2, 40));
+        journal = std::make_unique<platform::Journal>();
+        journal->Attach(journalPath);
+        break;
+      case Between::FailedCommit:
+        // The record of the game is not written: the file keeps the first
+        // table, but the journal may not count on the one it was given.
+        platform::InjectJournalFault(1, platform::JournalFault::Fail, EIO, ".SET.STJ");
+        EXPECT_FALSE(journal->Commit({WholeWrite(rot, TableBytes(2, 40))}).stored);
+        platform::ClearJournalFault();
+        break;
+      case Between::FailedFlush:
+        // The record is stored, its flush fails: the journal is left for the
+        // next run to finish, and that run writes the file whole again.
+        platform::InjectJournalFault(2, platform::JournalFault::Fail, EIO, ".SET.STJ");
+        EXPECT_FALSE(journal->Commit({WholeWrite(rot, TableBytes(2, 40))}).status.ok());
+        platform::ClearJournalFault();
+        (void)journal->Close();
+        {
+          int replayed = 0;
+          ASSERT_TRUE(platform::Journal::Recover(journalPath, replayed).ok());
+        }
+        EXPECT_EQ(folder.Read("SET.ROT"), TableBytes(2, 40));
+        journal = std::make_unique<platform::Journal>();
+        journal->Attach(journalPath);
+        break;
+      case Between::ShorterFile:
+        ASSERT_TRUE(
+            journal->Commit({WholeWrite(rot, TableBytes(2, 40).substr(0, 500))}).status.ok());
+        break;
+      case Between::WithAnotherChange:
+        ASSERT_TRUE(journal
+                        ->Commit({WholeWrite(rot, TableBytes(2, 40).substr(0, 500)),
+                                  {JournalChange::Kind::Write, rot, 3, "xyz", -1},
+                                  WholeWrite(rot, TableBytes(1))})
+                        .status.ok());
+        break;
+    }
+    ASSERT_TRUE(journal
+                    ->Commit({WholeWrite(rot, TableBytes(2)),
+                              {JournalChange::Kind::Write, sts, 0, "game", 4}})
+                    .status.ok());
+    EXPECT_EQ(folder.Read("SET.ROT"), TableBytes(2));
+    CopyJournal(folder, ".COPY.STJ");
+    ASSERT_TRUE(journal->Close().ok());
+    EXPECT_EQ(folder.Read("SET.ROT"), TableBytes(2));
+  }
+}
+
+TEST(JournalWholeFile, APowerLossLeavesTheTableOfACommitFlushed) {
+  // Whole writes of a table, each changing a few records, flushed at waits
+  // now and then and at a checkpoint; the power fails after commit n.
+  // Recover brings the table to exactly one commit's, the last flushed one
+  // or a later one.
+  constexpr int kCommits = 9;
+  for (int lossAfter = 1; lossAfter <= kCommits; ++lossAfter) {
+    SCOPED_TRACE("power lost after commit " + std::to_string(lossAfter));
+    testing_support::TempFolder folder;
+    folder.Write("SET.ROT", TableBytes(0, 40));
+    const std::string rot = folder.Path("SET.ROT");
+    int flushed = 0;
+    PlayToAPowerLoss(folder, lossAfter, [&](platform::Journal& journal, int n) {
+      // Records of the first n clubs change: a stretch that grows.
+      ASSERT_TRUE(journal.Commit({WholeWrite(rot, TableBytes(n, n))}, false).status.ok());
+      if (n % 3 == 0) {
+        platform::BeforeWaiting();
+        flushed = n;
+      }
+      if (n == 4) {
+        ASSERT_TRUE(journal.Checkpoint().ok());
+        flushed = n;
+      }
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string table = folder.Read("SET.ROT");
+    bool known = false;
+    for (int n = flushed; n <= lossAfter && !known; ++n)
+      known = table == (n == 0 ? TableBytes(0, 40) : TableBytes(n, n));
+    EXPECT_TRUE(known) << table;
+  }
 }
 
 }  // namespace
