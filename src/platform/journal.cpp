@@ -1,5 +1,9 @@
 #include "platform/journal.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -374,6 +378,89 @@ uint32_t Crc32c(uint32_t crc, const char* data, size_t n) {
   return TableCrc(t, crc, data, n);
 }
 
+// --- Packed writes (see journal.h) ---------------------------------------------------
+
+constexpr char kPackedWrite = 'Z';
+// A change shorter than this is written as it is.
+constexpr size_t kPackFrom = 256;
+// Bytes a packer may write past its output's end (a whole group at a time).
+constexpr size_t kPackSlack = 64;
+
+// The number of set bits.
+int Bits(uint64_t v) {
+  return __builtin_popcountll(v);
+}
+
+#if defined(__x86_64__)
+// The groups of 64 bytes, each as the mask of its bytes that are not zero
+// and those bytes, made by the processor's byte compress; `out` has room
+// for kPackSlack bytes past `limit`. The end of what was written, or nullptr
+// once that would pass `limit`.
+__attribute__((target("avx512f,avx512bw,avx512vbmi2"))) char* MachinePack(std::string_view bytes,
+                                                                            char* out,
+                                                                            const char* limit) {
+  const char* b = bytes.data();
+  size_t n = bytes.size();
+  char* p = out;
+  while (n > 0) {
+    const size_t take = std::min<size_t>(n, 64);
+    const __mmask64 valid = take == 64 ? ~__mmask64{0} : (__mmask64{1} << take) - 1;
+    const __m512i v = _mm512_maskz_loadu_epi8(valid, b);
+    const __mmask64 set = _mm512_test_epi8_mask(v, v);
+    const int count = Bits(set);
+    if (p + 8 + count > limit) return nullptr;
+    const uint64_t mask = set;
+    std::memcpy(p, &mask, 8);
+    _mm512_storeu_si512(p + 8, _mm512_maskz_compress_epi8(set, v));
+    p += 8 + count;
+    b += take;
+    n -= take;
+  }
+  return p;
+}
+#endif
+
+// TRUE when the processor has the byte compress that packs writes (without
+// it a write stays as it is: the same files result).
+bool CanPackWrites() {
+#if defined(__x86_64__)
+  static const bool machine = __builtin_cpu_supports("avx512vbmi2") &&
+                              __builtin_cpu_supports("avx512bw");
+  return machine;
+#else
+  return false;
+#endif
+}
+
+// The bytes packed at `out`, or nullptr when the processor cannot pack them
+// or the packed bytes would pass `limit`.
+char* PackWrite(std::string_view bytes, char* out, const char* limit) {
+#if defined(__x86_64__)
+  if (CanPackWrites()) return MachinePack(bytes, out, limit);
+#endif
+  (void)bytes, (void)out, (void)limit;
+  return nullptr;
+}
+
+// The packed bytes made again, `unpacked` of them, in `out`; FALSE when they
+// do not make exactly that many.
+bool UnpackWrite(std::string_view packed, uint64_t unpacked, std::string& out) {
+  out.assign(static_cast<size_t>(unpacked), '\0');
+  size_t at = 0;
+  for (size_t group = 0; group < out.size(); group += 64) {
+    const size_t take = std::min<size_t>(out.size() - group, 64);
+    if (packed.size() - at < 8) return false;
+    uint64_t mask = 0;
+    std::memcpy(&mask, packed.data() + at, 8);
+    at += 8;
+    if (take < 64 && (mask >> take) != 0) return false;
+    if (packed.size() - at < static_cast<size_t>(Bits(mask))) return false;
+    for (; mask != 0; mask &= mask - 1)
+      out[group + static_cast<size_t>(__builtin_ctzll(mask))] = packed[at++];
+  }
+  return at == packed.size();
+}
+
 // Reads `bytes` little-endian bytes at `at`; FALSE past the end.
 bool GetU(const std::string& in, size_t& at, int bytes, uint64_t& v) {
   if (at + static_cast<size_t>(bytes) > in.size()) return false;
@@ -388,7 +475,7 @@ bool GetU(const std::string& in, size_t& at, int bytes, uint64_t& v) {
 // FALSE when it does not parse.
 bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
   size_t at = 0;
-  uint64_t count = 0;
+  uint64_t count = 0, unpackedTotal = 0;
   if (!GetU(p, at, 4, count)) return false;
   changes.clear();
   for (uint64_t i = 0; i < count; ++i) {
@@ -396,8 +483,8 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
     uint64_t kind = 0, pathLength = 0, offset = 0, length = 0, size = 0;
     if (!GetU(p, at, 1, kind) || !GetU(p, at, 2, pathLength) || at + pathLength > p.size())
       return false;
-    if (kind != 'W' && kind != 'D') return false;
-    c.kind = static_cast<JournalChange::Kind>(kind);
+    if (kind != 'W' && kind != 'D' && kind != kPackedWrite) return false;
+    c.kind = kind == 'D' ? JournalChange::Kind::Delete : JournalChange::Kind::Write;
     c.path = p.substr(at, pathLength);
     at += pathLength;
     if (!GetU(p, at, 8, offset) || !GetU(p, at, 8, length) || !GetU(p, at, 4, size) ||
@@ -405,8 +492,20 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
       return false;
     c.offset = static_cast<int64_t>(offset);
     c.length = static_cast<int64_t>(length);
-    c.view = std::string_view(p).substr(at, size);
-    at += size;
+    if (kind == kPackedWrite) {
+      // The bytes unpacked: a record never holds more of them than a commit
+      // may write, whatever its packed lengths say.
+      uint64_t unpacked = 0;
+      if (size < 4 || !GetU(p, at, 4, unpacked) ||
+          unpacked > static_cast<uint64_t>(Journal::kMaxRecordBytes) - unpackedTotal ||
+          !UnpackWrite(std::string_view(p).substr(at, size - 4), unpacked, c.bytes))
+        return false;
+      unpackedTotal += unpacked;
+      at += size - 4;
+    } else {
+      c.view = std::string_view(p).substr(at, size);
+      at += size;
+    }
     changes.push_back(std::move(c));
   }
   return at == p.size();
@@ -620,26 +719,37 @@ constexpr size_t kViewedBytes = 2048;
 
 // The record of the changes, each under the path given for it, in the
 // current format (`durableEnd` >= 0) or the second one, as the pieces it is
-// written from in turn: the heads (the record's own and each change's) and
-// the bytes of the shorter changes made in `made`, the bytes of the longer
-// ones views of the changes themselves. The checksum is taken over the same
-// pieces in order. Returns the record's length.
+// written from in turn: the heads (the record's own and each change's), the
+// bytes of the shorter changes and the long writes packed (in the current
+// format, where the processor packs them and that makes them shorter) made
+// in `made`, the bytes of the other longer ones views of the changes
+// themselves. The checksum is taken over the same pieces in order. `size`
+// is the record's length with every change as it is (a packed record is
+// shorter). Returns the record's length.
 size_t RecordPieces(const std::vector<JournalChange>& changes,
                     const std::vector<const std::string*>& paths, uint32_t generation,
-                    int64_t durableEnd, std::string& made, std::vector<std::string_view>& parts) {
+                    int64_t durableEnd, std::string& made, std::vector<std::string_view>& parts,
+                    size_t& size) {
   const bool current = durableEnd >= 0;
+  const bool packs = current && CanPackWrites();
   const size_t headLength = current ? kRecordHead : kSecondRecordHead;
-  size_t madeBytes = headLength + 4, size = madeBytes;
+  const auto packable = [packs](const JournalChange& c, size_t bytes) {
+    return packs && c.kind == JournalChange::Kind::Write && bytes >= kPackFrom;
+  };
+  // Room for every head, the shorter changes and the long writes to pack,
+  // and for what a packer writes past its end.
+  size_t madeBytes = headLength + 4 + kPackSlack;
+  size = headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i) {
     const size_t bytes = changes[i].Bytes().size();
     size += 23 + paths[i]->size() + bytes;
-    madeBytes += 23 + paths[i]->size() + (bytes < kViewedBytes ? bytes : 0);
+    madeBytes += 23 + paths[i]->size() +
+                 (bytes < kViewedBytes || packable(changes[i], bytes) ? bytes : 0);
   }
   if (made.size() < madeBytes) made.resize(madeBytes);
   char* const record = made.data();
   std::memcpy(record, current ? kMagic : kSecondMagic, 4);
   PutLE(record + 4, generation, 4);
-  PutLE(record + 8, size - headLength, 4);
   if (current) PutLE(record + 16, static_cast<uint64_t>(durableEnd), 8);
   PutLE(record + headLength, changes.size(), 4);
   parts.clear();
@@ -650,15 +760,26 @@ size_t RecordPieces(const std::vector<JournalChange>& changes,
     const JournalChange& c = changes[i];
     const std::string_view bytes = c.Bytes();
     const std::string& path = *paths[i];
-    *p++ = static_cast<char>(c.kind);
+    char* const kind = p++;
+    *kind = static_cast<char>(c.kind);
     PutLE(p, path.size(), 2);
     std::memcpy(p + 2, path.data(), path.size());
     p += 2 + path.size();
     PutLE(p, static_cast<uint64_t>(c.offset), 8);
     PutLE(p + 8, static_cast<uint64_t>(c.length), 8);
-    PutLE(p + 16, bytes.size(), 4);
     p += 20;
-    if (bytes.size() < kViewedBytes) {
+    // Packed in the room of its own bytes, only when that is shorter.
+    if (packable(c, bytes.size())) {
+      if (char* const end = PackWrite(bytes, p + 4, p + bytes.size() - 1)) {
+        *kind = kPackedWrite;
+        PutLE(p - 4, static_cast<uint64_t>(end - p), 4);
+        PutLE(p, bytes.size(), 4);
+        p = end;
+        continue;
+      }
+    }
+    PutLE(p - 4, bytes.size(), 4);
+    if (bytes.size() < kViewedBytes || packable(c, bytes.size())) {
       if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
       p += bytes.size();
       continue;
@@ -668,13 +789,16 @@ size_t RecordPieces(const std::vector<JournalChange>& changes,
     madeStart = p;
   }
   if (p > madeStart) parts.emplace_back(madeStart, static_cast<size_t>(p - madeStart));
+  size_t length = 0;
+  for (const std::string_view part : parts) length += part.size();
+  PutLE(record + 8, length - headLength, 4);
   // The checksum of the generation, the durable end and the payload.
   uint32_t sum = Crc32c(0, record + 4, 4);
   if (current) sum = Crc32c(sum, record + 16, 8);
   sum = Crc32c(sum, parts[0].data() + headLength, parts[0].size() - headLength);
   for (size_t k = 1; k < parts.size(); ++k) sum = Crc32c(sum, parts[k].data(), parts[k].size());
   PutLE(record + 12, sum, 4);
-  return size;
+  return length;
 }
 
 // The same as a string of its own, each change under its own path.
@@ -685,7 +809,8 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes, uint32_t gen
   for (const JournalChange& c : changes) paths.push_back(&c.path);
   std::string made;
   std::vector<std::string_view> parts;
-  const size_t size = RecordPieces(changes, paths, generation, durableEnd, made, parts);
+  size_t asItIs = 0;
+  const size_t size = RecordPieces(changes, paths, generation, durableEnd, made, parts, asItIs);
   std::string record;
   record.reserve(size);
   for (const std::string_view part : parts) record += part;
@@ -862,11 +987,13 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
     }
   }
   // The record is written from its pieces: those made in the buffer of the
-  // commits before it, and the longer changes' bytes where the caller holds
-  // them.
-  const size_t size =
-      RecordPieces(changes, storedPaths_, generation_, durableEnd_, recordMade_, recordParts_);
-  if (static_cast<int64_t>(size - kRecordHead) > kMaxRecordBytes) {
+  // commits before it (the long writes packed there), and the other longer
+  // changes' bytes where the caller holds them. A commit is measured with
+  // its changes as they are.
+  size_t asItIs = 0;
+  const size_t size = RecordPieces(changes, storedPaths_, generation_, durableEnd_, recordMade_,
+                                   recordParts_, asItIs);
+  if (static_cast<int64_t>(asItIs - kRecordHead) > kMaxRecordBytes) {
     result.status = Status::Error(path_, "a commit is larger than the journal takes");
     return result;
   }

@@ -48,10 +48,16 @@
 //            i64 durable end: the end of the records of this generation
 //                that were on disk when this one was written | payload
 //   payload: u32 number of changes, then per change:
-//     u8 kind ('W' write, 'D' delete) | u16 path length | path (a bare name
-//     for a file in the journal's folder, else absolute) |
+//     u8 kind ('W' write, 'Z' packed write, 'D' delete) | u16 path length |
+//     path (a bare name for a file in the journal's folder, else absolute) |
 //     i64 offset | i64 length after the write (-1: the length stays) |
 //     u32 byte count | bytes
+//   A packed write's bytes are u32 the number of bytes it writes, then for
+//   each 64 of them (the last group maybe fewer): u64 a mask with bit i set
+//   when byte i of the group is not zero, then those bytes in order. The
+//   totals records are mostly zero: a long write is packed when the
+//   processor can pack it and that makes it shorter. No record unpacks to
+//   more than kMaxRecordBytes.
 // Records of the earlier formats are still read: "VLJ2" | generation |
 // length | CRC-32C of the generation and the payload | payload, and "VLJ1" |
 // length | CRC-32 (zlib's) of the payload | payload, of generation 0; their

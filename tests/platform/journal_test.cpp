@@ -183,6 +183,126 @@ TEST(JournalRecover, ADamagedRecordWithWholeOnesAfterItIsRefusedAndNothingWritte
   }
 }
 
+// The bytes of a totals file as a game leaves them: counters of a few
+// bytes among long stretches of zeros, `n` of them.
+std::string MostlyZeros(size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(n, '\0');
+  for (size_t i = 0; i < n; i += 1 + random() % 23) bytes[i] = static_cast<char>(1 + random() % 255);
+  return bytes;
+}
+
+// CRC-32C, bit by bit: a record made by hand gets a checksum of its own.
+uint32_t SlowCrc32c(std::string_view bytes, uint32_t crc = 0) {
+  crc = ~crc;
+  for (const char ch : bytes) {
+    crc ^= static_cast<unsigned char>(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0x82F63B78u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A record of the current format of generation 1 around `payload`.
+std::string RecordAround(const std::string& payload) {
+  const std::string generation = U32(1), durableEnd = U64(0);
+  const uint32_t crc = SlowCrc32c(payload, SlowCrc32c(durableEnd, SlowCrc32c(generation)));
+  return "VLJ3" + generation + U32(static_cast<uint32_t>(payload.size())) + U32(crc) + durableEnd +
+         payload;
+}
+
+// One packed write of `path` at 0 as a payload: `unpacked` bytes from the
+// groups given (each a mask and the bytes it names).
+std::string PackedPayload(uint32_t unpacked, const std::string& groups) {
+  const std::string bytes = U32(unpacked) + groups;
+  return U32(1) + "Z" + std::string("\x07\x00", 2) + "SET.STB" + U64(0) + U64(unpacked) +
+         U32(static_cast<uint32_t>(bytes.size())) + bytes;
+}
+
+TEST(JournalRecord, LongWritesOfMostlyZerosArePackedAndReplayedByteForByte) {
+  // Lengths about the groups of 64: one short of a group, a group's edge,
+  // a last group of one byte, a long file; and a write of no zeros at all.
+  for (const size_t n : {size_t{255}, size_t{256}, size_t{320}, size_t{321}, size_t{100003}}) {
+    SCOPED_TRACE("length " + std::to_string(n));
+    const std::string first = MostlyZeros(n, static_cast<unsigned>(n));
+    std::string second = MostlyZeros(n / 2 + 7, 3);
+    second.back() = '\x01';
+    const std::string dense(300, 'x');
+    const std::string one = platform::EncodeJournalRecord(
+        {{JournalChange::Kind::Write, "SET.STB", 0, first, static_cast<int64_t>(n)}}, 1, 0);
+    const std::string two = platform::EncodeJournalRecord(
+        {{JournalChange::Kind::Write, "SET.STB", 5, second, -1},
+         {JournalChange::Kind::Write, "SET.STP", 0, dense, 300}},
+        1, static_cast<int64_t>(one.size()));
+    // A long write is shorter packed wherever the processor packs it, and
+    // no write is ever longer than as it is.
+    const size_t asItIs = 24 + 4 + 23 + 7 + n;
+    EXPECT_LE(one.size(), asItIs);
+#if defined(__x86_64__)
+    if (n >= 256 && __builtin_cpu_supports("avx512vbmi2")) {
+      EXPECT_LT(one.size(), asItIs * 3 / 4);
+    }
+#endif
+    testing_support::TempFolder folder;
+    folder.Write("SET.STB", std::string(n + 40, 'q'));
+    folder.Write(".SET.STJ", one + two + std::string(64, '\0'));
+    int replayed = 0;
+    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+    EXPECT_EQ(replayed, 2);
+    std::string expected = first;
+    expected.replace(5, second.size(), second);
+    EXPECT_EQ(folder.Read("SET.STB"), expected);
+    EXPECT_EQ(folder.Read("SET.STP"), dense);
+  }
+}
+
+TEST(JournalRecord, APackedWriteIsReadAsTheFormatSaysOrRefusedAsDamage) {
+  // Made by hand, so that every machine reads them: 70 bytes, "A" at 1 and
+  // "BC" at 62 and 63 of the first group, "D" at 69 (the last of the second).
+  const std::string groups = U64((1ull << 1) | (1ull << 62) | (1ull << 63)) + "ABC" +
+                             U64(1ull << 5) + "D";
+  std::string expected(70, '\0');
+  expected[1] = 'A', expected[62] = 'B', expected[63] = 'C', expected[69] = 'D';
+  struct Case {
+    const char* what;
+    std::string payload;
+    bool good;
+  };
+  const Case cases[] = {
+      {"as the format says", PackedPayload(70, groups), true},
+      {"a byte that the mask names missing", PackedPayload(70, groups.substr(0, groups.size() - 1)),
+       false},
+      {"a byte too many", PackedPayload(70, groups + "E"), false},
+      {"a mask bit past the last byte", PackedPayload(69, groups), false},
+      {"more bytes than a commit writes", PackedPayload(0xFFFFFFF0u, groups), false},
+      {"no mask for the second group", PackedPayload(70, groups.substr(0, 11)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder folder;
+    folder.Write("SET.STB", "old");
+    folder.Write("SET.STS", "0000");
+    const std::string one = RecordAround(c.payload);
+    // The next record says the first was on disk: a first that does not
+    // read is damage, not a torn tail.
+    const std::string two = platform::EncodeJournalRecord(
+        {{JournalChange::Kind::Write, "SET.STS", 0, "next", 4}}, 1,
+        static_cast<int64_t>(one.size()));
+    folder.Write(".SET.STJ", one + two + std::string(64, '\0'));
+    int replayed = 0;
+    const platform::Status st = platform::Journal::Recover(folder.Path(".SET.STJ"), replayed);
+    if (c.good) {
+      ASSERT_TRUE(st.ok()) << st.message();
+      EXPECT_EQ(folder.Read("SET.STB"), expected);
+      EXPECT_EQ(folder.Read("SET.STS"), "next");
+    } else {
+      ASSERT_FALSE(st.ok());
+      EXPECT_EQ(st.code(), platform::kJournalDamaged);
+      EXPECT_EQ(folder.Read("SET.STB"), "old");
+      EXPECT_EQ(folder.Read("SET.STS"), "0000");
+    }
+  }
+}
+
 TEST(JournalRecover, AHoleIsDamageOnlyWhenALaterRecordWasWrittenAfterItWasOnDisk) {
   // Zeros where the second record was (a power loss that kept a later page
   // and not this one) and a whole third record: when the third says its
