@@ -6,9 +6,12 @@
 // season.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -153,6 +156,19 @@ inline bool WriteLeague(const std::string& folder) {
 
 // Removes a benchmark's folder with every file a run left in it, the hidden
 // ones (a statistics set's lock file, ".BENCH.STL") included.
+// The files of the folder dated an hour back, as a user's files are: the
+// program reads a team file written a moment before its load again at every
+// load, until its time stamp can be trusted. FALSE when one could not be.
+inline bool AgeFolder(const std::string& folder) {
+  const struct timespec hourAgo {
+    ::time(nullptr) - 3600, 0
+  };
+  const struct timespec times[2] = {hourAgo, hourAgo};
+  for (const std::string& name : platform::ListFolder(folder, "*"))
+    if (::utimensat(AT_FDCWD, (folder + "/" + name).c_str(), times, 0) != 0) return false;
+  return true;
+}
+
 inline void RemoveFolder(const std::string& folder) {
   for (const char* pattern : {"*", ".*"})
     for (const std::string& name : platform::ListFolder(folder, pattern))

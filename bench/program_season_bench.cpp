@@ -79,17 +79,9 @@ bool CopyFile(const std::string& from, const std::string& to) {
 
 using generated_league::RemoveFolder;
 
-// The files of the folder dated an hour back, as a user's files are: the
-// program reads a team file written a moment before its load again at every
-// load, until its time stamp can be trusted.
+// The files of the folder dated an hour back, as a user's files are.
 std::string Aged(const std::string& folder) {
-  const struct timespec hourAgo {
-    ::time(nullptr) - 3600, 0
-  };
-  const struct timespec times[2] = {hourAgo, hourAgo};
-  for (const std::string& name : platform::ListFolder(folder, "*"))
-    if (::utimensat(AT_FDCWD, (folder + "/" + name).c_str(), times, 0) != 0) return "";
-  return folder;
+  return generated_league::AgeFolder(folder) ? folder : "";
 }
 
 // The generated league beside the shipped message and stadium files.

@@ -89,7 +89,9 @@ void BM_SeasonWithAndWithoutStatistics(benchmark::State& state) {
     (void)platform::ReadFileBytes(home + "/" + name, bytes);
     (void)platform::AtomicReplaceFile(folder + "/" + name, bytes);
   }
-  (void)generated_league::WriteLeague(folder);
+  // Dated an hour back, as a user's files are: a team file written a
+  // moment ago is read again at every load until its stamp can be trusted.
+  (void)(generated_league::WriteLeague(folder) && generated_league::AgeFolder(folder));
   const std::string previous = platform::CurrentFolder();
   (void)platform::ChangeFolder(folder);
   const int addedFlushMs = static_cast<int>(state.range(0));
