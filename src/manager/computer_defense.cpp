@@ -259,8 +259,16 @@ bool ManageDefense() {
     Mark('5');
     const long next = g.BattingSlot % 9 + 1;
     const bool nextIsPitcher = Player(next, atBat).PlayerPosition == PosPitcher;
+    // Worked out once for both rules: nothing the values depend on changes
+    // between them.
+    float knownDifference = 0.0f;
+    bool differenceKnown = false;
     auto difference = [&]() {
-      return BatterValue(g.BattingSlot, atBat) - BatterValue(next, atBat);
+      if (!differenceKnown) {
+        knownDifference = BatterValue(g.BattingSlot, atBat) - BatterValue(next, atBat);
+        differenceKnown = true;
+      }
+      return knownDifference;
     };
     // 4. Walk him to get to a weaker batter.
     if (g.Inning >= reg - 4 && g.RunnerOnFirst == 0 &&
