@@ -379,6 +379,18 @@ bool HoldsKey(const StatTable& table, long e, const std::string& key) {
                      StatKeyLength) == 0;
 }
 
+// TRUE when the key, whose record would stand at element p, is still not in
+// the table: the players stand in key order, and the element before p (none
+// for the first) sorts before the key and element p after it.
+bool StillMissingAt(const StatTable& table, long p, const std::string& key) {
+  if (p < 1 || p > table.Sentinel() || !table.Holds(p) || key.size() < StatKeyLength) return false;
+  const char* const records = table.Store.data();
+  const size_t len = table.RecordLength;
+  return std::memcmp(records + static_cast<size_t>(p) * len, key.data(), StatKeyLength) > 0 &&
+         (p == 1 ||
+          std::memcmp(records + static_cast<size_t>(p - 1) * len, key.data(), StatKeyLength) < 0);
+}
+
 }  // namespace
 
 void PrefetchClubRecords(const StatTable& table, const std::string& key) {
@@ -400,9 +412,13 @@ void PrefetchClubRecords(const StatTable& table, const std::string& key) {
 long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
   long* last = LastFoundOf(table, id, key);
   if (last && HoldsKey(table, *last, key)) return *last;
-  const long e = SearchStatRec(table, key);
-  if (last && e > 0) *last = e;
-  return e;
+  // A player without a record (a pitcher who never bats, a reserve not yet
+  // used) is looked for game after game: his place is kept instead.
+  if (last && *last < 0 && StillMissingAt(table, -*last, key)) return 0;
+  long found = 0, position = 0;
+  FindStatRec(table, 1, StatKeyLength, 1, table.Sentinel(), key, found, position);
+  if (last) *last = found > 0 ? found : -position;
+  return found;
 }
 
 long KnownPlayerRec(const StatTable& table, long id, const std::string& key) {

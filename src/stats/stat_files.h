@@ -170,7 +170,9 @@ struct StatTable {
   // letter and label, by stat id), tried first when he is looked up again:
   // the same players come game after game, and a club's players one after
   // another (the two clubs last asked for, a game's two, are kept at hand; a
-  // copy of the table starts without them).
+  // copy of the table starts without them). A player not in the table has
+  // minus the place his record would take: he is still missing while the
+  // elements either side of that place bracket his key.
   struct ClubFinds {
     using Finds = std::array<long, RosterSlots + 1>;
     std::map<std::string, Finds> ByClub;

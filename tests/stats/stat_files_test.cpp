@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "stats/game_stats.h"
@@ -193,6 +195,31 @@ TEST_F(StatFilesTest, APlayerIsFoundWhereverHisRecordMovedAndOnlyHe) {
   EXPECT_EQ(SearchPlayerRec(t, 5, StatKey("N", "98Hawks", "Smith, Al")), 0);
   EXPECT_EQ(SearchPlayerRec(t, 5, StatKey("N", "98Owls", "Jones, Cy")), 0);
   EXPECT_EQ(SearchPlayerRec(t, 5, smith), 2);
+}
+
+TEST_F(StatFilesTest, APlayerWithoutARecordIsMissingUntilHisIsPutInWhereverTheOthersMove) {
+  // Players of two clubs looked up and put in by turns, under ids that
+  // change hands: every look agrees with a search of the whole table.
+  NewStatTable(statFiles.BatterStats);
+  StatTable& t = statFiles.BatterStats;
+  std::vector<std::string> keys;
+  for (const char* club : {"98Hawks", "98Owls"})
+    for (const char* name : {"Adams, Bo", "Baker, Cy", "Cole, Di", "Dunn, Ed", "Eli, Fa", "Ford, Gi",
+                             "Gray, Ho", "Hill, Iv"})
+      keys.push_back(StatKey("N", club, name));
+  std::mt19937 random(7);
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const long id = 1 + static_cast<long>(random() % 5);
+    const std::string& key = keys[random() % keys.size()];
+    if (random() % 9 == 0) {
+      const long e = FindOrInsertPlayerRec(t, id, key, "R");
+      ASSERT_EQ(e, SearchStatRec(t, key));
+    } else {
+      ASSERT_EQ(SearchPlayerRec(t, id, key), SearchStatRec(t, key));
+    }
+  }
+  EXPECT_EQ(t.Sentinel(), static_cast<long>(keys.size()) + 1);
 }
 
 TEST_F(StatFilesTest, TheThousandTwentiethPlayerGrowsTheTable) {
