@@ -219,13 +219,6 @@ long PitchCountLimit(long slot, long team) {
   const float gamesPerStart = teams.GamesPerStart[team];
   const std::string& deadball = settings.DeadballAdj;
   const bool deadballAdj = deadball.size() == 1 && deadball[0] == 'Y';
-  KnownPitchCountLimit& k = knownPitchCountLimit[team];
-  if (k.known && k.season.games == p.DatGames && k.season.starts == p.ListedPositionGames[1] &&
-      k.season.innings == p.DatAtBatsOrInnings && k.season.hits == p.DatHits &&
-      k.season.walks == p.DatWalks && k.season.strikeouts == p.DatStrikeouts &&
-      k.firstPitcher == firstPitcher && k.gamesPerStart == gamesPerStart &&
-      k.deadballAdj == deadballAdj)
-    return k.limit;
   PitcherSeason season;
   season.games = p.DatGames;
   season.starts = p.ListedPositionGames[1];
@@ -233,6 +226,10 @@ long PitchCountLimit(long slot, long team) {
   season.hits = p.DatHits;
   season.walks = p.DatWalks;
   season.strikeouts = p.DatStrikeouts;
+  KnownPitchCountLimit& k = knownPitchCountLimit[team];
+  if (k.known && k.season == season && k.firstPitcher == firstPitcher &&
+      k.gamesPerStart == gamesPerStart && k.deadballAdj == deadballAdj)
+    return k.limit;
   const long limit = PitchCountLimitOf(season, firstPitcher, gamesPerStart, deadballAdj);
   k = KnownPitchCountLimit{true, season, firstPitcher, gamesPerStart, deadballAdj, limit};
   return limit;

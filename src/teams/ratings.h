@@ -45,6 +45,7 @@ float RunsCreated(long ab, long h, long doubles, long triples, long hr, long bb,
 // A pitcher's season, as the pitch-count limit needs it.
 struct PitcherSeason {
   long games = 0, starts = 0, innings = 0, hits = 0, walks = 0, strikeouts = 0;
+  bool operator==(const PitcherSeason&) const = default;
 };
 // His estimated pitches of the season.
 long EstimatedSeasonPitches(const PitcherSeason& p);
