@@ -381,6 +381,7 @@ uint32_t Crc32c(uint32_t crc, const char* data, size_t n) {
 // --- Packed writes (see journal.h) ---------------------------------------------------
 
 constexpr char kPackedWrite = 'Z';
+constexpr char kPatch = static_cast<char>(JournalChange::Kind::Patch);
 // A change shorter than this is written as it is.
 constexpr size_t kPackFrom = 256;
 // Bytes a packer may write past its output's end (a whole group at a time).
@@ -391,22 +392,30 @@ int Bits(uint64_t v) {
   return __builtin_popcountll(v);
 }
 
+// Packing (see journal.h): the groups of 64 bytes of `bytes`, each as the
+// mask of its bytes that differ from those of `base` (zeros past its end: an
+// empty base packs the bytes that are not zero) and those bytes, at `out`,
+// which has room for kPackSlack bytes past `limit`. The end of what was
+// written, or nullptr once that would pass `limit`.
 #if defined(__x86_64__)
-// The groups of 64 bytes, each as the mask of its bytes that are not zero
-// and those bytes, made by the processor's byte compress; `out` has room
-// for kPackSlack bytes past `limit`. The end of what was written, or nullptr
-// once that would pass `limit`.
+// Made by the processor's byte compress.
 __attribute__((target("avx512f,avx512bw,avx512vbmi2"))) char* MachinePack(std::string_view bytes,
-                                                                            char* out,
-                                                                            const char* limit) {
+                                                                          std::string_view base,
+                                                                          char* out,
+                                                                          const char* limit) {
   const char* b = bytes.data();
-  size_t n = bytes.size();
+  const char* o = base.data();
+  size_t n = bytes.size(), known = std::min(base.size(), n);
   char* p = out;
   while (n > 0) {
-    const size_t take = std::min<size_t>(n, 64);
-    const __mmask64 valid = take == 64 ? ~__mmask64{0} : (__mmask64{1} << take) - 1;
-    const __m512i v = _mm512_maskz_loadu_epi8(valid, b);
-    const __mmask64 set = _mm512_test_epi8_mask(v, v);
+    const size_t take = std::min<size_t>(n, 64), had = std::min<size_t>(known, 64);
+    const auto first = [](size_t k) { return k == 64 ? ~__mmask64{0} : (__mmask64{1} << k) - 1; };
+    // (Whole groups are loaded whole: a masked load costs more.)
+    const __m512i v = take == 64 ? _mm512_loadu_si512(b) : _mm512_maskz_loadu_epi8(first(take), b);
+    const __m512i was = had == 64 ? _mm512_loadu_si512(o)
+                        : had     ? _mm512_maskz_loadu_epi8(first(had), o)
+                                  : _mm512_setzero_si512();
+    const __mmask64 set = _mm512_cmpneq_epi8_mask(v, was);
     const int count = Bits(set);
     if (p + 8 + count > limit) return nullptr;
     const uint64_t mask = set;
@@ -414,38 +423,50 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2"))) char* MachinePack(std::s
     _mm512_storeu_si512(p + 8, _mm512_maskz_compress_epi8(set, v));
     p += 8 + count;
     b += take;
+    o += had;
     n -= take;
+    known -= had;
   }
   return p;
 }
-#endif
 
-// TRUE when the processor has the byte compress that packs writes (without
-// it a write stays as it is: the same files result).
-bool CanPackWrites() {
-#if defined(__x86_64__)
-  static const bool machine = __builtin_cpu_supports("avx512vbmi2") &&
-                              __builtin_cpu_supports("avx512bw");
+bool MachinePacks() {
+  static const bool machine =
+      __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bw");
   return machine;
-#else
-  return false;
+}
 #endif
+
+// Made a byte at a time, on any processor.
+char* PortablePack(std::string_view bytes, std::string_view base, char* out, const char* limit) {
+  char* p = out;
+  for (size_t group = 0; group < bytes.size(); group += 64) {
+    const size_t take = std::min<size_t>(bytes.size() - group, 64);
+    uint64_t mask = 0;
+    for (size_t i = 0; i < take; ++i) {
+      const char was = group + i < base.size() ? base[group + i] : '\0';
+      if (bytes[group + i] != was) mask |= uint64_t{1} << i;
+    }
+    if (p + 8 + Bits(mask) > limit) return nullptr;
+    for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(mask >> (8 * k));
+    p += 8;
+    for (uint64_t m = mask; m != 0; m &= m - 1)
+      *p++ = bytes[group + static_cast<size_t>(__builtin_ctzll(m))];
+  }
+  return p;
 }
 
-// The bytes packed at `out`, or nullptr when the processor cannot pack them
-// or the packed bytes would pass `limit`.
-char* PackWrite(std::string_view bytes, char* out, const char* limit) {
+char* PackWrite(std::string_view bytes, std::string_view base, char* out, const char* limit) {
 #if defined(__x86_64__)
-  if (CanPackWrites()) return MachinePack(bytes, out, limit);
+  if (MachinePacks()) return MachinePack(bytes, base, out, limit);
 #endif
-  (void)bytes, (void)out, (void)limit;
-  return nullptr;
+  return PortablePack(bytes, base, out, limit);
 }
 
-// The packed bytes made again, `unpacked` of them, in `out`; FALSE when they
-// do not make exactly that many.
-bool UnpackWrite(std::string_view packed, uint64_t unpacked, std::string& out) {
-  out.assign(static_cast<size_t>(unpacked), '\0');
+// The packed bytes set over `out` (the bytes of a packed write: zeros; of a
+// patch: the file's), whose length is the number they were made from; FALSE
+// when they do not make exactly that many.
+bool UnpackWrite(std::string_view packed, std::string& out) {
   size_t at = 0;
   for (size_t group = 0; group < out.size(); group += 64) {
     const size_t take = std::min<size_t>(out.size() - group, 64);
@@ -483,8 +504,10 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
     uint64_t kind = 0, pathLength = 0, offset = 0, length = 0, size = 0;
     if (!GetU(p, at, 1, kind) || !GetU(p, at, 2, pathLength) || at + pathLength > p.size())
       return false;
-    if (kind != 'W' && kind != 'D' && kind != kPackedWrite) return false;
-    c.kind = kind == 'D' ? JournalChange::Kind::Delete : JournalChange::Kind::Write;
+    if (kind != 'W' && kind != 'D' && kind != kPackedWrite && kind != kPatch) return false;
+    c.kind = kind == 'D'      ? JournalChange::Kind::Delete
+             : kind == kPatch ? JournalChange::Kind::Patch
+                              : JournalChange::Kind::Write;
     c.path = p.substr(at, pathLength);
     at += pathLength;
     if (!GetU(p, at, 8, offset) || !GetU(p, at, 8, length) || !GetU(p, at, 4, size) ||
@@ -492,16 +515,24 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
       return false;
     c.offset = static_cast<int64_t>(offset);
     c.length = static_cast<int64_t>(length);
-    if (kind == kPackedWrite) {
+    if (kind == kPackedWrite || kind == kPatch) {
       // The bytes unpacked: a record never holds more of them than a commit
-      // may write, whatever its packed lengths say.
+      // may write, whatever its packed lengths say. A patch is checked the
+      // same way and kept packed: the file's bytes it is set over are read
+      // when it is written.
       uint64_t unpacked = 0;
+      const size_t from = at;
       if (size < 4 || !GetU(p, at, 4, unpacked) ||
-          unpacked > static_cast<uint64_t>(Journal::kMaxRecordBytes) - unpackedTotal ||
-          !UnpackWrite(std::string_view(p).substr(at, size - 4), unpacked, c.bytes))
+          unpacked > static_cast<uint64_t>(Journal::kMaxRecordBytes) - unpackedTotal)
         return false;
+      c.bytes.assign(static_cast<size_t>(unpacked), '\0');
+      if (!UnpackWrite(std::string_view(p).substr(at, size - 4), c.bytes)) return false;
       unpackedTotal += unpacked;
       at += size - 4;
+      if (kind == kPatch) {
+        c.bytes.clear();
+        c.view = std::string_view(p).substr(from, size);
+      }
     } else {
       c.view = std::string_view(p).substr(at, size);
       at += size;
@@ -681,7 +712,18 @@ Status ApplyChanges(const std::vector<JournalChange>& changes, std::set<std::str
     if (::stat(c.path.c_str(), &info) != 0) renamed.insert(c.path);
     const int fd = OpenFile(c.path, O_RDWR | O_CREAT);
     if (fd < 0) return Status::FromErrno(c.path, errno);
-    Status st = WriteAt(fd, c.path, c.Bytes(), c.offset);
+    Status st;
+    if (c.kind == JournalChange::Kind::Patch) {
+      // Set over the bytes the file has there (zeros past its end); the
+      // record was checked as it was read.
+      const std::string_view patch = c.Bytes();
+      std::string bytes = ReadAt(fd, c.offset, static_cast<int64_t>(GetLE(patch.data(), 4)));
+      bytes.resize(static_cast<size_t>(GetLE(patch.data(), 4)), '\0');
+      if (!UnpackWrite(patch.substr(4), bytes)) st = Status::Error(c.path, "a patch does not fit");
+      if (st) st = WriteAt(fd, c.path, bytes, c.offset);
+    } else {
+      st = WriteAt(fd, c.path, c.Bytes(), c.offset);
+    }
     if (st && c.length >= 0) st = SetLength(fd, c.path, c.length);
     ::close(fd);
     if (!st) return st;
@@ -723,18 +765,21 @@ constexpr size_t kViewedBytes = 2048;
 // bytes of the shorter changes and the long writes packed (in the current
 // format, where the processor packs them and that makes them shorter) made
 // in `made`, the bytes of the other longer ones views of the changes
-// themselves. The checksum is taken over the same pieces in order. `size`
-// is the record's length with every change as it is (a packed record is
-// shorter). Returns the record's length.
+// themselves. A change with a patch (`patches`, when given: one for each
+// change, empty for none) is recorded as that patch. The checksum is taken
+// over the same pieces in order. `size` is the record's length with every
+// change as it is (a packed record is shorter). Returns the record's length.
 size_t RecordPieces(const std::vector<JournalChange>& changes,
-                    const std::vector<const std::string*>& paths, uint32_t generation,
+                    const std::vector<const std::string*>& paths,
+                    const std::vector<std::string_view>* patches, uint32_t generation,
                     int64_t durableEnd, std::string& made, std::vector<std::string_view>& parts,
                     size_t& size) {
   const bool current = durableEnd >= 0;
-  const bool packs = current && CanPackWrites();
   const size_t headLength = current ? kRecordHead : kSecondRecordHead;
-  const auto packable = [packs](const JournalChange& c, size_t bytes) {
-    return packs && c.kind == JournalChange::Kind::Write && bytes >= kPackFrom;
+  const auto patchOf = [patches](size_t i) { return patches ? (*patches)[i] : std::string_view{}; };
+  const auto packable = [current, &patchOf](const JournalChange& c, size_t i, size_t bytes) {
+    return current && c.kind == JournalChange::Kind::Write && bytes >= kPackFrom &&
+           patchOf(i).empty();
   };
   // Room for every head, the shorter changes and the long writes to pack,
   // and for what a packer writes past its end.
@@ -742,9 +787,10 @@ size_t RecordPieces(const std::vector<JournalChange>& changes,
   size = headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i) {
     const size_t bytes = changes[i].Bytes().size();
+    const size_t recorded = patchOf(i).empty() ? bytes : patchOf(i).size();
     size += 23 + paths[i]->size() + bytes;
     madeBytes += 23 + paths[i]->size() +
-                 (bytes < kViewedBytes || packable(changes[i], bytes) ? bytes : 0);
+                 (recorded < kViewedBytes || packable(changes[i], i, bytes) ? recorded : 0);
   }
   if (made.size() < madeBytes) made.resize(madeBytes);
   char* const record = made.data();
@@ -758,10 +804,11 @@ size_t RecordPieces(const std::vector<JournalChange>& changes,
   char* p = record + headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i) {
     const JournalChange& c = changes[i];
-    const std::string_view bytes = c.Bytes();
+    const std::string_view patch = patchOf(i);
+    const std::string_view bytes = patch.empty() ? c.Bytes() : patch;
     const std::string& path = *paths[i];
     char* const kind = p++;
-    *kind = static_cast<char>(c.kind);
+    *kind = patch.empty() ? static_cast<char>(c.kind) : kPatch;
     PutLE(p, path.size(), 2);
     std::memcpy(p + 2, path.data(), path.size());
     p += 2 + path.size();
@@ -769,8 +816,8 @@ size_t RecordPieces(const std::vector<JournalChange>& changes,
     PutLE(p + 8, static_cast<uint64_t>(c.length), 8);
     p += 20;
     // Packed in the room of its own bytes, only when that is shorter.
-    if (packable(c, bytes.size())) {
-      if (char* const end = PackWrite(bytes, p + 4, p + bytes.size() - 1)) {
+    if (packable(c, i, bytes.size())) {
+      if (char* const end = PackWrite(bytes, {}, p + 4, p + bytes.size() - 1)) {
         *kind = kPackedWrite;
         PutLE(p - 4, static_cast<uint64_t>(end - p), 4);
         PutLE(p, bytes.size(), 4);
@@ -779,7 +826,7 @@ size_t RecordPieces(const std::vector<JournalChange>& changes,
       }
     }
     PutLE(p - 4, bytes.size(), 4);
-    if (bytes.size() < kViewedBytes || packable(c, bytes.size())) {
+    if (bytes.size() < kViewedBytes || packable(c, i, bytes.size())) {
       if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
       p += bytes.size();
       continue;
@@ -810,7 +857,8 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes, uint32_t gen
   std::string made;
   std::vector<std::string_view> parts;
   size_t asItIs = 0;
-  const size_t size = RecordPieces(changes, paths, generation, durableEnd, made, parts, asItIs);
+  const size_t size =
+      RecordPieces(changes, paths, nullptr, generation, durableEnd, made, parts, asItIs);
   std::string record;
   record.reserve(size);
   for (const std::string_view part : parts) record += part;
@@ -949,6 +997,10 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   storedPaths_.clear();
   std::vector<TargetEntry*>& seen = commitTargets_;
   for (const JournalChange& c : changes) {
+    if (c.kind == JournalChange::Kind::Patch) {
+      result.status = Status::Error(c.path, "a patch is made only by the journal");
+      return result;
+    }
     TargetEntry* entry = nullptr;
     if (!changeTargets_.empty() && changeTargets_.back()->first == c.path) {
       entry = changeTargets_.back();
@@ -991,8 +1043,8 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   // changes' bytes where the caller holds them. A commit is measured with
   // its changes as they are.
   size_t asItIs = 0;
-  const size_t size = RecordPieces(changes, storedPaths_, generation_, durableEnd_, recordMade_,
-                                   recordParts_, asItIs);
+  const size_t size = RecordPieces(changes, storedPaths_, &patches_, generation_, durableEnd_,
+                                   recordMade_, recordParts_, asItIs);
   if (static_cast<int64_t>(asItIs - kRecordHead) > kMaxRecordBytes) {
     result.status = Status::Error(path_, "a commit is larger than the journal takes");
     return result;
@@ -1059,15 +1111,56 @@ size_t FirstDifference(const char* a, const char* b, size_t from, size_t n) {
 }  // namespace
 
 void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
+  patchAt_.assign(changes.size(), {0, 0});
+  size_t patchesEnd = 0;
+  // The known bytes that the patches are made from and written into are
+  // asked of memory all at once first: a game's changes are records spread
+  // over the tables, not read since the game before, and each wait for
+  // memory in turn would cost more than making the patches.
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const JournalChange& c = changes[i];
+    const Target& t = changeTargets_[i]->second;
+    if (!c.onlyWhatDiffers || !t.holdsKnown || c.offset < 0) continue;
+    const auto at = static_cast<size_t>(c.offset);
+    const size_t end = std::min(t.known.size(), at + c.Bytes().size());
+    for (size_t line = at & ~size_t{63}; line < end; line += 64)
+      __builtin_prefetch(t.known.data() + line, 1, 3);
+  }
   for (size_t i = 0; i < changes.size(); ++i) {
     JournalChange& c = changes[i];
     Target& t = changeTargets_[i]->second;
     t.nextKnown = false;
     const std::string_view bytes = c.Bytes();
-    const bool whole = c.onlyWhatDiffers && c.kind == JournalChange::Kind::Write && c.offset == 0 &&
-                       c.length == static_cast<int64_t>(bytes.size());
+    const bool mayDiffer = c.onlyWhatDiffers && c.kind == JournalChange::Kind::Write;
+    const bool whole = mayDiffer && c.offset == 0 && c.length == static_cast<int64_t>(bytes.size());
+    const bool alone =
+        std::count(changeTargets_.begin(), changeTargets_.end(), changeTargets_[i]) == 1;
+    if (mayDiffer && !whole && t.holdsKnown && c.offset >= 0 &&
+        c.offset + static_cast<int64_t>(bytes.size()) <= kMaxRecordBytes &&
+        c.length <= kMaxRecordBytes) {
+      // Some of the known bytes: the patch of those that differ, when it is
+      // shorter, and the known bytes written as the change writes the file.
+      const auto at = static_cast<size_t>(c.offset);
+      const size_t n = bytes.size();
+      if (n > 0) {
+        if (patchBytes_.size() < patchesEnd + 4 + n + kPackSlack)
+          patchBytes_.resize(std::max(2 * patchBytes_.size(), patchesEnd + 4 + n + kPackSlack));
+        char* const out = patchBytes_.data() + patchesEnd;
+        const std::string_view was =
+            at < t.known.size() ? std::string_view(t.known).substr(at, n) : std::string_view{};
+        if (char* const end = PackWrite(bytes, was, out + 4, out + n - 1)) {
+          PutLE(out, n, 4);
+          patchAt_[i] = {patchesEnd, static_cast<size_t>(end - out)};
+          patchesEnd += static_cast<size_t>(end - out);
+        }
+      }
+      if (t.known.size() < at + n) t.known.resize(at + n, '\0');
+      if (n > 0) std::memcpy(t.known.data() + at, bytes.data(), n);
+      if (c.length >= 0) t.known.resize(static_cast<size_t>(c.length), '\0');
+      continue;
+    }
     // Any other change of the file leaves bytes the journal does not hold.
-    if (!whole || std::count(changeTargets_.begin(), changeTargets_.end(), changeTargets_[i]) > 1) {
+    if (!whole || !alone) {
       t.holdsKnown = false;
       continue;
     }
@@ -1108,9 +1201,19 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
       changes.insert(changes.begin() + at, std::move(piece));
       changeTargets_.insert(changeTargets_.begin() + at, changeTargets_[i]);
       storedPaths_.insert(storedPaths_.begin() + at, storedPaths_[i]);
+      patchAt_.insert(patchAt_.begin() + at, {0, 0});
     }
     i += stretches_.size() - 1;
   }
+  patches_.assign(changes.size(), {});
+  for (size_t i = 0; i < changes.size(); ++i)
+    if (patchAt_[i].second > 0)
+      patches_[i] = std::string_view(patchBytes_).substr(patchAt_[i].first, patchAt_[i].second);
+}
+
+bool Journal::KnowsBytesOf(const std::string& path) const {
+  const auto it = targets_.find(path);
+  return it != targets_.end() && it->second.holdsKnown;
 }
 
 void Journal::ForgetKnownFiles() {
