@@ -386,22 +386,55 @@ constexpr char kPatch = static_cast<char>(JournalChange::Kind::Patch);
 constexpr size_t kPackFrom = 256;
 // Bytes a packer may write past its output's end (a whole group at a time).
 constexpr size_t kPackSlack = 64;
+// The bytes of a change's head in a record but its path's.
+constexpr size_t kChangeHead = 23;
+// Writes of one file that far apart or nearer go in one patch: the bytes
+// between them cost the patch a byte for every 64, less than a change's head.
+constexpr size_t kJoinedGap = 1024;
 
 // The number of set bits.
 int Bits(uint64_t v) {
   return __builtin_popcountll(v);
 }
 
-// Packing (see journal.h): the groups of 64 bytes of `bytes`, each as the
-// mask of its bytes that differ from those of `base` (zeros past its end: an
-// empty base packs the bytes that are not zero) and those bytes, at `out`,
-// which has room for kPackSlack bytes past `limit`. The end of what was
-// written, or nullptr once that would pass `limit`.
+// Packing (see journal.h): the groups of 64 bytes of `bytes`, each as a
+// head naming its bytes that differ from those of `base` (zeros past its
+// end: an empty base packs the bytes that are not zero) and those bytes, at
+// `out`, which has room for kPackSlack bytes past `limit`. The end of what
+// was written, or nullptr once that would pass `limit`. A packed write's
+// head is the group's mask; a patch's names the words of eight bytes that
+// have bytes set, then gives their masks.
+
+// The head of a group whose bytes `mask` names, at `p`; its length.
+size_t PutGroupHead(char* p, uint64_t mask, bool patch) {
+  if (!patch) {
+    for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(mask >> (8 * k));
+    return 8;
+  }
+  size_t n = 1;
+  unsigned words = 0;
+  for (unsigned k = 0; k < 8; ++k)
+    if (const auto word = static_cast<uint8_t>(mask >> (8 * k))) {
+      words |= 1u << k;
+      p[n++] = static_cast<char>(word);
+    }
+  p[0] = static_cast<char>(words);
+  return n;
+}
+
+// The length of that head.
+int GroupHeadLength(uint64_t mask, bool patch) {
+  if (!patch) return 8;
+  int n = 1;
+  for (; mask != 0; mask >>= 8) n += (mask & 0xFF) != 0;
+  return n;
+}
+
 #if defined(__x86_64__)
 // Made by the processor's byte compress.
 __attribute__((target("avx512f,avx512bw,avx512vbmi2"))) char* MachinePack(std::string_view bytes,
                                                                           std::string_view base,
-                                                                          char* out,
+                                                                          bool patch, char* out,
                                                                           const char* limit) {
   const char* b = bytes.data();
   const char* o = base.data();
@@ -416,12 +449,11 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2"))) char* MachinePack(std::s
                         : had     ? _mm512_maskz_loadu_epi8(first(had), o)
                                   : _mm512_setzero_si512();
     const __mmask64 set = _mm512_cmpneq_epi8_mask(v, was);
-    const int count = Bits(set);
-    if (p + 8 + count > limit) return nullptr;
     const uint64_t mask = set;
-    std::memcpy(p, &mask, 8);
-    _mm512_storeu_si512(p + 8, _mm512_maskz_compress_epi8(set, v));
-    p += 8 + count;
+    if (p + GroupHeadLength(mask, patch) + Bits(mask) > limit) return nullptr;
+    p += PutGroupHead(p, mask, patch);
+    _mm512_storeu_si512(p, _mm512_maskz_compress_epi8(set, v));
+    p += Bits(mask);
     b += take;
     o += had;
     n -= take;
@@ -438,7 +470,8 @@ bool MachinePacks() {
 #endif
 
 // Made a byte at a time, on any processor.
-char* PortablePack(std::string_view bytes, std::string_view base, char* out, const char* limit) {
+char* PortablePack(std::string_view bytes, std::string_view base, bool patch, char* out,
+                   const char* limit) {
   char* p = out;
   for (size_t group = 0; group < bytes.size(); group += 64) {
     const size_t take = std::min<size_t>(bytes.size() - group, 64);
@@ -447,33 +480,49 @@ char* PortablePack(std::string_view bytes, std::string_view base, char* out, con
       const char was = group + i < base.size() ? base[group + i] : '\0';
       if (bytes[group + i] != was) mask |= uint64_t{1} << i;
     }
-    if (p + 8 + Bits(mask) > limit) return nullptr;
-    for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(mask >> (8 * k));
-    p += 8;
+    if (p + GroupHeadLength(mask, patch) + Bits(mask) > limit) return nullptr;
+    p += PutGroupHead(p, mask, patch);
     for (uint64_t m = mask; m != 0; m &= m - 1)
       *p++ = bytes[group + static_cast<size_t>(__builtin_ctzll(m))];
   }
   return p;
 }
 
-char* PackWrite(std::string_view bytes, std::string_view base, char* out, const char* limit) {
+// A packed write of `bytes` (no `base`), or a patch of them over `base`.
+char* PackWrite(std::string_view bytes, std::string_view base, bool patch, char* out,
+                const char* limit) {
 #if defined(__x86_64__)
-  if (MachinePacks()) return MachinePack(bytes, base, out, limit);
+  if (MachinePacks()) return MachinePack(bytes, base, patch, out, limit);
 #endif
-  return PortablePack(bytes, base, out, limit);
+  return PortablePack(bytes, base, patch, out, limit);
 }
 
-// The packed bytes set over `out` (the bytes of a packed write: zeros; of a
-// patch: the file's), whose length is the number they were made from; FALSE
-// when they do not make exactly that many.
-bool UnpackWrite(std::string_view packed, std::string& out) {
+// The packed bytes (of a write, or a patch) set over `out` (for a write:
+// zeros; for a patch: the file's), whose length is the number they were made
+// from; FALSE when they do not make exactly that many, or a head names more.
+bool UnpackWrite(std::string_view packed, bool patch, std::string& out) {
   size_t at = 0;
+  const auto next = [&](uint64_t& v, int bytes) {
+    if (packed.size() - at < static_cast<size_t>(bytes)) return false;
+    v = 0;
+    for (int i = 0; i < bytes; ++i)
+      v |= static_cast<uint64_t>(static_cast<unsigned char>(packed[at++])) << (8 * i);
+    return true;
+  };
   for (size_t group = 0; group < out.size(); group += 64) {
     const size_t take = std::min<size_t>(out.size() - group, 64);
-    if (packed.size() - at < 8) return false;
     uint64_t mask = 0;
-    std::memcpy(&mask, packed.data() + at, 8);
-    at += 8;
+    if (!patch) {
+      if (!next(mask, 8)) return false;
+    } else {
+      uint64_t words = 0;
+      if (!next(words, 1) || (words >> ((take + 7) / 8)) != 0) return false;
+      for (; words != 0; words &= words - 1) {
+        uint64_t word = 0;
+        if (!next(word, 1) || word == 0) return false;
+        mask |= word << (8 * __builtin_ctzll(words));
+      }
+    }
     if (take < 64 && (mask >> take) != 0) return false;
     if (packed.size() - at < static_cast<size_t>(Bits(mask))) return false;
     for (; mask != 0; mask &= mask - 1)
@@ -526,7 +575,8 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
           unpacked > static_cast<uint64_t>(Journal::kMaxRecordBytes) - unpackedTotal)
         return false;
       c.bytes.assign(static_cast<size_t>(unpacked), '\0');
-      if (!UnpackWrite(std::string_view(p).substr(at, size - 4), c.bytes)) return false;
+      if (!UnpackWrite(std::string_view(p).substr(at, size - 4), kind == kPatch, c.bytes))
+        return false;
       unpackedTotal += unpacked;
       at += size - 4;
       if (kind == kPatch) {
@@ -719,7 +769,8 @@ Status ApplyChanges(const std::vector<JournalChange>& changes, std::set<std::str
       const std::string_view patch = c.Bytes();
       std::string bytes = ReadAt(fd, c.offset, static_cast<int64_t>(GetLE(patch.data(), 4)));
       bytes.resize(static_cast<size_t>(GetLE(patch.data(), 4)), '\0');
-      if (!UnpackWrite(patch.substr(4), bytes)) st = Status::Error(c.path, "a patch does not fit");
+      if (!UnpackWrite(patch.substr(4), true, bytes))
+        st = Status::Error(c.path, "a patch does not fit");
       if (st) st = WriteAt(fd, c.path, bytes, c.offset);
     } else {
       st = WriteAt(fd, c.path, c.Bytes(), c.offset);
@@ -766,30 +817,36 @@ constexpr size_t kViewedBytes = 2048;
 // format, where the processor packs them and that makes them shorter) made
 // in `made`, the bytes of the other longer ones views of the changes
 // themselves. A change with a patch (`patches`, when given: one for each
-// change, empty for none) is recorded as that patch. The checksum is taken
-// over the same pieces in order. `size` is the record's length with every
-// change as it is (a packed record is shorter). Returns the record's length.
+// change) is recorded as that patch, and one in the patch of a change
+// before it not at all. The checksum is taken over the same pieces in order.
+// `size` is the record's length with every change as it is (a packed record
+// is shorter). Returns the record's length.
 size_t RecordPieces(const std::vector<JournalChange>& changes,
                     const std::vector<const std::string*>& paths,
-                    const std::vector<std::string_view>* patches, uint32_t generation,
+                    const std::vector<RecordedPatch>* patches, uint32_t generation,
                     int64_t durableEnd, std::string& made, std::vector<std::string_view>& parts,
                     size_t& size) {
   const bool current = durableEnd >= 0;
   const size_t headLength = current ? kRecordHead : kSecondRecordHead;
-  const auto patchOf = [patches](size_t i) { return patches ? (*patches)[i] : std::string_view{}; };
+  const auto patchOf = [patches](size_t i) {
+    return patches ? (*patches)[i].bytes : std::string_view{};
+  };
+  const auto covered = [patches](size_t i) { return patches && (*patches)[i].covered; };
   const auto packable = [current, &patchOf](const JournalChange& c, size_t i, size_t bytes) {
     return current && c.kind == JournalChange::Kind::Write && bytes >= kPackFrom &&
            patchOf(i).empty();
   };
   // Room for every head, the shorter changes and the long writes to pack,
   // and for what a packer writes past its end.
-  size_t madeBytes = headLength + 4 + kPackSlack;
+  size_t madeBytes = headLength + 4 + kPackSlack, recordedChanges = 0;
   size = headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i) {
     const size_t bytes = changes[i].Bytes().size();
+    size += kChangeHead + paths[i]->size() + bytes;
+    if (covered(i)) continue;
+    ++recordedChanges;
     const size_t recorded = patchOf(i).empty() ? bytes : patchOf(i).size();
-    size += 23 + paths[i]->size() + bytes;
-    madeBytes += 23 + paths[i]->size() +
+    madeBytes += kChangeHead + paths[i]->size() +
                  (recorded < kViewedBytes || packable(changes[i], i, bytes) ? recorded : 0);
   }
   if (made.size() < madeBytes) made.resize(madeBytes);
@@ -797,12 +854,13 @@ size_t RecordPieces(const std::vector<JournalChange>& changes,
   std::memcpy(record, current ? kMagic : kSecondMagic, 4);
   PutLE(record + 4, generation, 4);
   if (current) PutLE(record + 16, static_cast<uint64_t>(durableEnd), 8);
-  PutLE(record + headLength, changes.size(), 4);
+  PutLE(record + headLength, recordedChanges, 4);
   parts.clear();
   // What is made in turn is one piece up to the next viewed bytes.
   const char* madeStart = record;
   char* p = record + headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i) {
+    if (covered(i)) continue;
     const JournalChange& c = changes[i];
     const std::string_view patch = patchOf(i);
     const std::string_view bytes = patch.empty() ? c.Bytes() : patch;
@@ -813,11 +871,11 @@ size_t RecordPieces(const std::vector<JournalChange>& changes,
     std::memcpy(p + 2, path.data(), path.size());
     p += 2 + path.size();
     PutLE(p, static_cast<uint64_t>(c.offset), 8);
-    PutLE(p + 8, static_cast<uint64_t>(c.length), 8);
+    PutLE(p + 8, static_cast<uint64_t>(patch.empty() ? c.length : (*patches)[i].length), 8);
     p += 20;
     // Packed in the room of its own bytes, only when that is shorter.
     if (packable(c, i, bytes.size())) {
-      if (char* const end = PackWrite(bytes, {}, p + 4, p + bytes.size() - 1)) {
+      if (char* const end = PackWrite(bytes, {}, false, p + 4, p + bytes.size() - 1)) {
         *kind = kPackedWrite;
         PutLE(p - 4, static_cast<uint64_t>(end - p), 4);
         PutLE(p, bytes.size(), 4);
@@ -1111,7 +1169,7 @@ size_t FirstDifference(const char* a, const char* b, size_t from, size_t n) {
 }  // namespace
 
 void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
-  patchAt_.assign(changes.size(), {0, 0});
+  patchAt_.assign(changes.size(), {});
   size_t patchesEnd = 0;
   // The known bytes that the patches are made from and written into are
   // asked of memory all at once first: a game's changes are records spread
@@ -1135,28 +1193,59 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
     const bool whole = mayDiffer && c.offset == 0 && c.length == static_cast<int64_t>(bytes.size());
     const bool alone =
         std::count(changeTargets_.begin(), changeTargets_.end(), changeTargets_[i]) == 1;
-    if (mayDiffer && !whole && t.holdsKnown && c.offset >= 0 &&
-        c.offset + static_cast<int64_t>(bytes.size()) <= kMaxRecordBytes &&
-        c.length <= kMaxRecordBytes) {
+    const auto some = [&](size_t k) {
+      const JournalChange& d = changes[k];
+      return d.onlyWhatDiffers && d.kind == JournalChange::Kind::Write && d.offset >= 0 &&
+             d.offset + static_cast<int64_t>(d.Bytes().size()) <= kMaxRecordBytes &&
+             d.length <= kMaxRecordBytes &&
+             !(d.offset == 0 && d.length == static_cast<int64_t>(d.Bytes().size()));
+    };
+    if (t.holdsKnown && some(i)) {
       // Some of the known bytes: the patch of those that differ, when it is
-      // shorter, and the known bytes written as the change writes the file.
+      // shorter, and the known bytes written as the changes write the file.
+      // The next changes of the file up to a short gap after each go in the
+      // same patch (the bytes between them are left as they are).
       const auto at = static_cast<size_t>(c.offset);
-      const size_t n = bytes.size();
-      if (n > 0) {
-        if (patchBytes_.size() < patchesEnd + 4 + n + kPackSlack)
-          patchBytes_.resize(std::max(2 * patchBytes_.size(), patchesEnd + 4 + n + kPackSlack));
+      size_t last = i, end = at + bytes.size();
+      while (last + 1 < changes.size() && changeTargets_[last + 1] == changeTargets_[i] &&
+             changes[last].length < 0 && some(last + 1) && !changes[last + 1].Bytes().empty() &&
+             !bytes.empty() && static_cast<size_t>(changes[last + 1].offset) >= end &&
+             static_cast<size_t>(changes[last + 1].offset) - end <= kJoinedGap) {
+        ++last;
+        end = static_cast<size_t>(changes[last].offset) + changes[last].Bytes().size();
+      }
+      std::string_view is = bytes;
+      if (last > i) {
+        joined_.assign(t.known, std::min(at, t.known.size()));
+        joined_.resize(end - at, '\0');
+        for (size_t k = i; k <= last; ++k)
+          joined_.replace(static_cast<size_t>(changes[k].offset) - at, changes[k].Bytes().size(),
+                          changes[k].Bytes());
+        is = joined_;
+      }
+      const size_t n = is.size();
+      // The patch must be shorter than the changes as they are.
+      size_t asTheyAre = (last - i) * kChangeHead;
+      for (size_t k = i; k <= last; ++k) asTheyAre += changes[k].Bytes().size();
+      if (n > 0 && asTheyAre > 0) {
+        if (patchBytes_.size() < patchesEnd + asTheyAre + kPackSlack)
+          patchBytes_.resize(std::max(2 * patchBytes_.size(), patchesEnd + asTheyAre + kPackSlack));
         char* const out = patchBytes_.data() + patchesEnd;
         const std::string_view was =
             at < t.known.size() ? std::string_view(t.known).substr(at, n) : std::string_view{};
-        if (char* const end = PackWrite(bytes, was, out + 4, out + n - 1)) {
+        if (char* const stop = PackWrite(is, was, true, out + 4, out + asTheyAre - 1)) {
           PutLE(out, n, 4);
-          patchAt_[i] = {patchesEnd, static_cast<size_t>(end - out)};
-          patchesEnd += static_cast<size_t>(end - out);
+          const auto size = static_cast<size_t>(stop - out);
+          patchAt_[i] = {patchesEnd, size, changes[last].length, false};
+          for (size_t k = i + 1; k <= last; ++k) patchAt_[k].covered = true;
+          patchesEnd += size;
         }
       }
-      if (t.known.size() < at + n) t.known.resize(at + n, '\0');
-      if (n > 0) std::memcpy(t.known.data() + at, bytes.data(), n);
-      if (c.length >= 0) t.known.resize(static_cast<size_t>(c.length), '\0');
+      if (t.known.size() < end) t.known.resize(end, '\0');
+      if (n > 0) std::memcpy(t.known.data() + at, is.data(), n);
+      if (changes[last].length >= 0)
+        t.known.resize(static_cast<size_t>(changes[last].length), '\0');
+      i = last;
       continue;
     }
     // Any other change of the file leaves bytes the journal does not hold.
@@ -1201,14 +1290,17 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
       changes.insert(changes.begin() + at, std::move(piece));
       changeTargets_.insert(changeTargets_.begin() + at, changeTargets_[i]);
       storedPaths_.insert(storedPaths_.begin() + at, storedPaths_[i]);
-      patchAt_.insert(patchAt_.begin() + at, {0, 0});
+      patchAt_.insert(patchAt_.begin() + at, PatchAt{});
     }
     i += stretches_.size() - 1;
   }
   patches_.assign(changes.size(), {});
-  for (size_t i = 0; i < changes.size(); ++i)
-    if (patchAt_[i].second > 0)
-      patches_[i] = std::string_view(patchBytes_).substr(patchAt_[i].first, patchAt_[i].second);
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const PatchAt& at = patchAt_[i];
+    if (at.size > 0) patches_[i].bytes = std::string_view(patchBytes_).substr(at.at, at.size);
+    patches_[i].length = at.length;
+    patches_[i].covered = at.covered;
+  }
 }
 
 bool Journal::KnowsBytesOf(const std::string& path) const {

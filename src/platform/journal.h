@@ -60,10 +60,12 @@
 //   each 64 of them (the last group maybe fewer): u64 a mask with bit i set
 //   when byte i of the group is not zero, then those bytes in order. The
 //   totals records are mostly zero: a long write is packed when the
-//   packing makes it shorter. A patch is packed the same way, but its mask
-//   has a bit set for each byte that differs from the file's known bytes
-//   (zeros past their end): it writes those bytes and leaves the others as
-//   they are. No record unpacks to more than kMaxRecordBytes.
+//   packing makes it shorter. A patch writes only the bytes that differ
+//   from the file's known bytes (zeros past their end) and leaves the
+//   others as they are: u32 the number of bytes it covers, then for each 64
+//   of them: u8 a bit set for each word of eight bytes that has bytes
+//   written, u8 the mask of each such word (bit i: byte i of it), then the
+//   bytes written, in order. No record unpacks to more than kMaxRecordBytes.
 // Records of the earlier formats are still read: "VLJ2" | generation |
 // length | CRC-32C of the generation and the payload | payload, and "VLJ1" |
 // length | CRC-32 (zlib's) of the payload | payload, of generation 0; their
@@ -124,6 +126,15 @@ struct JournalChange {
 // The outcome of a commit: Stored is TRUE once the record is written into the
 // journal (the commit holds: a killed process keeps it, and a later Recover
 // finishes it even when its flush or writing into the files failed).
+// How the journal records a change in place of its bytes: as a patch (its
+// bytes; none when empty) that leaves the file `length` bytes long (-1: as
+// it is), or not at all, being in the patch of a change before it.
+struct RecordedPatch {
+  std::string_view bytes;
+  int64_t length = -1;
+  bool covered = false;
+};
+
 struct JournalResult {
   Status status;
   bool stored = false;
@@ -314,11 +325,17 @@ class Journal {
   std::vector<const std::string*> storedPaths_;
   std::vector<std::string_view> stretch_;             // the parts of a stretch the flush writes
   std::vector<std::pair<size_t, size_t>> stretches_;  // of a whole write that differ
-  // The patches a record holds in place of its changes' bytes (made in
-  // patchBytes_, as each change's offset and size there; size 0: none).
-  std::string patchBytes_;
-  std::vector<std::pair<size_t, size_t>> patchAt_;
-  std::vector<std::string_view> patches_;
+  // The patches a record holds in place of its changes' bytes, one for each
+  // change (made in patchBytes_; an empty one: none), each maybe covering
+  // the changes after it too, with the length its last one sets.
+  struct PatchAt {
+    size_t at = 0, size = 0;
+    int64_t length = -1;
+    bool covered = false;  // in the patch of a change before it
+  };
+  std::string patchBytes_, joined_;
+  std::vector<PatchAt> patchAt_;
+  std::vector<RecordedPatch> patches_;
   uint32_t generation_ = 1;  // of the records since the last checkpoint
   Status failed_;            // a flush made at a wait that failed
 };

@@ -268,6 +268,13 @@ TEST(JournalRecord, APackedWriteIsReadAsTheFormatSaysOrRefusedAsDamage) {
   expected[1] = 'A', expected[62] = 'B', expected[63] = 'C', expected[69] = 'D';
   std::string patched = expected;
   patched[0] = 'o', patched[2] = 'd';
+  // A patch's groups name the words of eight bytes that have bytes set
+  // (the first and the last word of the first group, the first of the
+  // second), then the masks of those words.
+  const auto patchGroups = [](const std::string& secondHead) {
+    return std::string("\x81\x02\xC0", 3) + "ABC" + secondHead + "D";
+  };
+  const std::string patch = patchGroups(std::string("\x01\x20", 2));
   struct Case {
     const char* what;
     std::string payload;
@@ -276,11 +283,14 @@ TEST(JournalRecord, APackedWriteIsReadAsTheFormatSaysOrRefusedAsDamage) {
   };
   const Case cases[] = {
       {"as the format says", PackedPayload(70, groups), true},
-      {"a patch as the format says", PackedPayload(70, groups, "P"), true, &patched},
-      {"a patch with a byte that the mask names missing",
-       PackedPayload(70, groups.substr(0, groups.size() - 1), "P"), false},
-      {"a patch of more bytes than a commit writes", PackedPayload(0xFFFFFFF0u, groups, "P"),
-       false},
+      {"a patch as the format says", PackedPayload(70, patch, "P"), true, &patched},
+      {"a patch with a byte that the masks name missing",
+       PackedPayload(70, patch.substr(0, patch.size() - 1), "P"), false},
+      {"a patch naming a word past the last byte",
+       PackedPayload(70, patchGroups(std::string("\x03\x20\x01", 3)), "P"), false},
+      {"a patch naming a word with no byte set",
+       PackedPayload(70, patchGroups(std::string("\x01\x00", 2)), "P"), false},
+      {"a patch of more bytes than a commit writes", PackedPayload(0xFFFFFFF0u, patch, "P"), false},
       {"a byte that the mask names missing", PackedPayload(70, groups.substr(0, groups.size() - 1)),
        false},
       {"a byte too many", PackedPayload(70, groups + "E"), false},
@@ -1240,8 +1250,9 @@ TEST(JournalKnownFile, SomeRecordsAreRecordedAsWhatDiffersAndReplayOverEveryEarl
   // with their counters raised, now and then a player put in (every record
   // after him moved by one) and once the last record cut off. Each game's
   // record holds little more than the bytes that changed; the file ends as
-  // the last game left it, and so does a replay of the journal over the
-  // file as any earlier game left it (a run killed after any flush).
+  // the last game left it. The journal as a run killed after any game leaves
+  // it, replayed over the file as that game or any earlier one left it (the
+  // flush before the kill), makes the file that game's.
   testing_support::TempFolder folder;
   const std::string stb = folder.Path("SET.STB");
   std::vector<std::string> states = {"an earlier run's table"};
@@ -1261,6 +1272,7 @@ TEST(JournalKnownFile, SomeRecordsAreRecordedAsWhatDiffersAndReplayOverEveryEarl
   EXPECT_FALSE(journal.KnowsBytesOf(stb));
   ASSERT_TRUE(journal.Commit({SomeRecords(stb, 0, tableBytes(), 60 * kTotalsRecord)}).status.ok());
   states.push_back(tableBytes());
+  std::vector<std::string> killed = {"", folder.Read(".SET.STJ")};
   EXPECT_TRUE(journal.KnowsBytesOf(stb));
   std::mt19937 random(7);
   int64_t size = platform::FileSize(folder.Path(".SET.STJ")).value_or(0);
@@ -1276,8 +1288,18 @@ TEST(JournalKnownFile, SomeRecordsAreRecordedAsWhatDiffersAndReplayOverEveryEarl
       changes.push_back(SomeRecords(stb, at * kTotalsRecord, bytes.substr(at * kTotalsRecord),
                                     static_cast<int64_t>(bytes.size())));
     } else if (game == 10) {
+      // The last record cut off, with two records near the end raised: one
+      // patch for both, which then cuts the file.
       players.pop_back();
       games.pop_back();
+      const size_t last = players.size() - 1;
+      games[last - 3] += 1, games[last - 1] += 2;
+      changes.push_back(SomeRecords(stb, (last - 3) * kTotalsRecord,
+                                    TotalsRecord(players[last - 3], games[last - 3])));
+      changes.push_back(SomeRecords(stb, (last - 1) * kTotalsRecord,
+                                    TotalsRecord(players[last - 1], games[last - 1]),
+                                    static_cast<int64_t>(tableBytes().size())));
+    } else if (game == 11) {
       changes.push_back(SomeRecords(stb, 0, "", static_cast<int64_t>(tableBytes().size())));
     } else {
       for (int k = 0; k < 5; ++k) {
@@ -1291,28 +1313,32 @@ TEST(JournalKnownFile, SomeRecordsAreRecordedAsWhatDiffersAndReplayOverEveryEarl
     for (const JournalChange& c : changes) written += c.Bytes().size();
     ASSERT_TRUE(journal.Commit(changes, false).status.ok());
     states.push_back(tableBytes());
+    killed.push_back(folder.Read(".SET.STJ"));
     if (game % 5 == 0) platform::BeforeWaiting();
     const int64_t now = platform::FileSize(folder.Path(".SET.STJ")).value_or(0);
     // The head of the record and of each change, and the bytes that differ
     // (a few of each record, and of the moved ones those that are not the
     // same as the record before's) with the masks that name them.
-    if (written >= 400) EXPECT_LT(now - size, static_cast<int64_t>(written / 2));
+    if (written >= 400) {
+      EXPECT_LT(now - size, static_cast<int64_t>(written / 2));
+    }
     size = now;
   }
   platform::SetClock(nullptr);
-  CopyJournal(folder, ".KILLED.STJ");
   ASSERT_TRUE(journal.ApplyPending().ok());
   EXPECT_EQ(folder.Read("SET.STB"), states.back());
   ASSERT_TRUE(journal.Close().ok());
-  for (size_t k = 0; k + 1 < states.size(); ++k) {
-    SCOPED_TRACE("replayed over the table of game " + std::to_string(k));
-    folder.Write("SET.STB", states[k]);
-    folder.Write(".COPY.STJ", folder.Read(".KILLED.STJ"));
-    int replayed = 0;
-    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
-    EXPECT_EQ(replayed, 15);
-    EXPECT_EQ(folder.Read("SET.STB"), states.back());
-  }
+  for (size_t game = 1; game < states.size(); ++game)
+    for (size_t k = 0; k <= game; ++k) {
+      SCOPED_TRACE("killed after commit " + std::to_string(game) + ", the table of commit " +
+                   std::to_string(k));
+      folder.Write("SET.STB", states[k]);
+      folder.Write(".COPY.STJ", killed[game]);
+      int replayed = 0;
+      ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
+      EXPECT_EQ(replayed, static_cast<int>(game));
+      EXPECT_EQ(folder.Read("SET.STB"), states[game]);
+    }
 }
 
 TEST(JournalKnownFile, APatchIsMadeOnlyFromBytesTheJournalStillKnows) {
