@@ -411,6 +411,10 @@ size_t PutGroupHead(char* p, uint64_t mask, bool patch) {
     for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(mask >> (8 * k));
     return 8;
   }
+  if (mask == 0) {  // the usual group of a patch
+    p[0] = 0;
+    return 1;
+  }
   size_t n = 1;
   unsigned words = 0;
   for (unsigned k = 0; k < 8; ++k)
@@ -425,6 +429,7 @@ size_t PutGroupHead(char* p, uint64_t mask, bool patch) {
 // The length of that head.
 int GroupHeadLength(uint64_t mask, bool patch) {
   if (!patch) return 8;
+  if (mask == 0) return 1;
   int n = 1;
   for (; mask != 0; mask >>= 8) n += (mask & 0xFF) != 0;
   return n;
@@ -432,10 +437,8 @@ int GroupHeadLength(uint64_t mask, bool patch) {
 
 #if defined(__x86_64__)
 // Made by the processor's byte compress.
-__attribute__((target("avx512f,avx512bw,avx512vbmi2"))) char* MachinePack(std::string_view bytes,
-                                                                          std::string_view base,
-                                                                          bool patch, char* out,
-                                                                          const char* limit) {
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2"))) char* MachinePack(
+    std::string_view bytes, std::string_view base, bool patch, char* out, const char* limit) {
   const char* b = bytes.data();
   const char* o = base.data();
   size_t n = bytes.size(), known = std::min(base.size(), n);
@@ -450,8 +453,18 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2"))) char* MachinePack(std::s
                                   : _mm512_setzero_si512();
     const __mmask64 set = _mm512_cmpneq_epi8_mask(v, was);
     const uint64_t mask = set;
-    if (p + GroupHeadLength(mask, patch) + Bits(mask) > limit) return nullptr;
-    p += PutGroupHead(p, mask, patch);
+    if (patch) {
+      // The words with bytes set, and their masks, compressed the same way.
+      const __m128i masks = _mm_cvtsi64_si128(static_cast<long long>(mask));
+      const __mmask16 words = _mm_test_epi8_mask(masks, masks);
+      if (p + 1 + Bits(words) + Bits(mask) > limit) return nullptr;
+      *p = static_cast<char>(words);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 1), _mm_maskz_compress_epi8(words, masks));
+      p += 1 + Bits(words);
+    } else {
+      if (p + 8 + Bits(mask) > limit) return nullptr;
+      p += PutGroupHead(p, mask, false);
+    }
     _mm512_storeu_si512(p, _mm512_maskz_compress_epi8(set, v));
     p += Bits(mask);
     b += take;
@@ -463,8 +476,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2"))) char* MachinePack(std::s
 }
 
 bool MachinePacks() {
-  static const bool machine =
-      __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bw");
+  static const bool machine = __builtin_cpu_supports("avx512vbmi2") &&
+                              __builtin_cpu_supports("avx512bw") &&
+                              __builtin_cpu_supports("avx512vl");
   return machine;
 }
 #endif
@@ -488,11 +502,13 @@ char* PortablePack(std::string_view bytes, std::string_view base, bool patch, ch
   return p;
 }
 
+bool portablePacking = false;  // the test seam's
+
 // A packed write of `bytes` (no `base`), or a patch of them over `base`.
 char* PackWrite(std::string_view bytes, std::string_view base, bool patch, char* out,
                 const char* limit) {
 #if defined(__x86_64__)
-  if (MachinePacks()) return MachinePack(bytes, base, patch, out, limit);
+  if (MachinePacks() && !portablePacking) return MachinePack(bytes, base, patch, out, limit);
 #endif
   return PortablePack(bytes, base, patch, out, limit);
 }
@@ -509,26 +525,40 @@ bool UnpackWrite(std::string_view packed, bool patch, std::string& out) {
       v |= static_cast<uint64_t>(static_cast<unsigned char>(packed[at++])) << (8 * i);
     return true;
   };
-  for (size_t group = 0; group < out.size(); group += 64) {
-    const size_t take = std::min<size_t>(out.size() - group, 64);
-    uint64_t mask = 0;
-    if (!patch) {
-      if (!next(mask, 8)) return false;
-    } else {
-      uint64_t words = 0;
-      if (!next(words, 1) || (words >> ((take + 7) / 8)) != 0) return false;
-      for (; words != 0; words &= words - 1) {
-        uint64_t word = 0;
-        if (!next(word, 1) || word == 0) return false;
-        mask |= word << (8 * __builtin_ctzll(words));
+  // The groups of the `n` bytes from `from` on.
+  const auto groups = [&](size_t from, size_t n) {
+    for (size_t group = from; group < from + n; group += 64) {
+      const size_t take = std::min<size_t>(from + n - group, 64);
+      uint64_t mask = 0;
+      if (!patch) {
+        if (!next(mask, 8)) return false;
+      } else {
+        uint64_t words = 0;
+        if (!next(words, 1) || (words >> ((take + 7) / 8)) != 0) return false;
+        for (; words != 0; words &= words - 1) {
+          uint64_t word = 0;
+          if (!next(word, 1) || word == 0) return false;
+          mask |= word << (8 * __builtin_ctzll(words));
+        }
       }
+      if (take < 64 && (mask >> take) != 0) return false;
+      if (packed.size() - at < static_cast<size_t>(Bits(mask))) return false;
+      for (; mask != 0; mask &= mask - 1)
+        out[group + static_cast<size_t>(__builtin_ctzll(mask))] = packed[at++];
     }
-    if (take < 64 && (mask >> take) != 0) return false;
-    if (packed.size() - at < static_cast<size_t>(Bits(mask))) return false;
-    for (; mask != 0; mask &= mask - 1)
-      out[group + static_cast<size_t>(__builtin_ctzll(mask))] = packed[at++];
+    return true;
+  };
+  if (!patch) return groups(0, out.size()) && at == packed.size();
+  // A patch's runs, each bytes left as they are and then bytes patched.
+  size_t done = 0;
+  while (at < packed.size()) {
+    uint64_t skip = 0, count = 0;
+    if (!next(skip, 4) || !next(count, 4) || skip > out.size() - done ||
+        count > out.size() - done - skip || !groups(done + skip, count))
+      return false;
+    done += skip + count;
   }
-  return at == packed.size();
+  return done == out.size();
 }
 
 // Reads `bytes` little-endian bytes at `at`; FALSE past the end.
@@ -1214,35 +1244,46 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
         ++last;
         end = static_cast<size_t>(changes[last].offset) + changes[last].Bytes().size();
       }
-      std::string_view is = bytes;
-      if (last > i) {
-        joined_.assign(t.known, std::min(at, t.known.size()));
-        joined_.resize(end - at, '\0');
-        for (size_t k = i; k <= last; ++k)
-          joined_.replace(static_cast<size_t>(changes[k].offset) - at, changes[k].Bytes().size(),
-                          changes[k].Bytes());
-        is = joined_;
-      }
-      const size_t n = is.size();
       // The patch must be shorter than the changes as they are.
       size_t asTheyAre = (last - i) * kChangeHead;
       for (size_t k = i; k <= last; ++k) asTheyAre += changes[k].Bytes().size();
-      if (n > 0 && asTheyAre > 0) {
+      if (asTheyAre > 0) {
         if (patchBytes_.size() < patchesEnd + asTheyAre + kPackSlack)
           patchBytes_.resize(std::max(2 * patchBytes_.size(), patchesEnd + asTheyAre + kPackSlack));
         char* const out = patchBytes_.data() + patchesEnd;
-        const std::string_view was =
-            at < t.known.size() ? std::string_view(t.known).substr(at, n) : std::string_view{};
-        if (char* const stop = PackWrite(is, was, true, out + 4, out + asTheyAre - 1)) {
-          PutLE(out, n, 4);
-          const auto size = static_cast<size_t>(stop - out);
+        const char* const limit = out + asTheyAre - 1;
+        // A run for each change: the bytes from the end of the one before,
+        // then the change's own.
+        char* p = out + 4;
+        for (size_t k = i, from = at; k <= last && p; ++k) {
+          const auto to = static_cast<size_t>(changes[k].offset);
+          const std::string_view is = changes[k].Bytes();
+          const std::string_view was =
+              to < t.known.size() ? std::string_view(t.known).substr(to, is.size()) : "";
+          if (p + 8 > limit) {
+            p = nullptr;
+            break;
+          }
+          PutLE(p, to - from, 4);
+          PutLE(p + 4, is.size(), 4);
+          p = PackWrite(is, was, true, p + 8, limit);
+          from = to + is.size();
+        }
+        if (p) {
+          PutLE(out, end - at, 4);
+          const auto size = static_cast<size_t>(p - out);
           patchAt_[i] = {patchesEnd, size, changes[last].length, false};
           for (size_t k = i + 1; k <= last; ++k) patchAt_[k].covered = true;
           patchesEnd += size;
         }
       }
       if (t.known.size() < end) t.known.resize(end, '\0');
-      if (n > 0) std::memcpy(t.known.data() + at, is.data(), n);
+      for (size_t k = i; k <= last; ++k) {
+        const std::string_view is = changes[k].Bytes();
+        if (!is.empty())
+          std::memcpy(t.known.data() + static_cast<size_t>(changes[k].offset), is.data(),
+                      is.size());
+      }
       if (changes[last].length >= 0)
         t.known.resize(static_cast<size_t>(changes[last].length), '\0');
       i = last;
@@ -1770,6 +1811,10 @@ Status RemoveFilesInTurn(const std::vector<std::string>& paths) {
     renamed.insert(path);
   }
   return FlushFiles({}, renamed);
+}
+
+void UsePortablePacking(bool on) {
+  portablePacking = on;
 }
 
 void SetAddedFlushDelay(int ms) {

@@ -62,10 +62,12 @@
 //   totals records are mostly zero: a long write is packed when the
 //   packing makes it shorter. A patch writes only the bytes that differ
 //   from the file's known bytes (zeros past their end) and leaves the
-//   others as they are: u32 the number of bytes it covers, then for each 64
-//   of them: u8 a bit set for each word of eight bytes that has bytes
-//   written, u8 the mask of each such word (bit i: byte i of it), then the
-//   bytes written, in order. No record unpacks to more than kMaxRecordBytes.
+//   others as they are: u32 the number of bytes it covers, then runs to
+//   the end of the change's bytes, each u32 the bytes left as they are, u32
+//   the bytes patched after them, and for each 64 of these: u8 a bit set for
+//   each word of eight bytes that has bytes written, u8 the mask of each
+//   such word (bit i: byte i of it), then the bytes written, in order. No
+//   record unpacks to more than kMaxRecordBytes.
 // Records of the earlier formats are still read: "VLJ2" | generation |
 // length | CRC-32C of the generation and the payload | payload, and "VLJ1" |
 // length | CRC-32 (zlib's) of the payload | payload, of generation 0; their
@@ -333,7 +335,7 @@ class Journal {
     int64_t length = -1;
     bool covered = false;  // in the patch of a change before it
   };
-  std::string patchBytes_, joined_;
+  std::string patchBytes_;
   std::vector<PatchAt> patchAt_;
   std::vector<RecordedPatch> patches_;
   uint32_t generation_ = 1;  // of the records since the last checkpoint
@@ -375,6 +377,10 @@ JournalFlushTimes JournalFlushTotals();
 void SetAddedFlushDelay(int ms);
 
 // --- Test seam -------------------------------------------------------------------
+
+// Packed writes and patches made a byte at a time, as on a processor
+// without the byte compress (the records are the same).
+void UsePortablePacking(bool on);
 
 // The failure points of the journal: every step that changes something on
 // disk counts as one (a write into the journal, its flush, the flush of its

@@ -223,38 +223,46 @@ std::string PackedPayload(uint32_t unpacked, const std::string& groups, const ch
 TEST(JournalRecord, LongWritesOfMostlyZerosArePackedAndReplayedByteForByte) {
   // Lengths about the groups of 64: one short of a group, a group's edge,
   // a last group of one byte, a long file; and a write of no zeros at all.
-  for (const size_t n : {size_t{255}, size_t{256}, size_t{320}, size_t{321}, size_t{100003}}) {
-    SCOPED_TRACE("length " + std::to_string(n));
-    const std::string first = MostlyZeros(n, static_cast<unsigned>(n));
-    std::string second = MostlyZeros(n / 2 + 7, 3);
-    second.back() = '\x01';
-    const std::string dense(300, 'x');
-    const std::string one = platform::EncodeJournalRecord(
-        {{JournalChange::Kind::Write, "SET.STB", 0, first, static_cast<int64_t>(n)}}, 1, 0);
-    const std::string two =
-        platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STB", 5, second, -1},
-                                       {JournalChange::Kind::Write, "SET.STP", 0, dense, 300}},
-                                      1, static_cast<int64_t>(one.size()));
-    // A long write is shorter packed wherever the processor packs it, and
-    // no write is ever longer than as it is.
-    const size_t asItIs = 24 + 4 + 23 + 7 + n;
-    EXPECT_LE(one.size(), asItIs);
-#if defined(__x86_64__)
-    if (n >= 256 && __builtin_cpu_supports("avx512vbmi2")) {
-      EXPECT_LT(one.size(), asItIs * 3 / 4);
+  // Packed by the processor, and a byte at a time: the same records.
+  std::map<size_t, std::string> records;
+  for (const bool portable : {false, true})
+    for (const size_t n : {size_t{255}, size_t{256}, size_t{320}, size_t{321}, size_t{100003}}) {
+      SCOPED_TRACE("length " + std::to_string(n) + (portable ? ", a byte at a time" : ""));
+      platform::UsePortablePacking(portable);
+      const std::string first = MostlyZeros(n, static_cast<unsigned>(n));
+      std::string second = MostlyZeros(n / 2 + 7, 3);
+      second.back() = '\x01';
+      const std::string dense(300, 'x');
+      const std::string one = platform::EncodeJournalRecord(
+          {{JournalChange::Kind::Write, "SET.STB", 0, first, static_cast<int64_t>(n)}}, 1, 0);
+      const std::string two =
+          platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STB", 5, second, -1},
+                                         {JournalChange::Kind::Write, "SET.STP", 0, dense, 300}},
+                                        1, static_cast<int64_t>(one.size()));
+      // A long write is shorter packed wherever the processor packs it, and
+      // no write is ever longer than as it is.
+      platform::UsePortablePacking(false);
+      const size_t asItIs = 24 + 4 + 23 + 7 + n;
+      EXPECT_LE(one.size(), asItIs);
+      if (n >= 256) {
+        EXPECT_LT(one.size(), asItIs * 3 / 4);
+      }
+      if (portable) {
+        EXPECT_EQ(one + two, records[n]);
+      } else {
+        records[n] = one + two;
+      }
+      testing_support::TempFolder folder;
+      folder.Write("SET.STB", std::string(n + 40, 'q'));
+      folder.Write(".SET.STJ", one + two + std::string(64, '\0'));
+      int replayed = 0;
+      ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+      EXPECT_EQ(replayed, 2);
+      std::string expected = first;
+      expected.replace(5, second.size(), second);
+      EXPECT_EQ(folder.Read("SET.STB"), expected);
+      EXPECT_EQ(folder.Read("SET.STP"), dense);
     }
-#endif
-    testing_support::TempFolder folder;
-    folder.Write("SET.STB", std::string(n + 40, 'q'));
-    folder.Write(".SET.STJ", one + two + std::string(64, '\0'));
-    int replayed = 0;
-    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
-    EXPECT_EQ(replayed, 2);
-    std::string expected = first;
-    expected.replace(5, second.size(), second);
-    EXPECT_EQ(folder.Read("SET.STB"), expected);
-    EXPECT_EQ(folder.Read("SET.STP"), dense);
-  }
 }
 
 TEST(JournalRecord, APackedWriteIsReadAsTheFormatSaysOrRefusedAsDamage) {
@@ -268,13 +276,17 @@ TEST(JournalRecord, APackedWriteIsReadAsTheFormatSaysOrRefusedAsDamage) {
   expected[1] = 'A', expected[62] = 'B', expected[63] = 'C', expected[69] = 'D';
   std::string patched = expected;
   patched[0] = 'o', patched[2] = 'd';
-  // A patch's groups name the words of eight bytes that have bytes set
-  // (the first and the last word of the first group, the first of the
-  // second), then the masks of those words.
+  // A patch is runs of bytes left as they are and bytes patched; the groups
+  // of these name the words of eight bytes that have bytes set (the first
+  // and the last word of the first group, the first of the second), then
+  // the masks of those words.
   const auto patchGroups = [](const std::string& secondHead) {
-    return std::string("\x81\x02\xC0", 3) + "ABC" + secondHead + "D";
+    return U32(0) + U32(70) + std::string("\x81\x02\xC0", 3) + "ABC" + secondHead + "D";
   };
   const std::string patch = patchGroups(std::string("\x01\x20", 2));
+  // The same as two runs: the first group, then byte 69 after five left.
+  const std::string twoRuns = U32(0) + U32(64) + std::string("\x81\x02\xC0", 3) + "ABC" + U32(5) +
+                              U32(1) + std::string("\x01\x01", 2) + "D";
   struct Case {
     const char* what;
     std::string payload;
@@ -284,6 +296,9 @@ TEST(JournalRecord, APackedWriteIsReadAsTheFormatSaysOrRefusedAsDamage) {
   const Case cases[] = {
       {"as the format says", PackedPayload(70, groups), true},
       {"a patch as the format says", PackedPayload(70, patch, "P"), true, &patched},
+      {"a patch of two runs", PackedPayload(70, twoRuns, "P"), true, &patched},
+      {"a patch whose runs pass the bytes it covers", PackedPayload(69, twoRuns, "P"), false},
+      {"a patch with a run cut short", PackedPayload(70, twoRuns + U32(0), "P"), false},
       {"a patch with a byte that the masks name missing",
        PackedPayload(70, patch.substr(0, patch.size() - 1), "P"), false},
       {"a patch naming a word past the last byte",
@@ -1253,92 +1268,102 @@ TEST(JournalKnownFile, SomeRecordsAreRecordedAsWhatDiffersAndReplayOverEveryEarl
   // the last game left it. The journal as a run killed after any game leaves
   // it, replayed over the file as that game or any earlier one left it (the
   // flush before the kill), makes the file that game's.
-  testing_support::TempFolder folder;
-  const std::string stb = folder.Path("SET.STB");
-  std::vector<std::string> states = {"an earlier run's table"};
-  folder.Write("SET.STB", states[0]);
-  std::vector<uint32_t> games(60, 0);
-  std::vector<int> players(60);
-  for (int k = 0; k < 60; ++k) players[static_cast<size_t>(k)] = 2 * k;
-  const auto tableBytes = [&] {
-    std::string bytes;
-    for (size_t k = 0; k < players.size(); ++k) bytes += TotalsRecord(players[k], games[k]);
-    return bytes;
-  };
-  platform::VirtualClock clock;
-  platform::SetClock(&clock);
-  platform::Journal journal;
-  journal.Attach(folder.Path(".SET.STJ"));
-  EXPECT_FALSE(journal.KnowsBytesOf(stb));
-  ASSERT_TRUE(journal.Commit({SomeRecords(stb, 0, tableBytes(), 60 * kTotalsRecord)}).status.ok());
-  states.push_back(tableBytes());
-  std::vector<std::string> killed = {"", folder.Read(".SET.STJ")};
-  EXPECT_TRUE(journal.KnowsBytesOf(stb));
-  std::mt19937 random(7);
-  int64_t size = platform::FileSize(folder.Path(".SET.STJ")).value_or(0);
-  for (int game = 1; game <= 14; ++game) {
-    SCOPED_TRACE("game " + std::to_string(game));
-    std::vector<JournalChange> changes;
-    if (game % 4 == 0) {
-      // A player put in: his record and every one after it.
-      const size_t at = random() % players.size();
-      players.insert(players.begin() + static_cast<std::ptrdiff_t>(at), 2 * game + 1);
-      games.insert(games.begin() + static_cast<std::ptrdiff_t>(at), 1);
-      const std::string bytes = tableBytes();
-      changes.push_back(SomeRecords(stb, at * kTotalsRecord, bytes.substr(at * kTotalsRecord),
-                                    static_cast<int64_t>(bytes.size())));
-    } else if (game == 10) {
-      // The last record cut off, with two records near the end raised: one
-      // patch for both, which then cuts the file.
-      players.pop_back();
-      games.pop_back();
-      const size_t last = players.size() - 1;
-      games[last - 3] += 1, games[last - 1] += 2;
-      changes.push_back(SomeRecords(stb, (last - 3) * kTotalsRecord,
-                                    TotalsRecord(players[last - 3], games[last - 3])));
-      changes.push_back(SomeRecords(stb, (last - 1) * kTotalsRecord,
-                                    TotalsRecord(players[last - 1], games[last - 1]),
-                                    static_cast<int64_t>(tableBytes().size())));
-    } else if (game == 11) {
-      changes.push_back(SomeRecords(stb, 0, "", static_cast<int64_t>(tableBytes().size())));
-    } else {
-      for (int k = 0; k < 5; ++k) {
-        const size_t at = random() % players.size();
-        games[at] += 1 + random() % 3;
-        changes.push_back(
-            SomeRecords(stb, at * kTotalsRecord, TotalsRecord(players[at], games[at])));
-      }
-    }
-    size_t written = 0;
-    for (const JournalChange& c : changes) written += c.Bytes().size();
-    ASSERT_TRUE(journal.Commit(changes, false).status.ok());
+  // Both ways of making the patches make the same records.
+  std::vector<std::string> journals[2];
+  for (const bool portable : {false, true}) {
+    SCOPED_TRACE(portable ? "patches made a byte at a time" : "patches made by the processor");
+    platform::UsePortablePacking(portable);
+    testing_support::TempFolder folder;
+    const std::string stb = folder.Path("SET.STB");
+    std::vector<std::string> states = {"an earlier run's table"};
+    folder.Write("SET.STB", states[0]);
+    std::vector<uint32_t> games(60, 0);
+    std::vector<int> players(60);
+    for (int k = 0; k < 60; ++k) players[static_cast<size_t>(k)] = 2 * k;
+    const auto tableBytes = [&] {
+      std::string bytes;
+      for (size_t k = 0; k < players.size(); ++k) bytes += TotalsRecord(players[k], games[k]);
+      return bytes;
+    };
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    EXPECT_FALSE(journal.KnowsBytesOf(stb));
+    ASSERT_TRUE(
+        journal.Commit({SomeRecords(stb, 0, tableBytes(), 60 * kTotalsRecord)}).status.ok());
     states.push_back(tableBytes());
-    killed.push_back(folder.Read(".SET.STJ"));
-    if (game % 5 == 0) platform::BeforeWaiting();
-    const int64_t now = platform::FileSize(folder.Path(".SET.STJ")).value_or(0);
-    // The head of the record and of each change, and the bytes that differ
-    // (a few of each record, and of the moved ones those that are not the
-    // same as the record before's) with the masks that name them.
-    if (written >= 400) {
-      EXPECT_LT(now - size, static_cast<int64_t>(written / 2));
+    std::vector<std::string> killed = {"", folder.Read(".SET.STJ")};
+    EXPECT_TRUE(journal.KnowsBytesOf(stb));
+    std::mt19937 random(7);
+    int64_t size = platform::FileSize(folder.Path(".SET.STJ")).value_or(0);
+    for (int game = 1; game <= 14; ++game) {
+      SCOPED_TRACE("game " + std::to_string(game));
+      std::vector<JournalChange> changes;
+      if (game % 4 == 0) {
+        // A player put in: his record and every one after it.
+        const size_t at = random() % players.size();
+        players.insert(players.begin() + static_cast<std::ptrdiff_t>(at), 2 * game + 1);
+        games.insert(games.begin() + static_cast<std::ptrdiff_t>(at), 1);
+        const std::string bytes = tableBytes();
+        changes.push_back(SomeRecords(stb, at * kTotalsRecord, bytes.substr(at * kTotalsRecord),
+                                      static_cast<int64_t>(bytes.size())));
+      } else if (game == 10) {
+        // The last record cut off, with two records near the end raised: one
+        // patch for both, which then cuts the file.
+        players.pop_back();
+        games.pop_back();
+        const size_t last = players.size() - 1;
+        games[last - 3] += 1, games[last - 1] += 2;
+        changes.push_back(SomeRecords(stb, (last - 3) * kTotalsRecord,
+                                      TotalsRecord(players[last - 3], games[last - 3])));
+        changes.push_back(SomeRecords(stb, (last - 1) * kTotalsRecord,
+                                      TotalsRecord(players[last - 1], games[last - 1]),
+                                      static_cast<int64_t>(tableBytes().size())));
+      } else if (game == 11) {
+        changes.push_back(SomeRecords(stb, 0, "", static_cast<int64_t>(tableBytes().size())));
+      } else {
+        for (int k = 0; k < 5; ++k) {
+          const size_t at = random() % players.size();
+          games[at] += 1 + random() % 3;
+          changes.push_back(
+              SomeRecords(stb, at * kTotalsRecord, TotalsRecord(players[at], games[at])));
+        }
+      }
+      size_t written = 0;
+      for (const JournalChange& c : changes) written += c.Bytes().size();
+      ASSERT_TRUE(journal.Commit(changes, false).status.ok());
+      states.push_back(tableBytes());
+      killed.push_back(folder.Read(".SET.STJ"));
+      if (game % 5 == 0) platform::BeforeWaiting();
+      const int64_t now = platform::FileSize(folder.Path(".SET.STJ")).value_or(0);
+      // The head of the record and of each change, and the bytes that differ
+      // (a few of each record, and of the moved ones those that are not the
+      // same as the record before's) with the masks that name them.
+      if (written >= 400) {
+        EXPECT_LT(now - size, static_cast<int64_t>(written / 2));
+      }
+      size = now;
     }
-    size = now;
+    platform::SetClock(nullptr);
+    ASSERT_TRUE(journal.ApplyPending().ok());
+    EXPECT_EQ(folder.Read("SET.STB"), states.back());
+    ASSERT_TRUE(journal.Close().ok());
+    for (size_t game = 1; game < states.size(); ++game)
+      for (size_t k = 0; k <= game; ++k) {
+        SCOPED_TRACE("killed after commit " + std::to_string(game) + ", the table of commit " +
+                     std::to_string(k));
+        folder.Write("SET.STB", states[k]);
+        folder.Write(".COPY.STJ", killed[game]);
+        int replayed = 0;
+        ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
+        EXPECT_EQ(replayed, static_cast<int>(game));
+        EXPECT_EQ(folder.Read("SET.STB"), states[game]);
+      }
+    journals[portable] = killed;
   }
-  platform::SetClock(nullptr);
-  ASSERT_TRUE(journal.ApplyPending().ok());
-  EXPECT_EQ(folder.Read("SET.STB"), states.back());
-  ASSERT_TRUE(journal.Close().ok());
-  for (size_t game = 1; game < states.size(); ++game)
-    for (size_t k = 0; k <= game; ++k) {
-      SCOPED_TRACE("killed after commit " + std::to_string(game) + ", the table of commit " +
-                   std::to_string(k));
-      folder.Write("SET.STB", states[k]);
-      folder.Write(".COPY.STJ", killed[game]);
-      int replayed = 0;
-      ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
-      EXPECT_EQ(replayed, static_cast<int>(game));
-      EXPECT_EQ(folder.Read("SET.STB"), states[game]);
-    }
+  platform::UsePortablePacking(false);
+  EXPECT_EQ(journals[0], journals[1]);
 }
 
 TEST(JournalKnownFile, APatchIsMadeOnlyFromBytesTheJournalStillKnows) {
