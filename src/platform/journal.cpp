@@ -381,84 +381,184 @@ uint32_t Crc32c(uint32_t crc, const char* data, size_t n) {
 // --- Packed writes (see journal.h) ---------------------------------------------------
 
 constexpr char kPackedWrite = 'Z';
+constexpr char kPatch = static_cast<char>(JournalChange::Kind::Patch);
 // A change shorter than this is written as it is.
 constexpr size_t kPackFrom = 256;
 // Bytes a packer may write past its output's end (a whole group at a time).
 constexpr size_t kPackSlack = 64;
+// The bytes of a change's head in a record but its path's.
+constexpr size_t kChangeHead = 23;
+// Writes of one file that far apart or nearer go in one patch: the bytes
+// between them cost the patch a byte for every 64, less than a change's head.
+constexpr size_t kJoinedGap = 1024;
 
 // The number of set bits.
 int Bits(uint64_t v) {
   return __builtin_popcountll(v);
 }
 
+// Packing (see journal.h): the groups of 64 bytes of `bytes`, each as a
+// head naming its bytes that differ from those of `base` (zeros past its
+// end: an empty base packs the bytes that are not zero) and those bytes, at
+// `out`, which has room for kPackSlack bytes past `limit`. The end of what
+// was written, or nullptr once that would pass `limit`. A packed write's
+// head is the group's mask; a patch's names the words of eight bytes that
+// have bytes set, then gives their masks.
+
+// The head of a group whose bytes `mask` names, at `p`; its length.
+size_t PutGroupHead(char* p, uint64_t mask, bool patch) {
+  if (!patch) {
+    for (int k = 0; k < 8; ++k) p[k] = static_cast<char>(mask >> (8 * k));
+    return 8;
+  }
+  if (mask == 0) {  // the usual group of a patch
+    p[0] = 0;
+    return 1;
+  }
+  size_t n = 1;
+  unsigned words = 0;
+  for (unsigned k = 0; k < 8; ++k)
+    if (const auto word = static_cast<uint8_t>(mask >> (8 * k))) {
+      words |= 1u << k;
+      p[n++] = static_cast<char>(word);
+    }
+  p[0] = static_cast<char>(words);
+  return n;
+}
+
+// The length of that head.
+int GroupHeadLength(uint64_t mask, bool patch) {
+  if (!patch) return 8;
+  if (mask == 0) return 1;
+  int n = 1;
+  for (; mask != 0; mask >>= 8) n += (mask & 0xFF) != 0;
+  return n;
+}
+
 #if defined(__x86_64__)
-// The groups of 64 bytes, each as the mask of its bytes that are not zero
-// and those bytes, made by the processor's byte compress; `out` has room
-// for kPackSlack bytes past `limit`. The end of what was written, or nullptr
-// once that would pass `limit`.
-__attribute__((target("avx512f,avx512bw,avx512vbmi2"))) char* MachinePack(std::string_view bytes,
-                                                                            char* out,
-                                                                            const char* limit) {
+// Made by the processor's byte compress.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2"))) char* MachinePack(
+    std::string_view bytes, std::string_view base, bool patch, char* out, const char* limit) {
   const char* b = bytes.data();
-  size_t n = bytes.size();
+  const char* o = base.data();
+  size_t n = bytes.size(), known = std::min(base.size(), n);
   char* p = out;
   while (n > 0) {
-    const size_t take = std::min<size_t>(n, 64);
-    const __mmask64 valid = take == 64 ? ~__mmask64{0} : (__mmask64{1} << take) - 1;
-    const __m512i v = _mm512_maskz_loadu_epi8(valid, b);
-    const __mmask64 set = _mm512_test_epi8_mask(v, v);
-    const int count = Bits(set);
-    if (p + 8 + count > limit) return nullptr;
+    const size_t take = std::min<size_t>(n, 64), had = std::min<size_t>(known, 64);
+    const auto first = [](size_t k) { return k == 64 ? ~__mmask64{0} : (__mmask64{1} << k) - 1; };
+    // (Whole groups are loaded whole: a masked load costs more.)
+    const __m512i v = take == 64 ? _mm512_loadu_si512(b) : _mm512_maskz_loadu_epi8(first(take), b);
+    const __m512i was = had == 64 ? _mm512_loadu_si512(o)
+                        : had     ? _mm512_maskz_loadu_epi8(first(had), o)
+                                  : _mm512_setzero_si512();
+    const __mmask64 set = _mm512_cmpneq_epi8_mask(v, was);
     const uint64_t mask = set;
-    std::memcpy(p, &mask, 8);
-    _mm512_storeu_si512(p + 8, _mm512_maskz_compress_epi8(set, v));
-    p += 8 + count;
+    if (patch) {
+      // The words with bytes set, and their masks, compressed the same way.
+      const __m128i masks = _mm_cvtsi64_si128(static_cast<long long>(mask));
+      const __mmask16 words = _mm_test_epi8_mask(masks, masks);
+      if (p + 1 + Bits(words) + Bits(mask) > limit) return nullptr;
+      *p = static_cast<char>(words);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 1), _mm_maskz_compress_epi8(words, masks));
+      p += 1 + Bits(words);
+    } else {
+      if (p + 8 + Bits(mask) > limit) return nullptr;
+      p += PutGroupHead(p, mask, false);
+    }
+    _mm512_storeu_si512(p, _mm512_maskz_compress_epi8(set, v));
+    p += Bits(mask);
     b += take;
+    o += had;
     n -= take;
+    known -= had;
   }
   return p;
 }
-#endif
 
-// TRUE when the processor has the byte compress that packs writes (without
-// it a write stays as it is: the same files result).
-bool CanPackWrites() {
-#if defined(__x86_64__)
+bool MachinePacks() {
   static const bool machine = __builtin_cpu_supports("avx512vbmi2") &&
-                              __builtin_cpu_supports("avx512bw");
+                              __builtin_cpu_supports("avx512bw") &&
+                              __builtin_cpu_supports("avx512vl");
   return machine;
-#else
-  return false;
-#endif
 }
-
-// The bytes packed at `out`, or nullptr when the processor cannot pack them
-// or the packed bytes would pass `limit`.
-char* PackWrite(std::string_view bytes, char* out, const char* limit) {
-#if defined(__x86_64__)
-  if (CanPackWrites()) return MachinePack(bytes, out, limit);
 #endif
-  (void)bytes, (void)out, (void)limit;
-  return nullptr;
-}
 
-// The packed bytes made again, `unpacked` of them, in `out`; FALSE when they
-// do not make exactly that many.
-bool UnpackWrite(std::string_view packed, uint64_t unpacked, std::string& out) {
-  out.assign(static_cast<size_t>(unpacked), '\0');
-  size_t at = 0;
-  for (size_t group = 0; group < out.size(); group += 64) {
-    const size_t take = std::min<size_t>(out.size() - group, 64);
-    if (packed.size() - at < 8) return false;
+// Made a byte at a time, on any processor.
+char* PortablePack(std::string_view bytes, std::string_view base, bool patch, char* out,
+                   const char* limit) {
+  char* p = out;
+  for (size_t group = 0; group < bytes.size(); group += 64) {
+    const size_t take = std::min<size_t>(bytes.size() - group, 64);
     uint64_t mask = 0;
-    std::memcpy(&mask, packed.data() + at, 8);
-    at += 8;
-    if (take < 64 && (mask >> take) != 0) return false;
-    if (packed.size() - at < static_cast<size_t>(Bits(mask))) return false;
-    for (; mask != 0; mask &= mask - 1)
-      out[group + static_cast<size_t>(__builtin_ctzll(mask))] = packed[at++];
+    for (size_t i = 0; i < take; ++i) {
+      const char was = group + i < base.size() ? base[group + i] : '\0';
+      if (bytes[group + i] != was) mask |= uint64_t{1} << i;
+    }
+    if (p + GroupHeadLength(mask, patch) + Bits(mask) > limit) return nullptr;
+    p += PutGroupHead(p, mask, patch);
+    for (uint64_t m = mask; m != 0; m &= m - 1)
+      *p++ = bytes[group + static_cast<size_t>(__builtin_ctzll(m))];
   }
-  return at == packed.size();
+  return p;
+}
+
+bool portablePacking = false;  // the test seam's
+
+// A packed write of `bytes` (no `base`), or a patch of them over `base`.
+char* PackWrite(std::string_view bytes, std::string_view base, bool patch, char* out,
+                const char* limit) {
+#if defined(__x86_64__)
+  if (MachinePacks() && !portablePacking) return MachinePack(bytes, base, patch, out, limit);
+#endif
+  return PortablePack(bytes, base, patch, out, limit);
+}
+
+// The packed bytes (of a write, or a patch) set over `out` (for a write:
+// zeros; for a patch: the file's), whose length is the number they were made
+// from; FALSE when they do not make exactly that many, or a head names more.
+bool UnpackWrite(std::string_view packed, bool patch, std::string& out) {
+  size_t at = 0;
+  const auto next = [&](uint64_t& v, int bytes) {
+    if (packed.size() - at < static_cast<size_t>(bytes)) return false;
+    v = 0;
+    for (int i = 0; i < bytes; ++i)
+      v |= static_cast<uint64_t>(static_cast<unsigned char>(packed[at++])) << (8 * i);
+    return true;
+  };
+  // The groups of the `n` bytes from `from` on.
+  const auto groups = [&](size_t from, size_t n) {
+    for (size_t group = from; group < from + n; group += 64) {
+      const size_t take = std::min<size_t>(from + n - group, 64);
+      uint64_t mask = 0;
+      if (!patch) {
+        if (!next(mask, 8)) return false;
+      } else {
+        uint64_t words = 0;
+        if (!next(words, 1) || (words >> ((take + 7) / 8)) != 0) return false;
+        for (; words != 0; words &= words - 1) {
+          uint64_t word = 0;
+          if (!next(word, 1) || word == 0) return false;
+          mask |= word << (8 * __builtin_ctzll(words));
+        }
+      }
+      if (take < 64 && (mask >> take) != 0) return false;
+      if (packed.size() - at < static_cast<size_t>(Bits(mask))) return false;
+      for (; mask != 0; mask &= mask - 1)
+        out[group + static_cast<size_t>(__builtin_ctzll(mask))] = packed[at++];
+    }
+    return true;
+  };
+  if (!patch) return groups(0, out.size()) && at == packed.size();
+  // A patch's runs, each bytes left as they are and then bytes patched.
+  size_t done = 0;
+  while (at < packed.size()) {
+    uint64_t skip = 0, count = 0;
+    if (!next(skip, 4) || !next(count, 4) || skip > out.size() - done ||
+        count > out.size() - done - skip || !groups(done + skip, count))
+      return false;
+    done += skip + count;
+  }
+  return done == out.size();
 }
 
 // Reads `bytes` little-endian bytes at `at`; FALSE past the end.
@@ -483,8 +583,10 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
     uint64_t kind = 0, pathLength = 0, offset = 0, length = 0, size = 0;
     if (!GetU(p, at, 1, kind) || !GetU(p, at, 2, pathLength) || at + pathLength > p.size())
       return false;
-    if (kind != 'W' && kind != 'D' && kind != kPackedWrite) return false;
-    c.kind = kind == 'D' ? JournalChange::Kind::Delete : JournalChange::Kind::Write;
+    if (kind != 'W' && kind != 'D' && kind != kPackedWrite && kind != kPatch) return false;
+    c.kind = kind == 'D'      ? JournalChange::Kind::Delete
+             : kind == kPatch ? JournalChange::Kind::Patch
+                              : JournalChange::Kind::Write;
     c.path = p.substr(at, pathLength);
     at += pathLength;
     if (!GetU(p, at, 8, offset) || !GetU(p, at, 8, length) || !GetU(p, at, 4, size) ||
@@ -492,16 +594,25 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
       return false;
     c.offset = static_cast<int64_t>(offset);
     c.length = static_cast<int64_t>(length);
-    if (kind == kPackedWrite) {
+    if (kind == kPackedWrite || kind == kPatch) {
       // The bytes unpacked: a record never holds more of them than a commit
-      // may write, whatever its packed lengths say.
+      // may write, whatever its packed lengths say. A patch is checked the
+      // same way and kept packed: the file's bytes it is set over are read
+      // when it is written.
       uint64_t unpacked = 0;
+      const size_t from = at;
       if (size < 4 || !GetU(p, at, 4, unpacked) ||
-          unpacked > static_cast<uint64_t>(Journal::kMaxRecordBytes) - unpackedTotal ||
-          !UnpackWrite(std::string_view(p).substr(at, size - 4), unpacked, c.bytes))
+          unpacked > static_cast<uint64_t>(Journal::kMaxRecordBytes) - unpackedTotal)
+        return false;
+      c.bytes.assign(static_cast<size_t>(unpacked), '\0');
+      if (!UnpackWrite(std::string_view(p).substr(at, size - 4), kind == kPatch, c.bytes))
         return false;
       unpackedTotal += unpacked;
       at += size - 4;
+      if (kind == kPatch) {
+        c.bytes.clear();
+        c.view = std::string_view(p).substr(from, size);
+      }
     } else {
       c.view = std::string_view(p).substr(at, size);
       at += size;
@@ -681,7 +792,19 @@ Status ApplyChanges(const std::vector<JournalChange>& changes, std::set<std::str
     if (::stat(c.path.c_str(), &info) != 0) renamed.insert(c.path);
     const int fd = OpenFile(c.path, O_RDWR | O_CREAT);
     if (fd < 0) return Status::FromErrno(c.path, errno);
-    Status st = WriteAt(fd, c.path, c.Bytes(), c.offset);
+    Status st;
+    if (c.kind == JournalChange::Kind::Patch) {
+      // Set over the bytes the file has there (zeros past its end); the
+      // record was checked as it was read.
+      const std::string_view patch = c.Bytes();
+      std::string bytes = ReadAt(fd, c.offset, static_cast<int64_t>(GetLE(patch.data(), 4)));
+      bytes.resize(static_cast<size_t>(GetLE(patch.data(), 4)), '\0');
+      if (!UnpackWrite(patch.substr(4), true, bytes))
+        st = Status::Error(c.path, "a patch does not fit");
+      if (st) st = WriteAt(fd, c.path, bytes, c.offset);
+    } else {
+      st = WriteAt(fd, c.path, c.Bytes(), c.offset);
+    }
     if (st && c.length >= 0) st = SetLength(fd, c.path, c.length);
     ::close(fd);
     if (!st) return st;
@@ -723,54 +846,66 @@ constexpr size_t kViewedBytes = 2048;
 // bytes of the shorter changes and the long writes packed (in the current
 // format, where the processor packs them and that makes them shorter) made
 // in `made`, the bytes of the other longer ones views of the changes
-// themselves. The checksum is taken over the same pieces in order. `size`
-// is the record's length with every change as it is (a packed record is
-// shorter). Returns the record's length.
+// themselves. A change with a patch (`patches`, when given: one for each
+// change) is recorded as that patch, and one in the patch of a change
+// before it not at all. The checksum is taken over the same pieces in order.
+// `size` is the record's length with every change as it is (a packed record
+// is shorter). Returns the record's length.
 size_t RecordPieces(const std::vector<JournalChange>& changes,
-                    const std::vector<const std::string*>& paths, uint32_t generation,
+                    const std::vector<const std::string*>& paths,
+                    const std::vector<RecordedPatch>* patches, uint32_t generation,
                     int64_t durableEnd, std::string& made, std::vector<std::string_view>& parts,
                     size_t& size) {
   const bool current = durableEnd >= 0;
-  const bool packs = current && CanPackWrites();
   const size_t headLength = current ? kRecordHead : kSecondRecordHead;
-  const auto packable = [packs](const JournalChange& c, size_t bytes) {
-    return packs && c.kind == JournalChange::Kind::Write && bytes >= kPackFrom;
+  const auto patchOf = [patches](size_t i) {
+    return patches ? (*patches)[i].bytes : std::string_view{};
+  };
+  const auto covered = [patches](size_t i) { return patches && (*patches)[i].covered; };
+  const auto packable = [current, &patchOf](const JournalChange& c, size_t i, size_t bytes) {
+    return current && c.kind == JournalChange::Kind::Write && bytes >= kPackFrom &&
+           patchOf(i).empty();
   };
   // Room for every head, the shorter changes and the long writes to pack,
   // and for what a packer writes past its end.
-  size_t madeBytes = headLength + 4 + kPackSlack;
+  size_t madeBytes = headLength + 4 + kPackSlack, recordedChanges = 0;
   size = headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i) {
     const size_t bytes = changes[i].Bytes().size();
-    size += 23 + paths[i]->size() + bytes;
-    madeBytes += 23 + paths[i]->size() +
-                 (bytes < kViewedBytes || packable(changes[i], bytes) ? bytes : 0);
+    size += kChangeHead + paths[i]->size() + bytes;
+    if (covered(i)) continue;
+    ++recordedChanges;
+    const size_t recorded = patchOf(i).empty() ? bytes : patchOf(i).size();
+    madeBytes += kChangeHead + paths[i]->size() +
+                 (recorded < kViewedBytes || packable(changes[i], i, bytes) ? recorded : 0);
   }
   if (made.size() < madeBytes) made.resize(madeBytes);
   char* const record = made.data();
   std::memcpy(record, current ? kMagic : kSecondMagic, 4);
   PutLE(record + 4, generation, 4);
   if (current) PutLE(record + 16, static_cast<uint64_t>(durableEnd), 8);
-  PutLE(record + headLength, changes.size(), 4);
+  PutLE(record + headLength, recordedChanges, 4);
   parts.clear();
   // What is made in turn is one piece up to the next viewed bytes.
   const char* madeStart = record;
   char* p = record + headLength + 4;
   for (size_t i = 0; i < changes.size(); ++i) {
+    if (covered(i)) continue;
     const JournalChange& c = changes[i];
-    const std::string_view bytes = c.Bytes();
+    const std::string_view patch = patchOf(i);
+    const std::string_view bytes = patch.empty() ? c.Bytes() : patch;
     const std::string& path = *paths[i];
     char* const kind = p++;
-    *kind = static_cast<char>(c.kind);
+    *kind = patch.empty() ? static_cast<char>(c.kind) : kPatch;
     PutLE(p, path.size(), 2);
     std::memcpy(p + 2, path.data(), path.size());
     p += 2 + path.size();
     PutLE(p, static_cast<uint64_t>(c.offset), 8);
-    PutLE(p + 8, static_cast<uint64_t>(c.length), 8);
+    PutLE(p + 8, static_cast<uint64_t>(patch.empty() ? c.length : (*patches)[i].length), 8);
     p += 20;
     // Packed in the room of its own bytes, only when that is shorter.
-    if (packable(c, bytes.size())) {
-      if (char* const end = PackWrite(bytes, p + 4, p + bytes.size() - 1)) {
+    if (packable(c, i, bytes.size())) {
+      if (char* const end = PackWrite(bytes, {}, false, p + 4, p + bytes.size() - 1)) {
         *kind = kPackedWrite;
         PutLE(p - 4, static_cast<uint64_t>(end - p), 4);
         PutLE(p, bytes.size(), 4);
@@ -779,7 +914,7 @@ size_t RecordPieces(const std::vector<JournalChange>& changes,
       }
     }
     PutLE(p - 4, bytes.size(), 4);
-    if (bytes.size() < kViewedBytes || packable(c, bytes.size())) {
+    if (bytes.size() < kViewedBytes || packable(c, i, bytes.size())) {
       if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
       p += bytes.size();
       continue;
@@ -810,7 +945,8 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes, uint32_t gen
   std::string made;
   std::vector<std::string_view> parts;
   size_t asItIs = 0;
-  const size_t size = RecordPieces(changes, paths, generation, durableEnd, made, parts, asItIs);
+  const size_t size =
+      RecordPieces(changes, paths, nullptr, generation, durableEnd, made, parts, asItIs);
   std::string record;
   record.reserve(size);
   for (const std::string_view part : parts) record += part;
@@ -949,6 +1085,10 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   storedPaths_.clear();
   std::vector<TargetEntry*>& seen = commitTargets_;
   for (const JournalChange& c : changes) {
+    if (c.kind == JournalChange::Kind::Patch) {
+      result.status = Status::Error(c.path, "a patch is made only by the journal");
+      return result;
+    }
     TargetEntry* entry = nullptr;
     if (!changeTargets_.empty() && changeTargets_.back()->first == c.path) {
       entry = changeTargets_.back();
@@ -991,8 +1131,8 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   // changes' bytes where the caller holds them. A commit is measured with
   // its changes as they are.
   size_t asItIs = 0;
-  const size_t size = RecordPieces(changes, storedPaths_, generation_, durableEnd_, recordMade_,
-                                   recordParts_, asItIs);
+  const size_t size = RecordPieces(changes, storedPaths_, &patches_, generation_, durableEnd_,
+                                   recordMade_, recordParts_, asItIs);
   if (static_cast<int64_t>(asItIs - kRecordHead) > kMaxRecordBytes) {
     result.status = Status::Error(path_, "a commit is larger than the journal takes");
     return result;
@@ -1059,15 +1199,98 @@ size_t FirstDifference(const char* a, const char* b, size_t from, size_t n) {
 }  // namespace
 
 void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
+  patchAt_.assign(changes.size(), {});
+  size_t patchesEnd = 0;
+  // The known bytes that the patches are made from and written into are
+  // asked of memory all at once first: a game's changes are records spread
+  // over the tables, not read since the game before, and each wait for
+  // memory in turn would cost more than making the patches.
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const JournalChange& c = changes[i];
+    const Target& t = changeTargets_[i]->second;
+    if (!c.onlyWhatDiffers || !t.holdsKnown || c.offset < 0) continue;
+    const auto at = static_cast<size_t>(c.offset);
+    const size_t end = std::min(t.known.size(), at + c.Bytes().size());
+    for (size_t line = at & ~size_t{63}; line < end; line += 64)
+      __builtin_prefetch(t.known.data() + line, 1, 3);
+  }
   for (size_t i = 0; i < changes.size(); ++i) {
     JournalChange& c = changes[i];
     Target& t = changeTargets_[i]->second;
     t.nextKnown = false;
     const std::string_view bytes = c.Bytes();
-    const bool whole = c.onlyWhatDiffers && c.kind == JournalChange::Kind::Write && c.offset == 0 &&
-                       c.length == static_cast<int64_t>(bytes.size());
+    const bool mayDiffer = c.onlyWhatDiffers && c.kind == JournalChange::Kind::Write;
+    const bool whole = mayDiffer && c.offset == 0 && c.length == static_cast<int64_t>(bytes.size());
+    const bool alone =
+        std::count(changeTargets_.begin(), changeTargets_.end(), changeTargets_[i]) == 1;
+    const auto some = [&](size_t k) {
+      const JournalChange& d = changes[k];
+      return d.onlyWhatDiffers && d.kind == JournalChange::Kind::Write && d.offset >= 0 &&
+             d.offset + static_cast<int64_t>(d.Bytes().size()) <= kMaxRecordBytes &&
+             d.length <= kMaxRecordBytes &&
+             !(d.offset == 0 && d.length == static_cast<int64_t>(d.Bytes().size()));
+    };
+    if (t.holdsKnown && some(i)) {
+      // Some of the known bytes: the patch of those that differ, when it is
+      // shorter, and the known bytes written as the changes write the file.
+      // The next changes of the file up to a short gap after each go in the
+      // same patch (the bytes between them are left as they are).
+      const auto at = static_cast<size_t>(c.offset);
+      size_t last = i, end = at + bytes.size();
+      while (last + 1 < changes.size() && changeTargets_[last + 1] == changeTargets_[i] &&
+             changes[last].length < 0 && some(last + 1) && !changes[last + 1].Bytes().empty() &&
+             !bytes.empty() && static_cast<size_t>(changes[last + 1].offset) >= end &&
+             static_cast<size_t>(changes[last + 1].offset) - end <= kJoinedGap) {
+        ++last;
+        end = static_cast<size_t>(changes[last].offset) + changes[last].Bytes().size();
+      }
+      // The patch must be shorter than the changes as they are.
+      size_t asTheyAre = (last - i) * kChangeHead;
+      for (size_t k = i; k <= last; ++k) asTheyAre += changes[k].Bytes().size();
+      if (asTheyAre > 0) {
+        if (patchBytes_.size() < patchesEnd + asTheyAre + kPackSlack)
+          patchBytes_.resize(std::max(2 * patchBytes_.size(), patchesEnd + asTheyAre + kPackSlack));
+        char* const out = patchBytes_.data() + patchesEnd;
+        const char* const limit = out + asTheyAre - 1;
+        // A run for each change: the bytes from the end of the one before,
+        // then the change's own.
+        char* p = out + 4;
+        for (size_t k = i, from = at; k <= last && p; ++k) {
+          const auto to = static_cast<size_t>(changes[k].offset);
+          const std::string_view is = changes[k].Bytes();
+          const std::string_view was =
+              to < t.known.size() ? std::string_view(t.known).substr(to, is.size()) : "";
+          if (p + 8 > limit) {
+            p = nullptr;
+            break;
+          }
+          PutLE(p, to - from, 4);
+          PutLE(p + 4, is.size(), 4);
+          p = PackWrite(is, was, true, p + 8, limit);
+          from = to + is.size();
+        }
+        if (p) {
+          PutLE(out, end - at, 4);
+          const auto size = static_cast<size_t>(p - out);
+          patchAt_[i] = {patchesEnd, size, changes[last].length, false};
+          for (size_t k = i + 1; k <= last; ++k) patchAt_[k].covered = true;
+          patchesEnd += size;
+        }
+      }
+      if (t.known.size() < end) t.known.resize(end, '\0');
+      for (size_t k = i; k <= last; ++k) {
+        const std::string_view is = changes[k].Bytes();
+        if (!is.empty())
+          std::memcpy(t.known.data() + static_cast<size_t>(changes[k].offset), is.data(),
+                      is.size());
+      }
+      if (changes[last].length >= 0)
+        t.known.resize(static_cast<size_t>(changes[last].length), '\0');
+      i = last;
+      continue;
+    }
     // Any other change of the file leaves bytes the journal does not hold.
-    if (!whole || std::count(changeTargets_.begin(), changeTargets_.end(), changeTargets_[i]) > 1) {
+    if (!whole || !alone) {
       t.holdsKnown = false;
       continue;
     }
@@ -1108,9 +1331,22 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
       changes.insert(changes.begin() + at, std::move(piece));
       changeTargets_.insert(changeTargets_.begin() + at, changeTargets_[i]);
       storedPaths_.insert(storedPaths_.begin() + at, storedPaths_[i]);
+      patchAt_.insert(patchAt_.begin() + at, PatchAt{});
     }
     i += stretches_.size() - 1;
   }
+  patches_.assign(changes.size(), {});
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const PatchAt& at = patchAt_[i];
+    if (at.size > 0) patches_[i].bytes = std::string_view(patchBytes_).substr(at.at, at.size);
+    patches_[i].length = at.length;
+    patches_[i].covered = at.covered;
+  }
+}
+
+bool Journal::KnowsBytesOf(const std::string& path) const {
+  const auto it = targets_.find(path);
+  return it != targets_.end() && it->second.holdsKnown;
 }
 
 void Journal::ForgetKnownFiles() {
@@ -1575,6 +1811,10 @@ Status RemoveFilesInTurn(const std::vector<std::string>& paths) {
     renamed.insert(path);
   }
   return FlushFiles({}, renamed);
+}
+
+void UsePortablePacking(bool on) {
+  portablePacking = on;
 }
 
 void SetAddedFlushDelay(int ms) {

@@ -19,15 +19,18 @@
 //   written leaves whole records in the journal, and the next Recover writes
 //   them all again (each change names its bytes, its offset and the file's
 //   length after it, so writing it twice does no harm).
-// - A file written whole at every commit (a restart table: a club's record
-//   or two of it change in a game) is recorded as only the stretches that
-//   differ from the last whole write of it, while the journal knows the file
-//   holds that write: made by a commit of this journal since it was
-//   attached, with no other change, removal or failure of any kind after.
-//   The first whole write of a run is recorded whole. Every byte left out
-//   is then as the records before (or the file flushed at a checkpoint)
-//   left it, and the records written again in turn still leave the file
-//   exactly as the last one says.
+// - A file whose bytes the journal knows is recorded as only what differs
+//   from them. It knows them from a whole write of it (onlyWhatDiffers) made
+//   by a commit of this journal since it was attached, and keeps them
+//   through the later writes of it that allow the same, until any other
+//   change, removal or failure of any kind. A file written whole at every
+//   commit (a restart table: a club's record or two of it change in a game)
+//   is then recorded as the stretches that differ; a write of some records
+//   of a totals table as a patch, the bytes of it that differ. The first
+//   write of a run is recorded as it is. Every byte left out is then as the
+//   records before (or the file flushed at a checkpoint) left it, and the
+//   records written again in turn still leave the file exactly as the last
+//   one says: each record sets only bytes, and lengths, in order.
 // - A damaged record is never replayed and never silently dropped with the
 //   records after it: only a torn tail (the last records, cut by a kill or a
 //   power loss) is dropped. A record that fails its check and is followed by
@@ -48,7 +51,8 @@
 //            i64 durable end: the end of the records of this generation
 //                that were on disk when this one was written | payload
 //   payload: u32 number of changes, then per change:
-//     u8 kind ('W' write, 'Z' packed write, 'D' delete) | u16 path length |
+//     u8 kind ('W' write, 'Z' packed write, 'P' patch, 'D' delete) |
+//     u16 path length |
 //     path (a bare name for a file in the journal's folder, else absolute) |
 //     i64 offset | i64 length after the write (-1: the length stays) |
 //     u32 byte count | bytes
@@ -56,8 +60,14 @@
 //   each 64 of them (the last group maybe fewer): u64 a mask with bit i set
 //   when byte i of the group is not zero, then those bytes in order. The
 //   totals records are mostly zero: a long write is packed when the
-//   processor can pack it and that makes it shorter. No record unpacks to
-//   more than kMaxRecordBytes.
+//   packing makes it shorter. A patch writes only the bytes that differ
+//   from the file's known bytes (zeros past their end) and leaves the
+//   others as they are: u32 the number of bytes it covers, then runs to
+//   the end of the change's bytes, each u32 the bytes left as they are, u32
+//   the bytes patched after them, and for each 64 of these: u8 a bit set for
+//   each word of eight bytes that has bytes written, u8 the mask of each
+//   such word (bit i: byte i of it), then the bytes written, in order. No
+//   record unpacks to more than kMaxRecordBytes.
 // Records of the earlier formats are still read: "VLJ2" | generation |
 // length | CRC-32C of the generation and the payload | payload, and "VLJ1" |
 // length | CRC-32 (zlib's) of the payload | payload, of generation 0; their
@@ -93,7 +103,9 @@
 namespace platform {
 
 struct JournalChange {
-  enum class Kind : uint8_t { Write = 'W', Delete = 'D' };
+  // Patch: only read back from a record (a commit refuses it); Bytes() are
+  // the patch as the record holds it (see the format).
+  enum class Kind : uint8_t { Write = 'W', Delete = 'D', Patch = 'P' };
   Kind kind = Kind::Write;
   std::string path;  // the file as it is written (PathForWrite)
   int64_t offset = 0;
@@ -104,10 +116,10 @@ struct JournalChange {
   // null, else `bytes`. Commit keeps nothing of the view after it returns.
   std::string_view view{};
 
-  // A write of the whole file (offset 0, `length` its bytes' count) that the
-  // journal may record as the stretches that differ from what the last such
-  // write gave the file, while the file is known to hold that: since the
-  // journal was attached, with no other change, removal or failure after.
+  // A write the journal may record as only what differs from the file's
+  // bytes as the commits before leave it, while it knows them (see above):
+  // a write of the whole file (offset 0, `length` its bytes' count) teaches
+  // it them, and later writes of this kind keep them known.
   bool onlyWhatDiffers = false;
 
   std::string_view Bytes() const { return view.data() ? view : std::string_view(bytes); }
@@ -116,6 +128,15 @@ struct JournalChange {
 // The outcome of a commit: Stored is TRUE once the record is written into the
 // journal (the commit holds: a killed process keeps it, and a later Recover
 // finishes it even when its flush or writing into the files failed).
+// How the journal records a change in place of its bytes: as a patch (its
+// bytes; none when empty) that leaves the file `length` bytes long (-1: as
+// it is), or not at all, being in the patch of a change before it.
+struct RecordedPatch {
+  std::string_view bytes;
+  int64_t length = -1;
+  bool covered = false;
+};
+
 struct JournalResult {
   Status status;
   bool stored = false;
@@ -152,6 +173,10 @@ class Journal {
   Status ApplyPending();
   // TRUE while records or changes wait for the next flush.
   bool Unflushed() const;
+  // TRUE while the journal knows the bytes of the file (its path as the
+  // changes name it): a write of some of them with onlyWhatDiffers is then
+  // recorded as what differs.
+  bool KnowsBytesOf(const std::string& path) const;
   // Writes every commit into the files (as ApplyPending), then removes the
   // files one after another (RemoveFilesInTurn): files whose removal needs
   // no replay.
@@ -191,9 +216,9 @@ class Journal {
     int64_t length = -1;     // its length as the journal left it (-1: not known)
     bool creatable = false;  // missing, its folder checked by an earlier commit
     int pending = -1;        // its entry of pending_ that takes its next writes (-1: none)
-    // The file's bytes as the stored commits leave it, when a whole write of
-    // it (onlyWhatDiffers) was the last change of it; the next such write,
-    // kept until the commit is stored.
+    // The file's bytes as the stored commits leave it, while they are known
+    // (see above); the next whole write of it, kept until the commit is
+    // stored.
     bool holdsKnown = false, nextKnown = false;
     std::string known, next;
   };
@@ -261,7 +286,8 @@ class Journal {
   // not emptied (see Close).
   Status CheckpointNow(bool removing = false);
   // The whole writes of files whose bytes are known made into the stretches
-  // that differ (views of the targets' next bytes).
+  // that differ (views of the targets' next bytes), and the patches of their
+  // other writes made in patches_ (the known bytes then written with them).
   void KeepOnlyWhatDiffers(std::vector<JournalChange>& changes);
   // The known bytes of every file forgotten (after any failure).
   void ForgetKnownFiles();
@@ -301,8 +327,19 @@ class Journal {
   std::vector<const std::string*> storedPaths_;
   std::vector<std::string_view> stretch_;             // the parts of a stretch the flush writes
   std::vector<std::pair<size_t, size_t>> stretches_;  // of a whole write that differ
-  uint32_t generation_ = 1;                           // of the records since the last checkpoint
-  Status failed_;                                     // a flush made at a wait that failed
+  // The patches a record holds in place of its changes' bytes, one for each
+  // change (made in patchBytes_; an empty one: none), each maybe covering
+  // the changes after it too, with the length its last one sets.
+  struct PatchAt {
+    size_t at = 0, size = 0;
+    int64_t length = -1;
+    bool covered = false;  // in the patch of a change before it
+  };
+  std::string patchBytes_;
+  std::vector<PatchAt> patchAt_;
+  std::vector<RecordedPatch> patches_;
+  uint32_t generation_ = 1;  // of the records since the last checkpoint
+  Status failed_;            // a flush made at a wait that failed
 };
 
 // Removes the files one after another (each a step of the journal's
@@ -340,6 +377,10 @@ JournalFlushTimes JournalFlushTotals();
 void SetAddedFlushDelay(int ms);
 
 // --- Test seam -------------------------------------------------------------------
+
+// Packed writes and patches made a byte at a time, as on a processor
+// without the byte compress (the records are the same).
+void UsePortablePacking(bool on);
 
 // The failure points of the journal: every step that changes something on
 // disk counts as one (a write into the journal, its flush, the flush of its

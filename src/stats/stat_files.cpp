@@ -749,7 +749,8 @@ bool RecoverStatSet() {
   bool busy = false;
   platform::Status error;
   if (!TakeStatSetLock(busy, error))
-    return refuse(busy ? " The statistics set | " + StatFilePath("") + " | is being used by another run. "
+    return refuse(busy ? " The statistics set | " + StatFilePath("") +
+                             " | is being used by another run. "
                        : " The statistics set | " + StatFilePath("") + " | cannot be locked: | " +
                              error.message() + " ");
   const platform::Status st = RecoverSetAt(StatFilePath(""), SetLock());
@@ -805,8 +806,11 @@ std::vector<TableChange> pendingTableChanges;
 
 // The runs of records reached for writing since the last commit (every
 // record from the first one moved when players were put in; every record
-// when the file's length is not known), and the file's length set by the
-// last. Records next to each other are written as one change.
+// when the file's length is not known, or its bytes are not known to the
+// journal), and the file's length set by the last. Records next to each
+// other are written as one change. The journal records them as what differs
+// from the file's bytes as it knows them: a game changes a few numbers of
+// each record it reaches, and moves records by a whole one.
 void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& changes) {
   const std::string& path = StatWritePath(t.Extension);
   const long s = std::clamp(t.Sentinel(), 0L, t.Capacity);
@@ -819,8 +823,9 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
     c.path = path;
     c.offset = static_cast<int64_t>(k * len);
     c.view = std::string_view(t.Store).substr(k * len, (end - k) * len);
+    c.onlyWhatDiffers = true;
   };
-  if (!t.TouchedAll && t.SavedRecords >= 0 && t.Inserted <= s &&
+  if (!t.TouchedAll && t.SavedRecords >= 0 && t.Inserted <= s && Journal().KnowsBytesOf(path) &&
       t.SavedRecords == static_cast<long>(n) - t.Inserted) {
     const size_t shiftedFrom =
         t.Inserted > 0 ? static_cast<size_t>(std::clamp(t.ShiftedFrom, 0L, s + 1)) : n;
@@ -855,6 +860,7 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
   } else if (lengthChanges) {
     changes.push_back(
         {platform::JournalChange::Kind::Write, path, 0, "", static_cast<int64_t>(n * len)});
+    changes.back().onlyWhatDiffers = true;
   }
   if (changes.size() > first) pendingTableChanges.push_back({&t, static_cast<long>(n)});
 }

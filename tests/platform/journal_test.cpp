@@ -188,7 +188,8 @@ TEST(JournalRecover, ADamagedRecordWithWholeOnesAfterItIsRefusedAndNothingWritte
 std::string MostlyZeros(size_t n, unsigned seed) {
   std::mt19937 random(seed);
   std::string bytes(n, '\0');
-  for (size_t i = 0; i < n; i += 1 + random() % 23) bytes[i] = static_cast<char>(1 + random() % 255);
+  for (size_t i = 0; i < n; i += 1 + random() % 23)
+    bytes[i] = static_cast<char>(1 + random() % 255);
   return bytes;
 }
 
@@ -210,65 +211,101 @@ std::string RecordAround(const std::string& payload) {
          payload;
 }
 
-// One packed write of `path` at 0 as a payload: `unpacked` bytes from the
-// groups given (each a mask and the bytes it names).
-std::string PackedPayload(uint32_t unpacked, const std::string& groups) {
+// One packed write ("Z") or patch ("P") of `path` at 0 as a payload:
+// `unpacked` bytes from the groups given (each a mask and the bytes it
+// names).
+std::string PackedPayload(uint32_t unpacked, const std::string& groups, const char* kind = "Z") {
   const std::string bytes = U32(unpacked) + groups;
-  return U32(1) + "Z" + std::string("\x07\x00", 2) + "SET.STB" + U64(0) + U64(unpacked) +
+  return U32(1) + kind + std::string("\x07\x00", 2) + "SET.STB" + U64(0) + U64(unpacked) +
          U32(static_cast<uint32_t>(bytes.size())) + bytes;
 }
 
 TEST(JournalRecord, LongWritesOfMostlyZerosArePackedAndReplayedByteForByte) {
   // Lengths about the groups of 64: one short of a group, a group's edge,
   // a last group of one byte, a long file; and a write of no zeros at all.
-  for (const size_t n : {size_t{255}, size_t{256}, size_t{320}, size_t{321}, size_t{100003}}) {
-    SCOPED_TRACE("length " + std::to_string(n));
-    const std::string first = MostlyZeros(n, static_cast<unsigned>(n));
-    std::string second = MostlyZeros(n / 2 + 7, 3);
-    second.back() = '\x01';
-    const std::string dense(300, 'x');
-    const std::string one = platform::EncodeJournalRecord(
-        {{JournalChange::Kind::Write, "SET.STB", 0, first, static_cast<int64_t>(n)}}, 1, 0);
-    const std::string two = platform::EncodeJournalRecord(
-        {{JournalChange::Kind::Write, "SET.STB", 5, second, -1},
-         {JournalChange::Kind::Write, "SET.STP", 0, dense, 300}},
-        1, static_cast<int64_t>(one.size()));
-    // A long write is shorter packed wherever the processor packs it, and
-    // no write is ever longer than as it is.
-    const size_t asItIs = 24 + 4 + 23 + 7 + n;
-    EXPECT_LE(one.size(), asItIs);
-#if defined(__x86_64__)
-    if (n >= 256 && __builtin_cpu_supports("avx512vbmi2")) {
-      EXPECT_LT(one.size(), asItIs * 3 / 4);
+  // Packed by the processor, and a byte at a time: the same records.
+  std::map<size_t, std::string> records;
+  for (const bool portable : {false, true})
+    for (const size_t n : {size_t{255}, size_t{256}, size_t{320}, size_t{321}, size_t{100003}}) {
+      SCOPED_TRACE("length " + std::to_string(n) + (portable ? ", a byte at a time" : ""));
+      platform::UsePortablePacking(portable);
+      const std::string first = MostlyZeros(n, static_cast<unsigned>(n));
+      std::string second = MostlyZeros(n / 2 + 7, 3);
+      second.back() = '\x01';
+      const std::string dense(300, 'x');
+      const std::string one = platform::EncodeJournalRecord(
+          {{JournalChange::Kind::Write, "SET.STB", 0, first, static_cast<int64_t>(n)}}, 1, 0);
+      const std::string two =
+          platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STB", 5, second, -1},
+                                         {JournalChange::Kind::Write, "SET.STP", 0, dense, 300}},
+                                        1, static_cast<int64_t>(one.size()));
+      // A long write is shorter packed wherever the processor packs it, and
+      // no write is ever longer than as it is.
+      platform::UsePortablePacking(false);
+      const size_t asItIs = 24 + 4 + 23 + 7 + n;
+      EXPECT_LE(one.size(), asItIs);
+      if (n >= 256) {
+        EXPECT_LT(one.size(), asItIs * 3 / 4);
+      }
+      if (portable) {
+        EXPECT_EQ(one + two, records[n]);
+      } else {
+        records[n] = one + two;
+      }
+      testing_support::TempFolder folder;
+      folder.Write("SET.STB", std::string(n + 40, 'q'));
+      folder.Write(".SET.STJ", one + two + std::string(64, '\0'));
+      int replayed = 0;
+      ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
+      EXPECT_EQ(replayed, 2);
+      std::string expected = first;
+      expected.replace(5, second.size(), second);
+      EXPECT_EQ(folder.Read("SET.STB"), expected);
+      EXPECT_EQ(folder.Read("SET.STP"), dense);
     }
-#endif
-    testing_support::TempFolder folder;
-    folder.Write("SET.STB", std::string(n + 40, 'q'));
-    folder.Write(".SET.STJ", one + two + std::string(64, '\0'));
-    int replayed = 0;
-    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".SET.STJ"), replayed).ok());
-    EXPECT_EQ(replayed, 2);
-    std::string expected = first;
-    expected.replace(5, second.size(), second);
-    EXPECT_EQ(folder.Read("SET.STB"), expected);
-    EXPECT_EQ(folder.Read("SET.STP"), dense);
-  }
 }
 
 TEST(JournalRecord, APackedWriteIsReadAsTheFormatSaysOrRefusedAsDamage) {
   // Made by hand, so that every machine reads them: 70 bytes, "A" at 1 and
   // "BC" at 62 and 63 of the first group, "D" at 69 (the last of the second).
-  const std::string groups = U64((1ull << 1) | (1ull << 62) | (1ull << 63)) + "ABC" +
-                             U64(1ull << 5) + "D";
+  // A packed write leaves zeros between them; a patch leaves the file's
+  // bytes ("old", then the zeros past its end).
+  const std::string groups =
+      U64((1ull << 1) | (1ull << 62) | (1ull << 63)) + "ABC" + U64(1ull << 5) + "D";
   std::string expected(70, '\0');
   expected[1] = 'A', expected[62] = 'B', expected[63] = 'C', expected[69] = 'D';
+  std::string patched = expected;
+  patched[0] = 'o', patched[2] = 'd';
+  // A patch is runs of bytes left as they are and bytes patched; the groups
+  // of these name the words of eight bytes that have bytes set (the first
+  // and the last word of the first group, the first of the second), then
+  // the masks of those words.
+  const auto patchGroups = [](const std::string& secondHead) {
+    return U32(0) + U32(70) + std::string("\x81\x02\xC0", 3) + "ABC" + secondHead + "D";
+  };
+  const std::string patch = patchGroups(std::string("\x01\x20", 2));
+  // The same as two runs: the first group, then byte 69 after five left.
+  const std::string twoRuns = U32(0) + U32(64) + std::string("\x81\x02\xC0", 3) + "ABC" + U32(5) +
+                              U32(1) + std::string("\x01\x01", 2) + "D";
   struct Case {
     const char* what;
     std::string payload;
     bool good;
+    const std::string* result = nullptr;  // none: `expected`
   };
   const Case cases[] = {
       {"as the format says", PackedPayload(70, groups), true},
+      {"a patch as the format says", PackedPayload(70, patch, "P"), true, &patched},
+      {"a patch of two runs", PackedPayload(70, twoRuns, "P"), true, &patched},
+      {"a patch whose runs pass the bytes it covers", PackedPayload(69, twoRuns, "P"), false},
+      {"a patch with a run cut short", PackedPayload(70, twoRuns + U32(0), "P"), false},
+      {"a patch with a byte that the masks name missing",
+       PackedPayload(70, patch.substr(0, patch.size() - 1), "P"), false},
+      {"a patch naming a word past the last byte",
+       PackedPayload(70, patchGroups(std::string("\x03\x20\x01", 3)), "P"), false},
+      {"a patch naming a word with no byte set",
+       PackedPayload(70, patchGroups(std::string("\x01\x00", 2)), "P"), false},
+      {"a patch of more bytes than a commit writes", PackedPayload(0xFFFFFFF0u, patch, "P"), false},
       {"a byte that the mask names missing", PackedPayload(70, groups.substr(0, groups.size() - 1)),
        false},
       {"a byte too many", PackedPayload(70, groups + "E"), false},
@@ -284,15 +321,15 @@ TEST(JournalRecord, APackedWriteIsReadAsTheFormatSaysOrRefusedAsDamage) {
     const std::string one = RecordAround(c.payload);
     // The next record says the first was on disk: a first that does not
     // read is damage, not a torn tail.
-    const std::string two = platform::EncodeJournalRecord(
-        {{JournalChange::Kind::Write, "SET.STS", 0, "next", 4}}, 1,
-        static_cast<int64_t>(one.size()));
+    const std::string two =
+        platform::EncodeJournalRecord({{JournalChange::Kind::Write, "SET.STS", 0, "next", 4}}, 1,
+                                      static_cast<int64_t>(one.size()));
     folder.Write(".SET.STJ", one + two + std::string(64, '\0'));
     int replayed = 0;
     const platform::Status st = platform::Journal::Recover(folder.Path(".SET.STJ"), replayed);
     if (c.good) {
       ASSERT_TRUE(st.ok()) << st.message();
-      EXPECT_EQ(folder.Read("SET.STB"), expected);
+      EXPECT_EQ(folder.Read("SET.STB"), c.result ? *c.result : expected);
       EXPECT_EQ(folder.Read("SET.STS"), "next");
     } else {
       ASSERT_FALSE(st.ok());
@@ -1188,6 +1225,237 @@ TEST(JournalWholeFile, APowerLossLeavesTheTableOfACommitFlushed) {
     for (int n = flushed; n <= lossAfter && !known; ++n)
       known = table == (n == 0 ? TableBytes(0, 40) : TableBytes(n, n));
     EXPECT_TRUE(known) << table;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// --- Some records of a file whose bytes are known ----------------------------------------
+
+// A record of a totals table: a key of 20 letters, then five counters of
+// four bytes, most of them zero.
+std::string TotalsRecord(int player, uint32_t games) {
+  std::string key = "PLAYER " + std::to_string(1000 + player);
+  key.resize(20, ' ');
+  return key + U32(games) + U32(games * 3) + U32(0) + U32(0) + U32(games % 7);
+}
+constexpr size_t kTotalsRecord = 40;
+
+JournalChange SomeRecords(const std::string& path, size_t at, std::string bytes,
+                          int64_t length = -1) {
+  JournalChange c{JournalChange::Kind::Write, path, static_cast<int64_t>(at), std::move(bytes),
+                  length};
+  c.onlyWhatDiffers = true;
+  return c;
+}
+
+// The file as a change leaves it.
+void WriteInto(std::string& file, const JournalChange& c) {
+  const auto at = static_cast<size_t>(c.offset);
+  const std::string_view bytes = c.Bytes();
+  if (file.size() < at + bytes.size()) file.resize(at + bytes.size(), '\0');
+  file.replace(at, bytes.size(), bytes);
+  if (c.length >= 0) file.resize(static_cast<size_t>(c.length), '\0');
+}
+
+TEST(JournalKnownFile, SomeRecordsAreRecordedAsWhatDiffersAndReplayOverEveryEarlierState) {
+  // A totals table written whole once, then game after game: a few records
+  // with their counters raised, now and then a player put in (every record
+  // after him moved by one) and once the last record cut off. Each game's
+  // record holds little more than the bytes that changed; the file ends as
+  // the last game left it. The journal as a run killed after any game leaves
+  // it, replayed over the file as that game or any earlier one left it (the
+  // flush before the kill), makes the file that game's.
+  // Both ways of making the patches make the same records.
+  std::vector<std::string> journals[2];
+  for (const bool portable : {false, true}) {
+    SCOPED_TRACE(portable ? "patches made a byte at a time" : "patches made by the processor");
+    platform::UsePortablePacking(portable);
+    testing_support::TempFolder folder;
+    const std::string stb = folder.Path("SET.STB");
+    std::vector<std::string> states = {"an earlier run's table"};
+    folder.Write("SET.STB", states[0]);
+    std::vector<uint32_t> games(60, 0);
+    std::vector<int> players(60);
+    for (int k = 0; k < 60; ++k) players[static_cast<size_t>(k)] = 2 * k;
+    const auto tableBytes = [&] {
+      std::string bytes;
+      for (size_t k = 0; k < players.size(); ++k) bytes += TotalsRecord(players[k], games[k]);
+      return bytes;
+    };
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    EXPECT_FALSE(journal.KnowsBytesOf(stb));
+    ASSERT_TRUE(
+        journal.Commit({SomeRecords(stb, 0, tableBytes(), 60 * kTotalsRecord)}).status.ok());
+    states.push_back(tableBytes());
+    std::vector<std::string> killed = {"", folder.Read(".SET.STJ")};
+    EXPECT_TRUE(journal.KnowsBytesOf(stb));
+    std::mt19937 random(7);
+    int64_t size = platform::FileSize(folder.Path(".SET.STJ")).value_or(0);
+    for (int game = 1; game <= 14; ++game) {
+      SCOPED_TRACE("game " + std::to_string(game));
+      std::vector<JournalChange> changes;
+      if (game % 4 == 0) {
+        // A player put in: his record and every one after it.
+        const size_t at = random() % players.size();
+        players.insert(players.begin() + static_cast<std::ptrdiff_t>(at), 2 * game + 1);
+        games.insert(games.begin() + static_cast<std::ptrdiff_t>(at), 1);
+        const std::string bytes = tableBytes();
+        changes.push_back(SomeRecords(stb, at * kTotalsRecord, bytes.substr(at * kTotalsRecord),
+                                      static_cast<int64_t>(bytes.size())));
+      } else if (game == 10) {
+        // The last record cut off, with two records near the end raised: one
+        // patch for both, which then cuts the file.
+        players.pop_back();
+        games.pop_back();
+        const size_t last = players.size() - 1;
+        games[last - 3] += 1, games[last - 1] += 2;
+        changes.push_back(SomeRecords(stb, (last - 3) * kTotalsRecord,
+                                      TotalsRecord(players[last - 3], games[last - 3])));
+        changes.push_back(SomeRecords(stb, (last - 1) * kTotalsRecord,
+                                      TotalsRecord(players[last - 1], games[last - 1]),
+                                      static_cast<int64_t>(tableBytes().size())));
+      } else if (game == 11) {
+        changes.push_back(SomeRecords(stb, 0, "", static_cast<int64_t>(tableBytes().size())));
+      } else {
+        for (int k = 0; k < 5; ++k) {
+          const size_t at = random() % players.size();
+          games[at] += 1 + random() % 3;
+          changes.push_back(
+              SomeRecords(stb, at * kTotalsRecord, TotalsRecord(players[at], games[at])));
+        }
+      }
+      size_t written = 0;
+      for (const JournalChange& c : changes) written += c.Bytes().size();
+      ASSERT_TRUE(journal.Commit(changes, false).status.ok());
+      states.push_back(tableBytes());
+      killed.push_back(folder.Read(".SET.STJ"));
+      if (game % 5 == 0) platform::BeforeWaiting();
+      const int64_t now = platform::FileSize(folder.Path(".SET.STJ")).value_or(0);
+      // The head of the record and of each change, and the bytes that differ
+      // (a few of each record, and of the moved ones those that are not the
+      // same as the record before's) with the masks that name them.
+      if (written >= 400) {
+        EXPECT_LT(now - size, static_cast<int64_t>(written / 2));
+      }
+      size = now;
+    }
+    platform::SetClock(nullptr);
+    ASSERT_TRUE(journal.ApplyPending().ok());
+    EXPECT_EQ(folder.Read("SET.STB"), states.back());
+    ASSERT_TRUE(journal.Close().ok());
+    for (size_t game = 1; game < states.size(); ++game)
+      for (size_t k = 0; k <= game; ++k) {
+        SCOPED_TRACE("killed after commit " + std::to_string(game) + ", the table of commit " +
+                     std::to_string(k));
+        folder.Write("SET.STB", states[k]);
+        folder.Write(".COPY.STJ", killed[game]);
+        int replayed = 0;
+        ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
+        EXPECT_EQ(replayed, static_cast<int>(game));
+        EXPECT_EQ(folder.Read("SET.STB"), states[game]);
+      }
+    journals[portable] = killed;
+  }
+  platform::UsePortablePacking(false);
+  EXPECT_EQ(journals[0], journals[1]);
+}
+
+TEST(JournalKnownFile, APatchIsMadeOnlyFromBytesTheJournalStillKnows) {
+  // The table is written whole (the journal learns its bytes), then
+  // something happens to the file (most of the cases write "xyz" over its
+  // first bytes, or would have), then a write of its first 200 bytes: the
+  // whole write's first three, the "xyz" of the others, the whole write's
+  // again, and one more changed further on. Where the journal cannot know the
+  // file's bytes after what happened, that write must be recorded as it is: a patch made from bytes
+  // the file does not hold would leave out some that the write sets, and a
+  // replay of the journal over the file as its records found it would keep
+  // what the file had there.
+  enum class Between { Nothing, PlainWrite, Removal, FailedCommit, FailedFlush, OtherRun };
+  struct Case {
+    const char* what;
+    Between between;
+  };
+  const Case cases[] = {
+      {"nothing", Between::Nothing},
+      {"a write that does not say what differs", Between::PlainWrite},
+      {"its removal in a commit", Between::Removal},
+      {"a write of some of its bytes that was not stored", Between::FailedCommit},
+      {"a write of some of its bytes whose flush failed", Between::FailedFlush},
+      {"another run that wrote it", Between::OtherRun},
+  };
+  const std::string first = TableBytes(1, 40);
+  std::string back = first.substr(0, 200);
+  back.replace(3, 3, "xyz");
+  back[150] = '!';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder folder;
+    const std::string stb = folder.Path("SET.STB"), journalPath = folder.Path(".SET.STJ");
+    folder.Write("SET.STB", "an earlier run's table");
+    // The file as the journal's records found it, and as it is now.
+    std::string start = folder.Read("SET.STB");
+    auto journal = std::make_unique<platform::Journal>();
+    journal->Attach(journalPath);
+    ASSERT_TRUE(journal->Commit({SomeRecords(stb, 0, first, 1000)}).status.ok());
+    std::string file = first;
+    const JournalChange overFirst = SomeRecords(stb, 0, "xyzxyzxyz");
+    switch (c.between) {
+      case Between::Nothing:
+        break;
+      case Between::PlainWrite:
+        ASSERT_TRUE(
+            journal->Commit({{JournalChange::Kind::Write, stb, 0, "xyzxyzxyz", -1}}).status.ok());
+        WriteInto(file, overFirst);
+        break;
+      case Between::Removal:
+        ASSERT_TRUE(journal->Commit({{JournalChange::Kind::Delete, stb, 0, "", -1}}).status.ok());
+        file.clear();
+        break;
+      case Between::FailedCommit:
+        platform::InjectJournalFault(1, platform::JournalFault::Fail, EIO, ".SET.STJ");
+        EXPECT_FALSE(journal->Commit({overFirst}).stored);
+        platform::ClearJournalFault();
+        break;
+      case Between::FailedFlush:
+        // Stored, not flushed: the next run's Recover writes it.
+        platform::InjectJournalFault(2, platform::JournalFault::Fail, EIO, ".SET.STJ");
+        EXPECT_FALSE(journal->Commit({overFirst}).status.ok());
+        platform::ClearJournalFault();
+        (void)journal->Close();
+        {
+          int replayed = 0;
+          ASSERT_TRUE(platform::Journal::Recover(journalPath, replayed).ok());
+        }
+        WriteInto(file, overFirst);
+        start = file;
+        journal = std::make_unique<platform::Journal>();
+        journal->Attach(journalPath);
+        break;
+      case Between::OtherRun:
+        ASSERT_TRUE(journal->Close().ok());
+        folder.Write("SET.STB", "xyzxyzxyz" + first.substr(9));
+        file = start = folder.Read("SET.STB");
+        journal = std::make_unique<platform::Journal>();
+        journal->Attach(journalPath);
+        break;
+    }
+    const JournalChange putBack = SomeRecords(stb, 0, back);
+    ASSERT_TRUE(journal->Commit({putBack}).status.ok());
+    WriteInto(file, putBack);
+    EXPECT_EQ(folder.Read("SET.STB"), file);
+    CopyJournal(folder, ".COPY.STJ");
+    ASSERT_TRUE(journal->Close().ok());
+    EXPECT_EQ(folder.Read("SET.STB"), file);
+    folder.Write("SET.STB", start);
+    int replayed = 0;
+    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
+    EXPECT_EQ(folder.Read("SET.STB"), file);
   }
 }
 
