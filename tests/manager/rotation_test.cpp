@@ -112,12 +112,10 @@ TEST_F(RotationTest, RecordIsTwentyNineBytesFieldByField) {
 // The stored rotations are rewritten only where a record differs from the
 // one on disk: a difference in any field of the 29 bytes must count.
 TEST_F(RotationTest, RecordsDifferByAnyFieldOfTheirBytes) {
-  RotationRecord r;
-  r.TeamKey = "HAWKS.DAT   ";
-  r.Method = "S5";
-  r.SpotStarterFlag = "Y";
-  r.Pointer = 3;
-  for (long k = 1; k <= RotationEntryCount; ++k) r.Pitcher[k] = static_cast<int16_t>(9 + k);
+  // Method S5 with spot starters, pointer 3, slots 10-14.
+  const RotationRecord r = DecodeRotationRecord(
+      std::string("HAWKS.DAT   S5Y") +
+      std::string("\x03\0\0\0\x0A\0\x0B\0\x0C\0\x0D\0\x0E\0", 14));
   EXPECT_TRUE(r == RotationRecord(r));
   EXPECT_TRUE(r == DecodeRotationRecord(EncodeRotationRecord(r)));
   struct Case {
