@@ -223,23 +223,23 @@ bool PitchingChange(long lead, long runners) {
   return outs > 29 && change(0);
 }
 
-}  // namespace
-
-namespace {
-
 // The slot's value worked out afresh, kept with the line it comes from. Out
 // of line: the manager's question is nearly always answered by the kept one.
 [[gnu::noinline]] float WorkOutBatterValue(KnownBatterValue& k, const PlayerRecord& p, long slot,
                                            long team) {
-  k.Game = computerManager.BatterValueGame;
+  // Worked out first, and the entry marked as the game's last: a value that
+  // cannot be worked out leaves nothing kept.
+  const float value = BatterValue(slot, team);
+  k.Game = 0;
   k.StatId = p.PlayerStatId;
   k.AtBats = p.DatAtBatsOrInnings;
   k.Hits = p.DatHits;
   k.HomeRuns = p.DatHomeRuns;
   k.PlayerName = p.PlayerName;
   k.BattingTotalsWrites = statFiles.BatterStats.Writes;
-  k.Value = BatterValue(slot, team);
-  return k.Value;
+  k.Value = value;
+  k.Game = computerManager.BatterValueGame;
+  return value;
 }
 
 }  // namespace
