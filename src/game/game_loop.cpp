@@ -13,6 +13,7 @@
 #include "game/pitch_input.h"
 #include "game/play_by_play.h"
 #include "game/score_card.h"
+#include "manager/computer_defense.h"
 #include "media/graphics_kit.h"
 #include "media/photos.h"
 #include "media/sounds.h"
@@ -265,6 +266,7 @@ void StartGame() {
   driver.ErrorsInARow = 0;
   driver.PitchesThisGame = 0;
   driver.PlateAppearances.Clear();
+  ForgetBatterValues();
   g.RestDays.Clear();
   if (IsSet(settings.StatFileBase)) {
     for (auto* t : {&g.SimGames, &g.SimAtBats, &g.SimHits, &g.SimHomeRuns, &g.SimRbi,

@@ -312,7 +312,9 @@ void ShowPlayerPanel() {
     }
   }
 
-  // 4. The batter's season figures, on every call.
+  // 4. The batter's season at-bats, hits and home runs, on every call (the
+  // plays weigh his season by them); the rest of his figures for the panel
+  // only.
   const PlayerRecord& batter = Player(g.BattingSlot, bat);
   const long b = batter.PlayerStatId;
   BatterSeasonFigures bs;
@@ -321,14 +323,16 @@ void ShowPlayerPanel() {
     g.BatterSeasonAB = g.GameAtBats(b, bat) + g.SimAtBats(b, bat);
     g.BatterSeasonHits = g.GameHits(b, bat) + g.SimHits(b, bat);
     g.BatterSeasonHR = g.GameHomeRuns(b, bat) + g.SimHomeRuns(b, bat);
-    bs.walks = g.GameWalks(b, bat) + g.SimWalks(b, bat);
-    bs.strikeouts = g.GameStrikeouts(b, bat) + g.SimStrikeouts(b, bat);
-    bs.rbi = g.GameRbi(b, bat) + g.SimRbi(b, bat);
-    bs.games = g.SimGames(b, bat);
-    bs.average = CappedAverage(g.BatterSeasonHits, g.BatterSeasonAB);
     if (!st.BatterPanelWide && g.BatterSeasonAB > 999) {
       st.BatterPanelWide = true;
       if (screen.GraphicsOn) CloseTextHole(st.BatterPlace.Hole);
+    }
+    if (frame.GameDisplayOn) {
+      bs.walks = g.GameWalks(b, bat) + g.SimWalks(b, bat);
+      bs.strikeouts = g.GameStrikeouts(b, bat) + g.SimStrikeouts(b, bat);
+      bs.rbi = g.GameRbi(b, bat) + g.SimRbi(b, bat);
+      bs.games = g.SimGames(b, bat);
+      bs.average = CappedAverage(g.BatterSeasonHits, g.BatterSeasonAB);
     }
   }
 

@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "plays/plays.h"
 #include "shell/settings.h"
+#include "stats/stat_files.h"
 #include "teams/ratings.h"
 #include "teams/team_model.h"
 #include "text/format.h"
@@ -222,7 +223,44 @@ bool PitchingChange(long lead, long runners) {
   return outs > 29 && change(0);
 }
 
+// The slot's value worked out afresh, kept with the line it comes from. Out
+// of line: the manager's question is nearly always answered by the kept one.
+[[gnu::noinline]] float WorkOutBatterValue(KnownBatterValue& k, const PlayerRecord& p, long slot,
+                                           long team) {
+  // Worked out first, and the entry marked as the game's last: a value that
+  // cannot be worked out leaves nothing kept.
+  const float value = BatterValue(slot, team);
+  k.Game = 0;
+  k.StatId = p.PlayerStatId;
+  k.AtBats = p.DatAtBatsOrInnings;
+  k.Hits = p.DatHits;
+  k.HomeRuns = p.DatHomeRuns;
+  k.PlayerName = p.PlayerName;
+  k.BattingTotalsWrites = statFiles.BatterStats.Writes;
+  k.Value = value;
+  k.Game = computerManager.BatterValueGame;
+  return value;
+}
+
 }  // namespace
+
+float ManagerBatterValue(long slot, long team) {
+  const ComputerManagerState& m = computerManager;
+  if (!m.BatterValuesKept) return BatterValue(slot, team);
+  const PlayerRecord& p = Player(slot, team);
+  KnownBatterValue& k = computerManager.KnownBatterValues(slot, team);
+  if (k.Game == m.BatterValueGame && k.StatId == p.PlayerStatId &&
+      k.AtBats == p.DatAtBatsOrInnings && k.Hits == p.DatHits && k.HomeRuns == p.DatHomeRuns &&
+      k.BattingTotalsWrites == statFiles.BatterStats.Writes && k.PlayerName == p.PlayerName)
+    return k.Value;
+  return WorkOutBatterValue(k, p, slot, team);
+}
+
+void ForgetBatterValues() {
+  ComputerManagerState& m = computerManager;
+  m.BatterValueGame += 1;
+  m.BatterValuesKept = StatRunSet() && settings.ScheduleFile > "!";
+}
 
 bool ManageDefense() {
   GameState& g = game;
@@ -265,7 +303,8 @@ bool ManageDefense() {
     bool differenceKnown = false;
     auto difference = [&]() {
       if (!differenceKnown) {
-        knownDifference = BatterValue(g.BattingSlot, atBat) - BatterValue(next, atBat);
+        knownDifference =
+            ManagerBatterValue(g.BattingSlot, atBat) - ManagerBatterValue(next, atBat);
         differenceKnown = true;
       }
       return knownDifference;

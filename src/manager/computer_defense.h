@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/globals.h"
 #include "shell/table.h"
 
 constexpr long PinchHitCandidateLimit = 15;
@@ -57,6 +58,17 @@ class ManageTraceMarks {
   size_t length_ = 0;
 };
 
+// A batter's value as the manager last worked it out for one roster slot in
+// the game, with the slot's line it was worked out from (see
+// ManagerBatterValue).
+struct KnownBatterValue {
+  uint64_t Game = 0;  // ComputerManagerState::BatterValueGame then; 0: none
+  long StatId = 0, AtBats = 0, Hits = 0, HomeRuns = 0;
+  std::string PlayerName;
+  uint64_t BattingTotalsWrites = 0;
+  float Value = 0.0f;
+};
+
 struct ComputerManagerState {
   // Step markers of the call in progress, shown by the error trap.
   ManageTraceMarks ManageTrace;
@@ -71,6 +83,13 @@ struct ComputerManagerState {
   // counted (the pitching change counts them only when a rule asks); the
   // error trap counts them then. Cleared when TraceCount is set.
   long TraceRelieversOf = 0;
+  // The batter values of the game by roster slot and team, and the game they
+  // belong to (counted from 1 by ForgetBatterValues). They are kept only in a
+  // game of a schedule's statistics run, where working one out means a look
+  // into the batting totals.
+  Table2<KnownBatterValue, 0, RosterSlots, 0, 2> KnownBatterValues;
+  uint64_t BatterValueGame = 1;
+  bool BatterValuesKept = false;
 };
 extern ComputerManagerState computerManager;
 
@@ -87,3 +106,14 @@ void Manage(long& benchPlayer, long& secondResult, long& runner);
 // it called for a pitching change (VisitMoundOn), after which the batting
 // team's half is not run.
 bool ManageDefense();
+
+// BatterValue of the slot's batter, asked for at nearly every plate
+// appearance. In a schedule's statistics run his value depends on the run's
+// at-bats, which are looked up in the batting totals; the run, its settings,
+// the teams and the season-to-date values stay the same for a game. So within
+// a game the value is given again while the slot holds the same line and the
+// batting totals have not been written since.
+float ManagerBatterValue(long slot, long team);
+// A new game, of the run and settings as they are now: no batter value of an
+// earlier game is given again.
+void ForgetBatterValues();

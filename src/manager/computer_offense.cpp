@@ -180,7 +180,7 @@ void ScoreManageCandidate(long slot) {
   const long team = game.TeamAtBat;
   const PlayerRecord& p = Player(slot, team);
   PinchHitCandidate c;
-  float v = BatterValue(slot, team);
+  float v = ManagerBatterValue(slot, team);
   c.Value = KeyValue(v);
   // Regulars of few positions gain: the share of his games spent as a
   // pinch hitter (or designated hitter) beyond his fielding positions.
@@ -288,7 +288,7 @@ void ManageOffense(long& benchPlayer, long& runner) {
           t = 0.135f;
         else
           t = PB ? 0.04f : 0.07f;
-        if (best - BatterValue(g.BattingSlot, team) > t || mustGo) {
+        if (best - ManagerBatterValue(g.BattingSlot, team) > t || mustGo) {
           SortBestFirst(first, n, &PinchHitCandidate::Score);
           const float u = platform::Uniform();
           long pick = 1;

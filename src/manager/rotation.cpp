@@ -111,12 +111,11 @@ long DrawSpotStarter(long team, long rotationStarter) {
 }  // namespace
 
 bool RotationRecord::operator==(const RotationRecord& o) const {
-  if (TeamKey != o.TeamKey || Method != o.Method || SpotStarterFlag != o.SpotStarterFlag ||
-      Pointer != o.Pointer || Reserved != o.Reserved)
-    return false;
-  for (long k = 1; k <= RotationEntryCount; ++k)
-    if (Pitcher[k] != o.Pitcher[k]) return false;
-  return true;
+  // Every club's record is compared with its stored one after every game:
+  // the numbers first, in one go, then the texts.
+  return Pointer == o.Pointer && Reserved == o.Reserved &&
+         std::equal(Pitcher.begin() + 1, Pitcher.end(), o.Pitcher.begin() + 1) &&
+         TeamKey == o.TeamKey && Method == o.Method && SpotStarterFlag == o.SpotStarterFlag;
 }
 
 std::string EncodeRotationRecord(const RotationRecord& r) {

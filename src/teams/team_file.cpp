@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -472,10 +473,27 @@ TeamFileImage CaptureImage(long t, long n, const platform::FileStamp& stamp,
   return image;
 }
 
+// Asks every line of the image's slots, and the long names they hold
+// elsewhere, into the nearest cache. A club's image was last read a round of
+// games ago, and a statistics run reads and writes its season totals in the
+// meantime: without the hint each line of the copy would wait for the one
+// before it to come from the outer caches.
+void PrefetchImage(const TeamFileImage& image) {
+  const auto from = reinterpret_cast<uintptr_t>(image.slots.data());
+  const uintptr_t to = from + image.slots.size() * sizeof(TeamFileImage::Slot);
+  for (uintptr_t line = from & ~uintptr_t{63}; line < to; line += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 3);
+  for (const TeamFileImage::Slot& slot : image.slots) {
+    __builtin_prefetch(slot.record.PlayerName.data(), 0, 3);
+    __builtin_prefetch(slot.statName.data(), 0, 3);
+  }
+}
+
 // Loads team t from the image, in the order of a load from the file: the
 // header's league averages, the players, the options lines; the values the
 // loader works out follow from the players and come with them.
 void ApplyImage(long t, const TeamFileImage& image) {
+  PrefetchImage(image);
   TeamModel& m = teams;
   m.TeamLeague[t] = image.league;
   m.TeamDivision[t] = image.division;

@@ -109,6 +109,37 @@ TEST_F(RotationTest, RecordIsTwentyNineBytesFieldByField) {
   EXPECT_THROW(DecodeRotationRecord(want + " "), std::invalid_argument);
 }
 
+// The stored rotations are rewritten only where a record differs from the
+// one on disk: a difference in any field of the 29 bytes must count.
+TEST_F(RotationTest, RecordsDifferByAnyFieldOfTheirBytes) {
+  // Method S5 with spot starters, pointer 3, slots 10-14.
+  const RotationRecord r = DecodeRotationRecord(
+      std::string("HAWKS.DAT   S5Y") +
+      std::string("\x03\0\0\0\x0A\0\x0B\0\x0C\0\x0D\0\x0E\0", 14));
+  EXPECT_TRUE(r == RotationRecord(r));
+  EXPECT_TRUE(r == DecodeRotationRecord(EncodeRotationRecord(r)));
+  struct Case {
+    const char* what;
+    std::function<void(RotationRecord&)> change;
+  };
+  std::vector<Case> cases = {
+      {"team key", [](RotationRecord& x) { x.TeamKey = "OWLS.DAT    "; }},
+      {"method", [](RotationRecord& x) { x.Method = "S4"; }},
+      {"spot-starter flag", [](RotationRecord& x) { x.SpotStarterFlag = "N"; }},
+      {"pointer", [](RotationRecord& x) { x.Pointer = 4; }},
+      {"reserved", [](RotationRecord& x) { x.Reserved = 1; }},
+  };
+  for (long k = 1; k <= RotationEntryCount; ++k)
+    cases.push_back({"an entry", [k](RotationRecord& x) { x.Pitcher[k] = 0; }});
+  for (const Case& c : cases) {
+    RotationRecord other = r;
+    c.change(other);
+    ASSERT_NE(EncodeRotationRecord(other), EncodeRotationRecord(r)) << c.what;
+    EXPECT_FALSE(other == r) << c.what;
+    EXPECT_FALSE(r == other) << c.what;
+  }
+}
+
 TEST_F(RotationTest, SequentialAndFixedMethodsNameTheirPitchers) {
   struct Case {
     const char* method;
@@ -451,8 +482,7 @@ TEST_F(RotationTest, ARecordFoundStaysTheAnswerOnlyWhileTheTableAllowsIt) {
       {"none yet", [] {}, "OWLS.DAT", 0},
       {"the team's record added", [] { AddRotationRecord(Keyed("OWLS.DAT")); }, "owls.dat", 3},
       {"asked again", [] {}, "OWLS.DAT", 3},
-      {"another team added after it", [] { AddRotationRecord(Keyed("WRENS.DAT")); }, "OWLS.DAT",
-       3},
+      {"another team added after it", [] { AddRotationRecord(Keyed("WRENS.DAT")); }, "OWLS.DAT", 3},
       {"an earlier record takes the team's key",
        [] { rotation.RotationTable[2].TeamKey = Keyed("Owls.dat").TeamKey; }, "OWLS.DAT", 2},
       {"that record given back to its team",
