@@ -1149,6 +1149,17 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   end_ = recordEnd;
   allocated_ = std::max(allocated_, end_);
   result.stored = true;
+  // The known bytes take the stored changes that were made into patches.
+  for (size_t i = 0; i < changes.size(); ++i) {
+    if (!inKnown_[i]) continue;
+    std::string& known = changeTargets_[i]->second.known;
+    const JournalChange& c = changes[i];
+    const std::string_view bytes = c.Bytes();
+    const auto at = static_cast<size_t>(c.offset);
+    if (known.size() < at + bytes.size()) known.resize(at + bytes.size(), '\0');
+    if (!bytes.empty()) std::memcpy(known.data() + at, bytes.data(), bytes.size());
+    if (c.length >= 0) known.resize(static_cast<size_t>(c.length), '\0');
+  }
   try {
     AddPending(changes);
   } catch (const std::exception& e) {
@@ -1200,6 +1211,9 @@ size_t FirstDifference(const char* a, const char* b, size_t from, size_t n) {
 
 void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
   patchAt_.assign(changes.size(), {});
+  inKnown_.assign(changes.size(), false);
+  fromKnown_.assign(changes.size(), false);
+  ++commitMark_;
   size_t patchesEnd = 0;
   // The known bytes that the patches are made from and written into are
   // asked of memory all at once first: a game's changes are records spread
@@ -1230,6 +1244,33 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
              d.length <= kMaxRecordBytes &&
              !(d.offset == 0 && d.length == static_cast<int64_t>(d.Bytes().size()));
     };
+    if (t.holdsKnown && t.commitMark != commitMark_) {
+      t.commitMark = commitMark_;
+      t.commitWrites.clear();
+      t.commitCut = INT64_MAX;
+    }
+    // The patches are made from the known bytes as the commits before left
+    // them (they take this commit's changes once it is stored): a change of
+    // bytes that an earlier change of this commit wrote, or cut off, is
+    // recorded as it is.
+    const auto clear = [&](size_t k) {
+      const int64_t from = changes[k].offset,
+                    to = from + static_cast<int64_t>(changes[k].Bytes().size());
+      if (to > t.commitCut) return false;
+      for (const auto& [a, b] : t.commitWrites)
+        if (from < b && a < to) return false;
+      return true;
+    };
+    const auto taken = [&](size_t k) {
+      inKnown_[k] = fromKnown_[k] = true;
+      const JournalChange& d = changes[k];
+      t.commitWrites.emplace_back(d.offset, d.offset + static_cast<int64_t>(d.Bytes().size()));
+      if (d.length >= 0) t.commitCut = std::min(t.commitCut, d.length);
+    };
+    if (t.holdsKnown && some(i) && !clear(i)) {
+      taken(i);
+      continue;
+    }
     if (t.holdsKnown && some(i)) {
       // Some of the known bytes: the patch of those that differ, when it is
       // shorter, and the known bytes written as the changes write the file.
@@ -1238,8 +1279,9 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
       const auto at = static_cast<size_t>(c.offset);
       size_t last = i, end = at + bytes.size();
       while (last + 1 < changes.size() && changeTargets_[last + 1] == changeTargets_[i] &&
-             changes[last].length < 0 && some(last + 1) && !changes[last + 1].Bytes().empty() &&
-             !bytes.empty() && static_cast<size_t>(changes[last + 1].offset) >= end &&
+             changes[last].length < 0 && some(last + 1) && clear(last + 1) &&
+             !changes[last + 1].Bytes().empty() && !bytes.empty() &&
+             static_cast<size_t>(changes[last + 1].offset) >= end &&
              static_cast<size_t>(changes[last + 1].offset) - end <= kJoinedGap) {
         ++last;
         end = static_cast<size_t>(changes[last].offset) + changes[last].Bytes().size();
@@ -1277,15 +1319,7 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
           patchesEnd += size;
         }
       }
-      if (t.known.size() < end) t.known.resize(end, '\0');
-      for (size_t k = i; k <= last; ++k) {
-        const std::string_view is = changes[k].Bytes();
-        if (!is.empty())
-          std::memcpy(t.known.data() + static_cast<size_t>(changes[k].offset), is.data(),
-                      is.size());
-      }
-      if (changes[last].length >= 0)
-        t.known.resize(static_cast<size_t>(changes[last].length), '\0');
+      for (size_t k = i; k <= last; ++k) taken(k);
       i = last;
       continue;
     }
@@ -1302,6 +1336,7 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
       t.next.swap(c.bytes);
     c.view = t.next;
     t.nextKnown = true;
+    fromKnown_[i] = true;
     if (!t.holdsKnown || t.known.size() != t.next.size()) continue;
     // The stretches that differ, joined across gaps shorter than a change's
     // head; none at all leaves the length alone.
@@ -1332,6 +1367,8 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
       changeTargets_.insert(changeTargets_.begin() + at, changeTargets_[i]);
       storedPaths_.insert(storedPaths_.begin() + at, storedPaths_[i]);
       patchAt_.insert(patchAt_.begin() + at, PatchAt{});
+      inKnown_.insert(inKnown_.begin() + at, false);
+      fromKnown_.insert(fromKnown_.begin() + at, true);
     }
     i += stretches_.size() - 1;
   }
@@ -1582,14 +1619,25 @@ void Journal::PendingFile::Put(int64_t at, std::string_view bytes, Spare& spare)
     }
     Block& b = *it->block;
     const int64_t to = std::min(end, start + kBlockBytes);
-    std::memcpy(b.bytes + (from - start), bytes.data() + (from - at),
-                static_cast<size_t>(to - from));
+    if (!knownBytes)
+      std::memcpy(b.bytes + (from - start), bytes.data() + (from - at),
+                  static_cast<size_t>(to - from));
     if (!it->full) {
       SetBits<true>(b, from - start, to - start);
       it->full = b.allSet == ~uint64_t{0};
     }
     from = to;
   }
+}
+
+void Journal::PendingFile::TakeBytes() {
+  for (Page& page : blocks) {
+    const auto start = static_cast<size_t>(page.number * kBlockBytes);
+    if (start < knownBytes->size())
+      std::memcpy(page.block->bytes, knownBytes->data() + start,
+                  std::min<size_t>(kBlockBytes, knownBytes->size() - start));
+  }
+  knownBytes = nullptr;
 }
 
 void Journal::PendingFile::Cut(int64_t to) {
@@ -1614,7 +1662,13 @@ bool Journal::PendingFile::NextStretch(size_t& k, int64_t& i, int64_t& at,
   for (;;) {
     const Block& b = *blocks[k].block;
     const int64_t j = FindBit<false>(b, i);
-    parts.emplace_back(b.bytes + i, static_cast<size_t>(j - i));
+    if (knownBytes) {
+      const auto start = static_cast<size_t>(blocks[k].number * kBlockBytes + i);
+      parts.push_back(std::string_view(*knownBytes)
+                          .substr(std::min(start, knownBytes->size()), static_cast<size_t>(j - i)));
+    } else {
+      parts.emplace_back(b.bytes + i, static_cast<size_t>(j - i));
+    }
     if (j < kBlockBytes) {
       i = j;
       return true;
@@ -1641,11 +1695,17 @@ void Journal::AddPending(std::vector<JournalChange>& changes) {
       t.pending = -1;
       continue;
     }
+    // The bytes of a file whose known bytes take every change of it are
+    // written from those at the flush; a change they do not take has the
+    // bytes so far copied first.
     if (t.pending < 0) {
       t.pending = static_cast<int>(pending_.size());
       pending_.emplace_back().target = entry;
+      if (fromKnown_[i]) pending_.back().knownBytes = &t.known;
     }
-    pending_[static_cast<size_t>(t.pending)].Add(changes[i], spareBlocks_);
+    PendingFile& f = pending_[static_cast<size_t>(t.pending)];
+    if (f.knownBytes && !fromKnown_[i]) f.TakeBytes();
+    f.Add(changes[i], spareBlocks_);
   }
 }
 

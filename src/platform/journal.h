@@ -221,6 +221,11 @@ class Journal {
     // stored.
     bool holdsKnown = false, nextKnown = false;
     std::string known, next;
+    // Of the commit that last wrote its known bytes (commitMark_): the
+    // stretches its changes wrote, and the shortest length one set.
+    uint64_t commitMark = 0;
+    std::vector<std::pair<int64_t, int64_t>> commitWrites;
+    int64_t commitCut = INT64_MAX;
   };
   using TargetEntry = std::pair<const std::string, Target>;
   // What the changes of the records not yet flushed leave of one file, put
@@ -247,6 +252,13 @@ class Journal {
       std::unique_ptr<Block> block;
     };
     std::vector<Page> blocks;
+    // The file's known bytes, while they take every change this holds: the
+    // blocks then keep only which bytes are set, and the flush writes those
+    // bytes from the known ones.
+    const std::string* knownBytes = nullptr;
+    // The bytes set so far copied from the known ones, for the changes that
+    // the known bytes will not take.
+    void TakeBytes();
     // Blocks of earlier flushes, their bits cleared, taken before new ones.
     using Spare = std::vector<std::unique_ptr<Block>>;
     // The file's length, whatever it was before: the largest end of the
@@ -337,6 +349,11 @@ class Journal {
   };
   std::string patchBytes_;
   std::vector<PatchAt> patchAt_;
+  // Of each change of a commit: its bytes go into the known ones once it is
+  // stored (made into a patch), or it is in the known bytes at the flush
+  // (those, or a whole write that they take).
+  std::vector<bool> inKnown_, fromKnown_;
+  uint64_t commitMark_ = 0;
   std::vector<RecordedPatch> patches_;
   uint32_t generation_ = 1;  // of the records since the last checkpoint
   Status failed_;            // a flush made at a wait that failed

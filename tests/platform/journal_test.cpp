@@ -1460,3 +1460,89 @@ TEST(JournalKnownFile, APatchIsMadeOnlyFromBytesTheJournalStillKnows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JournalKnownFile, ChangesWaitingForTheirFlushEndAsTheStoredCommitsLeaveTheFile) {
+  // The table is learnt (a whole write, flushed), then commits wait for one
+  // flush: writes whose bytes the known bytes take (written from those at
+  // the flush), mixed with changes they cannot take, a commit that is not
+  // stored, and changes of one commit over each other. The flush leaves the
+  // file as the stored commits in turn, and so does a replay of the journal
+  // over the table as it was learnt.
+  const std::string learnt = TableBytes(1, 40);
+  const auto bytes = [](char letter, size_t n) { return std::string(n, letter); };
+  struct Step {
+    std::vector<JournalChange> changes;
+    bool stored = true;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const std::string stb = "SET.STB";  // made absolute below
+  const auto some = [&](size_t at, const std::string& b, int64_t length = -1) {
+    return SomeRecords(stb, at, b, length);
+  };
+  const auto plain = [&](size_t at, const std::string& b) {
+    return JournalChange{JournalChange::Kind::Write, stb, static_cast<int64_t>(at), b, -1};
+  };
+  const Case cases[] = {
+      {"known writes, then a write that does not say what differs, then known ones",
+       {{{some(100, bytes('a', 300))}},
+        {{plain(250, bytes('f', 100))}},
+        {{some(320, bytes('b', 50))}}}},
+      {"a commit that was not stored between known writes",
+       {{{some(100, bytes('a', 300))}},
+        {{some(200, bytes('c', 300))}, false},
+        {{some(600, bytes('b', 50))}}}},
+      {"a whole write of another length between known writes",
+       {{{some(100, bytes('a', 300))}},
+        {{SomeRecords(stb, 0, bytes('w', 700), 700)}},
+        {{some(650, bytes('b', 100))}}}},
+      {"writes of one commit out of order and over each other",
+       {{{some(500, bytes('a', 200)), some(0, bytes('b', 300)), some(250, bytes('c', 300)),
+          some(900, bytes('d', 64))}}}},
+      {"a write that does not say what differs first, then known ones",
+       {{{plain(250, bytes('f', 100))}}, {{some(600, bytes('a', 300))}}}},
+      // Past the cut the file holds zeros, not the bytes learnt: a write of
+      // those there must be recorded whole.
+      {"a cut and a write past it in one commit, after a known write",
+       {{{some(100, bytes('a', 300))}},
+        {{some(0, "", 300), some(400, learnt.substr(400, 200)), some(50, bytes('g', 100))}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempFolder folder;
+    const std::string path = folder.Path("SET.STB");
+    folder.Write("SET.STB", "an earlier run's table");
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
+    platform::Journal journal;
+    journal.Attach(folder.Path(".SET.STJ"));
+    ASSERT_TRUE(journal.Commit({SomeRecords(path, 0, learnt, 1000)}).status.ok());
+    std::string file = learnt;
+    for (const Step& step : c.steps) {
+      std::vector<JournalChange> changes = step.changes;
+      for (JournalChange& change : changes) change.path = path;
+      if (!step.stored)
+        platform::InjectJournalFault(1, platform::JournalFault::Fail, EIO, ".SET.STJ");
+      const platform::JournalResult r = journal.Commit(changes, false);
+      platform::ClearJournalFault();
+      EXPECT_EQ(r.stored, step.stored);
+      if (!step.stored) continue;
+      for (const JournalChange& change : changes) WriteInto(file, change);
+    }
+    CopyJournal(folder, ".COPY.STJ");
+    ASSERT_TRUE(journal.ApplyPending().ok());
+    EXPECT_EQ(folder.Read("SET.STB"), file);
+    ASSERT_TRUE(journal.Close().ok());
+    platform::SetClock(nullptr);
+    folder.Write("SET.STB", "an earlier run's table");
+    int replayed = 0;
+    ASSERT_TRUE(platform::Journal::Recover(folder.Path(".COPY.STJ"), replayed).ok());
+    EXPECT_EQ(folder.Read("SET.STB"), file);
+  }
+}
+
+}  // namespace
