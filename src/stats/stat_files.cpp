@@ -107,11 +107,6 @@ void StatTable::Fill(long count, std::string_view record) {
   Store.reserve(static_cast<size_t>(count) * RecordLength);
   for (long k = 0; k < count; ++k) Store.append(record);
 }
-long StatTable::Sentinel() const {
-  // A table never loaded (before the first main-menu pass) holds nobody.
-  if (Count() == 0) return 0;
-  return StatField(std::string_view(Store).substr(0, RecordLength), StatHeaderSentinel);
-}
 void StatTable::SetSentinel(long s) {
   SetStatField((*this)[0], StatHeaderSentinel, s);
 }
@@ -121,27 +116,6 @@ bool StatRunSet() {
 }
 
 namespace {
-
-// The first n bytes of `from` (n <= 16) copied to `to` in two fixed-width
-// moves that may overlap, with no call: keys are made and compared for
-// every player of every game.
-[[gnu::always_inline]] inline void CopyKeyText(char* to, const char* from, size_t n) {
-  if (n >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else {
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
-  }
-}
 
 // The key made in `key` (its buffer kept: keys are made for every search).
 void PutStatKey(std::string& key, const std::string& league, const std::string& teamLabel,
@@ -153,8 +127,8 @@ void PutStatKey(std::string& key, const std::string& league, const std::string& 
   k[0] = league.empty() ? ' ' : league[0];
   // Blanks first, in one go; then the label and the name over them.
   std::memset(k + 1, ' ', StatKeyLength - 1);
-  CopyKeyText(k + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
-  CopyKeyText(k + 13, statName.data(), std::min<size_t>(statName.size(), 16));
+  CopyShortText(k + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
+  CopyShortText(k + 13, statName.data(), std::min<size_t>(statName.size(), 16));
 }
 
 }  // namespace
@@ -166,30 +140,9 @@ std::string StatKey(const std::string& league, const std::string& teamLabel,
   return key;
 }
 
-namespace {
-
-// TRUE when the key field of `Width` columns holds the text as a key does:
-// cut to the width or blank-padded. The text is padded in a buffer of the
-// field's width, so that the field is compared in one go.
-template <size_t Width>
-bool FieldHolds(const char* field, const std::string& text) {
-  char padded[Width];
-  std::memset(padded, ' ', Width);
-  CopyKeyText(padded, text.data(), std::min(Width, text.size()));
-  return std::memcmp(field, padded, Width) == 0;
-}
-
-}  // namespace
-
-bool IsTeamStatKey(const char* key, long team, const std::string& statName) {
-  const std::string& league = teams.TeamLeague[team];
-  return key[0] == (league.empty() ? ' ' : league[0]) && FieldHolds<16>(key + 13, statName) &&
-         FieldHolds<12>(key + 1, teams.TeamName[team]);
-}
-
 void PutStatKeyName(std::string& key, const std::string& statName) {
   std::memset(key.data() + 13, ' ', 16);
-  CopyKeyText(key.data() + 13, statName.data(), std::min<size_t>(statName.size(), 16));
+  CopyShortText(key.data() + 13, statName.data(), std::min<size_t>(statName.size(), 16));
 }
 
 std::string TeamStatKey(long team, const std::string& statName) {
@@ -349,10 +302,10 @@ long SearchStatRec(const StatTable& table, const std::string& key) {
 
 namespace {
 
-// The element last found for the player of the key's club, or nullptr for
-// an id out of range.
-long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
-  if (id < 0 || id > RosterSlots || key.size() < StatKeyLength) return nullptr;
+// The elements last found for the players of the key's club (its first 13
+// characters), or nullptr for a key too short to name one.
+StatTable::ClubFinds::Finds* ClubFindsOf(const StatTable& table, const std::string& key) {
+  if (key.size() < StatKeyLength) return nullptr;
   StatTable::ClubFinds& finds = table.LastFound;
   const auto holds = [&](size_t k) {
     return finds.Last[k] && finds.LastClub[k].size() == 13 &&
@@ -369,7 +322,7 @@ long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
       finds.Last[0] = &club->second;
     }
   }
-  return &(*finds.Last[0])[static_cast<size_t>(id)];
+  return finds.Last[0];
 }
 
 // TRUE when element e, one of the players (1..sentinel - 1), has the key.
@@ -393,13 +346,16 @@ bool StillMissingAt(const StatTable& table, long p, const std::string& key) {
 
 }  // namespace
 
-void PrefetchClubRecords(const StatTable& table, const std::string& key) {
-  const long* found = LastFoundOf(table, 0, key);
-  if (!found) return;
+ClubPlayerRecs::ClubPlayerRecs(const StatTable& table, const std::string& clubKey)
+    : table_(&table), finds_(ClubFindsOf(table, clubKey)) {}
+
+void ClubPlayerRecs::Prefetch() const {
+  if (!finds_) return;
+  const StatTable& table = *table_;
   const char* const records = table.Store.data();
   const size_t len = table.RecordLength;
   for (long id = 1; id <= RosterSlots; ++id) {
-    const long e = found[id];
+    const long e = (*finds_)[static_cast<size_t>(id)];
     if (e < 1 || !table.Holds(e)) continue;
     // Every cache line the record touches, into the nearest cache (a hint for
     // the outer caches only left the reads waiting as if none was given).
@@ -409,8 +365,9 @@ void PrefetchClubRecords(const StatTable& table, const std::string& key) {
   }
 }
 
-long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
-  long* last = LastFoundOf(table, id, key);
+long ClubPlayerRecs::Search(long id, const std::string& key) const {
+  const StatTable& table = *table_;
+  long* last = LastOf(id);
   if (last && HoldsKey(table, *last, key)) return *last;
   // A player without a record (a pitcher who never bats, a reserve not yet
   // used) is looked for game after game: his place is kept instead.
@@ -421,18 +378,35 @@ long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
   return found;
 }
 
-long KnownPlayerRec(const StatTable& table, long id, const std::string& key) {
-  const long* last = LastFoundOf(table, id, key);
-  return last && HoldsKey(table, *last, key) ? *last : 0;
+long ClubPlayerRecs::Known(long id, const std::string& key) const {
+  const long* last = LastOf(id);
+  return last && HoldsKey(*table_, *last, key) ? *last : 0;
 }
 
-long FindOrInsertPlayerRec(StatTable& table, long id, const std::string& key,
-                           const std::string& handLetter) {
-  long* last = LastFoundOf(table, id, key);
+long ClubPlayerRecs::FindOrInsert(StatTable& table, long id, const std::string& key,
+                                  const std::string& handLetter) const {
+  long* last = &table == table_ ? LastOf(id) : nullptr;
   if (last && HoldsKey(table, *last, key)) return *last;
   const long e = FindOrInsertStatRec(table, key, handLetter);
   if (last) *last = e;
   return e;
+}
+
+void PrefetchClubRecords(const StatTable& table, const std::string& key) {
+  ClubPlayerRecs(table, key).Prefetch();
+}
+
+long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
+  return ClubPlayerRecs(table, key).Search(id, key);
+}
+
+long KnownPlayerRec(const StatTable& table, long id, const std::string& key) {
+  return ClubPlayerRecs(table, key).Known(id, key);
+}
+
+long FindOrInsertPlayerRec(StatTable& table, long id, const std::string& key,
+                           const std::string& handLetter) {
+  return ClubPlayerRecs(table, key).FindOrInsert(table, id, key, handLetter);
 }
 
 long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::string& handLetter) {

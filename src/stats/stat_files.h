@@ -207,7 +207,8 @@ struct StatTable {
   std::string_view operator[](long k) const;
   // Elements 0..count - 1, every one as `record`.
   void Fill(long count, std::string_view record);
-  // The header's sentinel index.
+  // The header's sentinel index (0 in a table never loaded, before the
+  // first main-menu pass: it holds nobody).
   long Sentinel() const;
   void SetSentinel(long s);
 };
@@ -256,6 +257,45 @@ extern StatFileState statFiles;
 // A statistics run is set: StatFileBase compares greater than "!".
 bool StatRunSet();
 
+// The first n bytes of `from` (n <= 16) copied to `to` / compared with the
+// first n at `to`, in two fixed-width moves from either end that may overlap,
+// with no call: keys and names are made and compared for every player of
+// every game, and every plate appearance.
+[[gnu::always_inline]] inline void CopyShortText(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+[[gnu::always_inline]] inline bool SameShortText(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 8), std::memcpy(&a1, a + n - 8, 8);
+    std::memcpy(&b0, b, 8), std::memcpy(&b1, b + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  if (n >= 4) {
+    uint32_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 4), std::memcpy(&a1, a + n - 4, 4);
+    std::memcpy(&b0, b, 4), std::memcpy(&b1, b + n - 4, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The key of a player: league letter, team label in 12, name in 16.
 std::string StatKey(const std::string& league, const std::string& teamLabel,
                     const std::string& statName);
@@ -264,9 +304,6 @@ std::string TeamStatKey(long team, const std::string& statName);
 // The same key in a buffer of the team's, which the next call for the team
 // overwrites: for a key used at once, in the searches of every game.
 const std::string& ReusedTeamStatKey(long team, const std::string& statName);
-// TRUE when the StatKeyLength bytes at `key` are TeamStatKey(team, statName),
-// compared without making that key.
-bool IsTeamStatKey(const char* key, long team, const std::string& statName);
 // The name part of a key (StatKeyLength bytes) replaced by another player's:
 // the keys of one club's players made one after another.
 void PutStatKeyName(std::string& key, const std::string& statName);
@@ -313,6 +350,11 @@ void NoteStatOverflow(std::string_view record);
   SetStatField(record, offset, static_cast<long>(sum));
 }
 
+inline long StatTable::Sentinel() const {
+  if (Store.size() < RecordLength || RecordLength == 0) return 0;
+  return StatField(std::string_view(Store.data(), RecordLength), StatHeaderSentinel);
+}
+
 // An empty table: capacity one step, header naming element 1, element 1 the
 // sentinel.
 void NewStatTable(StatTable& table);
@@ -341,6 +383,31 @@ long SearchPlayerRec(const StatTable& table, long id, const std::string& key);
 // the key's club (its first 13 characters), all at once: a game's players
 // are then read one after another without waiting for each in turn.
 void PrefetchClubRecords(const StatTable& table, const std::string& key);
+
+// One club's players in a table, for a pass over them (a game's records of
+// the club, its season-to-date values): the club's elements last found (the
+// key's league letter and label) are looked up once for all of them. Each
+// call does what the free function of its name does for the player's key,
+// which must be of the same club. Valid while the table is not replaced.
+class ClubPlayerRecs {
+ public:
+  ClubPlayerRecs(const StatTable& table, const std::string& clubKey);
+  // PrefetchClubRecords.
+  void Prefetch() const;
+  // SearchPlayerRec / KnownPlayerRec.
+  long Search(long id, const std::string& key) const;
+  long Known(long id, const std::string& key) const;
+  // FindOrInsertPlayerRec in `table`, the table of the pass.
+  long FindOrInsert(StatTable& table, long id, const std::string& key,
+                    const std::string& handLetter) const;
+
+ private:
+  long* LastOf(long id) const {
+    return finds_ && id >= 0 && id <= RosterSlots ? &(*finds_)[static_cast<size_t>(id)] : nullptr;
+  }
+  const StatTable* table_;
+  StatTable::ClubFinds::Finds* finds_;
+};
 
 // Finds the key, or inserts a new record for it at its place (the table
 // grows by one step when full); a new record gets the hand letter and zero in
