@@ -22,26 +22,11 @@ bool ScheduleRun() {
 
 // TRUE when the name was not yet credited in this pass (it is then added).
 bool CreditOnce(const std::string& name) {
-  StatFileState& s = statFiles;
-  // Names of one length and first letter are rare: those two are looked at
-  // before the whole name.
-  const size_t size = name.size();
-  const char first = size > 0 ? name[0] : '\0';
-  for (long i = 1; i <= s.CreditedCount; ++i) {
-    const std::string& credited = s.CreditedNames[i];
-    if (credited.size() == size && (size == 0 || credited[0] == first) && credited == name)
-      return false;
-  }
-  if (s.CreditedCount < RosterSlots) {
-    s.CreditedCount += 1;
-    s.CreditedNames[s.CreditedCount] = name;
-  }
-  return true;
+  return statFiles.CreditedNames.Add(name);
 }
 
 void ClearCredited() {
   statFiles.CreditedNames.Clear();
-  statFiles.CreditedCount = 0;
 }
 
 bool ValidStatId(long id) {
@@ -163,6 +148,9 @@ void UpdateBatterStats(ClubPass& pass, long statId) {
       {BatSacHits, &GameState::GameSacHits},
       {BatSacFlies, &GameState::GameSacFlies},
   };
+  // Unrolled, each counter is read at once (one check of the player's place
+  // for all of them).
+#pragma GCC unroll 32
   for (const auto& [offset, counter] : sources)
     if (const long v = (g.*counter)(id, t); v != 0) AddStatField(r, offset, v);
   // 5. The hitting streak: a hit extends it; a game with at-bats and no hit

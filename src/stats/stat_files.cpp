@@ -176,6 +176,44 @@ void NoteStatOverflow(std::string_view record) {
                              StatFilePath(FileOfRecord(record.size())) + " would pass 2147483647";
 }
 
+namespace {
+
+// A hash of a name from its length and its first and last eight bytes.
+size_t NameHash(const std::string& name) {
+  const size_t n = name.size();
+  uint64_t h = 0x9e3779b97f4a7c15ULL * (n + 1);
+  if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + n - 8, 8);
+    h = (h ^ head) * 0x100000001b3ULL;
+    h = (h ^ tail) * 0x9e3779b97f4a7c15ULL;
+  } else {
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    h *= 0x9e3779b97f4a7c15ULL;
+  }
+  return static_cast<size_t>(h >> 32);
+}
+
+}  // namespace
+
+bool CreditedNameSet::Add(const std::string& name) {
+  size_t at = NameHash(name) & (kPlaces - 1);
+  for (; place_[at] != 0; at = (at + 1) & (kPlaces - 1))
+    if (names_[place_[at] - 1U] == name) return false;
+  if (count_ < RosterSlots) {
+    names_[static_cast<size_t>(count_)] = name;
+    count_ += 1;
+    place_[at] = static_cast<uint8_t>(count_);
+  }
+  return true;
+}
+
+void CreditedNameSet::Clear() {
+  place_.fill(0);
+  count_ = 0;
+}
+
 std::string EncodeStatGameRecord(const StatGameRecord& r) {
   std::string b(StatGameRecordLength, '\0');
   auto side = [&b](const StatGameRecord::Side& s, size_t at) {
@@ -237,7 +275,6 @@ void ResetStatTables() {
     t->ForgetTouched(true);
   }
   statFiles.CreditedNames.Clear();
-  statFiles.CreditedCount = 0;
   statFiles.LoadedBase.clear();
   CloseStatJournal();
   SetLock().Release();
@@ -544,7 +581,6 @@ bool OpenResultsFileForRun() {
 bool OpenStatFiles() {
   // 1. Nobody credited yet; a killed run's last commit finished first.
   statFiles.CreditedNames.Clear();
-  statFiles.CreditedCount = 0;
   writePaths.clear();
   if (!RecoverStatSet()) return false;
   // 2-3. The record lengths of ".STP" and ".STB".

@@ -223,6 +223,24 @@ struct StatGameRecord {
   std::string WinningPitcher, LosingPitcher, SavingPitcher;
 };
 
+// The names credited with a game in one pass over a club's players (at most
+// RosterSlots of them), found by a hash of the name: every player of every
+// game is looked for.
+class CreditedNameSet {
+ public:
+  // TRUE when the name was not yet credited (it is then added, while there
+  // is room).
+  bool Add(const std::string& name);
+  void Clear();
+  long Count() const { return count_; }
+
+ private:
+  static constexpr size_t kPlaces = 128;  // a power of two, over twice RosterSlots
+  std::array<uint8_t, kPlaces> place_{};  // 0 empty, else names_ index + 1
+  std::array<std::string, RosterSlots> names_{};
+  long count_ = 0;
+};
+
 struct StatFileState {
   StatTable BatterStats{
       .Extension = ".STB", .RecordLength = StatBatterRecordLength, .Step = BatterStatsStep};
@@ -231,9 +249,8 @@ struct StatFileState {
   StatTable FielderStats{
       .Extension = ".STF", .RecordLength = StatFielderRecordLength, .Step = FielderStatsStep};
   std::string StatGameBuffer;  // the ".STS" record of the game just finished
-  // Names already credited with a game in the current pass (1..count).
-  Table<std::string, 0, RosterSlots> CreditedNames;
-  long CreditedCount = 0;
+  // Names already credited with a game in the current pass.
+  CreditedNameSet CreditedNames;
   // The files the tables were loaded from (WritePath + StatFileBase); empty
   // while no statistics run is open. The tables are written back only to
   // these files, so that tables never loaded cannot empty a set on disk.
