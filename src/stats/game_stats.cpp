@@ -349,6 +349,7 @@ void RecordGameStats() {
   for (long t = 1; t <= 2; ++t) {
     ClearCredited();
     for (long id = 1; id <= RosterSlots; ++id)
+#pragma GCC unroll 12
       for (long p = 1; p <= 12; ++p) {
         if (g.PlayedPosition(id, t, p) <= 0) continue;
         if (p == 1 && id <= 9) continue;

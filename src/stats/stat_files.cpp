@@ -404,28 +404,28 @@ void ClubPlayerRecs::Prefetch() const {
 
 long ClubPlayerRecs::Search(long id, const std::string& key) const {
   const StatTable& table = *table_;
-  long* last = LastOf(id);
+  int32_t* last = LastOf(id);
   if (last && HoldsKey(table, *last, key)) return *last;
   // A player without a record (a pitcher who never bats, a reserve not yet
   // used) is looked for game after game: his place is kept instead.
   if (last && *last < 0 && StillMissingAt(table, -*last, key)) return 0;
   long found = 0, position = 0;
   FindStatRec(table, 1, StatKeyLength, 1, table.Sentinel(), key, found, position);
-  if (last) *last = found > 0 ? found : -position;
+  if (last) *last = static_cast<int32_t>(found > 0 ? found : -position);
   return found;
 }
 
 long ClubPlayerRecs::Known(long id, const std::string& key) const {
-  const long* last = LastOf(id);
+  const int32_t* last = LastOf(id);
   return last && HoldsKey(*table_, *last, key) ? *last : 0;
 }
 
 long ClubPlayerRecs::FindOrInsert(StatTable& table, long id, const std::string& key,
                                   const std::string& handLetter) const {
-  long* last = &table == table_ ? LastOf(id) : nullptr;
+  int32_t* last = &table == table_ ? LastOf(id) : nullptr;
   if (last && HoldsKey(table, *last, key)) return *last;
   const long e = FindOrInsertStatRec(table, key, handLetter);
-  if (last) *last = e;
+  if (last) *last = static_cast<int32_t>(e);
   return e;
 }
 
@@ -445,6 +445,26 @@ long FindOrInsertPlayerRec(StatTable& table, long id, const std::string& key,
                            const std::string& handLetter) {
   return ClubPlayerRecs(table, key).FindOrInsert(table, id, key, handLetter);
 }
+
+namespace {
+
+// Element p and those after it moved up by one: the finds that name them
+// follow, and so does a missing player's place past p. Four at a time (a
+// comparison of four gives -1 where it holds), since every record put in
+// moves the finds of many clubs.
+void MoveFinds(StatTable::ClubFinds::Finds& finds, int32_t p) {
+  using Four = int32_t __attribute__((vector_size(16)));
+  static_assert(std::tuple_size_v<StatTable::ClubFinds::Finds> % 4 == 0);
+  const Four from = {p, p, p, p}, past = -from;
+  for (size_t i = 0; i < finds.size(); i += 4) {
+    Four e;
+    std::memcpy(&e, finds.data() + i, sizeof e);
+    e = e - (e >= from) + (e < past);
+    std::memcpy(finds.data() + i, &e, sizeof e);
+  }
+}
+
+}  // namespace
 
 long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::string& handLetter) {
   // 1. Search elements 1..s.
@@ -470,6 +490,13 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
   table.Writes = NextStatTableWrite();
   table.Inserted += 1;
   table.ShiftedFrom = std::min(table.ShiftedFrom, p);
+  // The elements last found move with their records (a player missing at a
+  // place past p has his place moved too), so that they are found again at
+  // once; every one is checked before it is used. The records from p on are
+  // of the key's club and the clubs whose keys sort after it.
+  auto& byClub = table.LastFound.ByClub;
+  for (auto c = byClub.lower_bound(key.substr(0, 13)); c != byClub.end(); ++c)
+    MoveFinds(c->second, static_cast<int32_t>(p));
   table.SetSentinel(s + 1);
   // 5. The new record: its key, its hand letter, zero in every number.
   std::string r(table.RecordLength, '\0');

@@ -174,7 +174,9 @@ struct StatTable {
   // minus the place his record would take: he is still missing while the
   // elements either side of that place bracket his key.
   struct ClubFinds {
-    using Finds = std::array<long, RosterSlots + 1>;
+    // 32 bits each: a table's elements are far fewer, and a record put in
+    // moves many of them at once.
+    using Finds = std::array<int32_t, RosterSlots + 1>;
     std::map<std::string, Finds> ByClub;
     std::array<std::string, 2> LastClub;
     std::array<Finds*, 2> Last{};
@@ -419,7 +421,7 @@ class ClubPlayerRecs {
                     const std::string& handLetter) const;
 
  private:
-  long* LastOf(long id) const {
+  int32_t* LastOf(long id) const {
     return finds_ && id >= 0 && id <= RosterSlots ? &(*finds_)[static_cast<size_t>(id)] : nullptr;
   }
   const StatTable* table_;
