@@ -297,9 +297,6 @@ void RecordGameStats() {
   if (!StatTablesLoaded() && !OpenStatFiles()) return;
   GameState& g = game;
   ClubPass passes[2] = {ClubPass(1), ClubPass(2)};
-  for (const ClubPass& pass : passes)
-    for (const ClubPlayerRecs* recs : {&pass.batting, &pass.pitching, &pass.fielding})
-      recs->Prefetch();
 
   // 1. The game result, appended to ".STS".
   StatGameRecord rec;

@@ -90,8 +90,6 @@ void LoadSIMData(long t) {
   const StatTable& batters = statFiles.BatterStats;
   const StatTable& pitchers = statFiles.PitcherStats;
   const ClubPlayerRecs clubBatters(batters, club), clubPitchers(pitchers, club);
-  clubBatters.Prefetch();
-  clubPitchers.Prefetch();
   const long today = DayOfYear(settings.ScheduleDate);
   // The keys of the club's players: the club's part once, each name in turn.
   std::string key = club;

@@ -386,22 +386,6 @@ bool StillMissingAt(const StatTable& table, long p, const std::string& key) {
 ClubPlayerRecs::ClubPlayerRecs(const StatTable& table, const std::string& clubKey)
     : table_(&table), finds_(ClubFindsOf(table, clubKey)) {}
 
-void ClubPlayerRecs::Prefetch() const {
-  if (!finds_) return;
-  const StatTable& table = *table_;
-  const char* const records = table.Store.data();
-  const size_t len = table.RecordLength;
-  for (long id = 1; id <= RosterSlots; ++id) {
-    const long e = (*finds_)[static_cast<size_t>(id)];
-    if (e < 1 || !table.Holds(e)) continue;
-    // Every cache line the record touches, into the nearest cache (a hint for
-    // the outer caches only left the reads waiting as if none was given).
-    const auto from = reinterpret_cast<uintptr_t>(records + static_cast<size_t>(e) * len);
-    for (uintptr_t line = from & ~uintptr_t{63}; line < from + len; line += 64)
-      __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 3);
-  }
-}
-
 long ClubPlayerRecs::Search(long id, const std::string& key) const {
   const StatTable& table = *table_;
   int32_t* last = LastOf(id);
@@ -427,10 +411,6 @@ long ClubPlayerRecs::FindOrInsert(StatTable& table, long id, const std::string& 
   const long e = FindOrInsertStatRec(table, key, handLetter);
   if (last) *last = static_cast<int32_t>(e);
   return e;
-}
-
-void PrefetchClubRecords(const StatTable& table, const std::string& key) {
-  ClubPlayerRecs(table, key).Prefetch();
 }
 
 long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {

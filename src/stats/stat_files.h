@@ -398,11 +398,6 @@ long SearchStatRec(const StatTable& table, const std::string& key);
 // The same for the key of player `id` (a stat id) of the key's club.
 long SearchPlayerRec(const StatTable& table, long id, const std::string& key);
 
-// Asks the processor to bring in the records last found for the players of
-// the key's club (its first 13 characters), all at once: a game's players
-// are then read one after another without waiting for each in turn.
-void PrefetchClubRecords(const StatTable& table, const std::string& key);
-
 // One club's players in a table, for a pass over them (a game's records of
 // the club, its season-to-date values): the club's elements last found (the
 // key's league letter and label) are looked up once for all of them. Each
@@ -411,8 +406,6 @@ void PrefetchClubRecords(const StatTable& table, const std::string& key);
 class ClubPlayerRecs {
  public:
   ClubPlayerRecs(const StatTable& table, const std::string& clubKey);
-  // PrefetchClubRecords.
-  void Prefetch() const;
   // SearchPlayerRec / KnownPlayerRec.
   long Search(long id, const std::string& key) const;
   long Known(long id, const std::string& key) const;
