@@ -67,7 +67,8 @@ char LeagueLetter(long team) {
 
 // The at-bats of the player of the name in the slot, found in the batting
 // table now.
-void RememberAtBats(long slot, long team, const std::string& name, long atBats) {
+[[gnu::always_inline]] inline void RememberAtBats(long slot, long team, const std::string& name,
+                                                long atBats) {
   AtBatsMemo* memo = MemoOf(slot, team);
   if (!memo) return;
   memo->league = LeagueLetter(team);

@@ -369,9 +369,13 @@ void NoteStatOverflow(std::string_view record);
   SetStatField(record, offset, static_cast<long>(sum));
 }
 
-inline long StatTable::Sentinel() const {
-  if (Store.size() < RecordLength || RecordLength == 0) return 0;
-  return StatField(std::string_view(Store.data(), RecordLength), StatHeaderSentinel);
+[[gnu::always_inline]] inline long StatTable::Sentinel() const {
+  // The header's field read in place: every look at a player checks it.
+  if (Store.size() < RecordLength || RecordLength < StatHeaderSentinel + 4) return 0;
+  uint32_t s;
+  std::memcpy(&s, Store.data() + StatHeaderSentinel, 4);
+  if constexpr (std::endian::native == std::endian::big) s = __builtin_bswap32(s);
+  return static_cast<int32_t>(s);
 }
 
 // An empty table: capacity one step, header naming element 1, element 1 the
