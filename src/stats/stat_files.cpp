@@ -86,7 +86,7 @@ StatRecord StatTable::operator[](long k) {
   // Reached for writing: the next commit writes it (a record reached again
   // at once is noted once).
   if (!Touched.empty() && Touched.back() == k) {
-  } else if (Touched.size() < 4 * static_cast<size_t>(Count()))
+  } else if (Touched.size() * RecordLength < 4 * Store.size())  // under 4 x Count()
     Touched.push_back(k);
   else
     TouchedAll = true;
@@ -301,9 +301,10 @@ void FindStatRec(const StatTable& table, long startCol, long keyLength, long low
   const size_t from = static_cast<size_t>(startCol - 1), n = static_cast<size_t>(keyLength);
   // The steps run at least once; an element outside the table ends the
   // search there (a header that promised more records than were loaded).
+  const long count = table.Count();
   do {
     const long mid = (lo + hi) / 2;
-    if (mid < 0 || mid >= table.Count()) break;
+    if (mid < 0 || mid >= count) break;
     const std::string_view e = table[mid];
     const int c = e.compare(from, n, std::string_view(key).substr(0, n));
     if (c == 0) {
@@ -345,17 +346,16 @@ StatTable::ClubFinds::Finds* ClubFindsOf(const StatTable& table, const std::stri
   if (key.size() < StatKeyLength) return nullptr;
   StatTable::ClubFinds& finds = table.LastFound;
   const auto holds = [&](size_t k) {
-    return finds.Last[k] && finds.LastClub[k].size() == 13 &&
-           std::memcmp(key.data(), finds.LastClub[k].data(), 13) == 0;
+    return finds.Last[k] && std::memcmp(key.data(), finds.LastClub[k].data(), 13) == 0;
   };
   if (!holds(0)) {
     // The other club at hand comes first; else the club is looked up.
     std::swap(finds.Last[0], finds.Last[1]);
-    finds.LastClub[0].swap(finds.LastClub[1]);
+    std::swap(finds.LastClub[0], finds.LastClub[1]);
     if (!holds(0)) {
       auto [club, added] = finds.ByClub.try_emplace(key.substr(0, 13));
       if (added) club->second.fill(0);
-      finds.LastClub[0] = club->first;
+      std::memcpy(finds.LastClub[0].data(), key.data(), 13);
       finds.Last[0] = &club->second;
     }
   }

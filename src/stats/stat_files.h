@@ -178,7 +178,7 @@ struct StatTable {
     // moves many of them at once.
     using Finds = std::array<int32_t, RosterSlots + 1>;
     std::map<std::string, Finds> ByClub;
-    std::array<std::string, 2> LastClub;
+    std::array<std::array<char, 13>, 2> LastClub{};
     std::array<Finds*, 2> Last{};
     ClubFinds() = default;
     ClubFinds(const ClubFinds& other) : ByClub(other.ByClub) {}
