@@ -148,8 +148,8 @@ void UpdateBatterStats(ClubPass& pass, long statId) {
       {BatSacHits, &GameState::GameSacHits},
       {BatSacFlies, &GameState::GameSacFlies},
   };
-  // Unrolled, each counter is read at once (one check of the player's place
-  // for all of them).
+  // Unrolled, the counters are read one after another, the player's place in
+  // the game's tables checked once for all of them.
 #pragma GCC unroll 32
   for (const auto& [offset, counter] : sources)
     if (const long v = (g.*counter)(id, t); v != 0) AddStatField(r, offset, v);
@@ -346,6 +346,7 @@ void RecordGameStats() {
   for (long t = 1; t <= 2; ++t) {
     ClearCredited();
     for (long id = 1; id <= RosterSlots; ++id)
+      // Unrolled, as the counters of a batter are.
 #pragma GCC unroll 12
       for (long p = 1; p <= 12; ++p) {
         if (g.PlayedPosition(id, t, p) <= 0) continue;
