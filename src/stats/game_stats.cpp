@@ -22,40 +22,46 @@ bool ScheduleRun() {
 
 // TRUE when the name was not yet credited in this pass (it is then added).
 bool CreditOnce(const std::string& name) {
-  StatFileState& s = statFiles;
-  // Names of one length and first letter are rare: those two are looked at
-  // before the whole name.
-  const size_t size = name.size();
-  const char first = size > 0 ? name[0] : '\0';
-  for (long i = 1; i <= s.CreditedCount; ++i) {
-    const std::string& credited = s.CreditedNames[i];
-    if (credited.size() == size && (size == 0 || credited[0] == first) && credited == name)
-      return false;
-  }
-  if (s.CreditedCount < RosterSlots) {
-    s.CreditedCount += 1;
-    s.CreditedNames[s.CreditedCount] = name;
-  }
-  return true;
+  return statFiles.CreditedNames.Add(name);
 }
 
 void ClearCredited() {
   statFiles.CreditedNames.Clear();
-  statFiles.CreditedCount = 0;
 }
 
 bool ValidStatId(long id) {
   return id >= 1 && id <= RosterSlots;
 }
 
+// One club's pass over its players in the three totals tables: the club's
+// part of the key made once, and its players' elements looked up once per
+// table. Lives for one game's records of the club.
+struct ClubPass {
+  explicit ClubPass(long t)
+      : team(t),
+        key(TeamStatKey(t, "")),
+        batting(statFiles.BatterStats, key),
+        pitching(statFiles.PitcherStats, key),
+        fielding(statFiles.FielderStats, key) {}
+  // The key of the player of the name (until the next call).
+  const std::string& KeyOf(const std::string& name) {
+    PutStatKeyName(key, name);
+    return key;
+  }
+  long team;
+  std::string key;
+  ClubPlayerRecs batting, pitching, fielding;
+};
+
 // The player's record in the table, found or new (a new one gets the hand
 // letter made from his hand; only then is it made).
-StatRecord PlayerRecordOf(StatTable& table, long team, long statId, const std::string& name,
+StatRecord PlayerRecordOf(StatTable& table, const ClubPlayerRecs& recs, ClubPass& pass,
+                          long statId, const std::string& name,
                           std::string (*handLetter)(const std::string&)) {
-  const std::string& key = ReusedTeamStatKey(team, name);
-  long e = KnownPlayerRec(table, statId, key);
+  const std::string& key = pass.KeyOf(name);
+  long e = recs.Known(statId, key);
   if (e == 0)
-    e = FindOrInsertPlayerRec(table, statId, key, handLetter(teams.StatHand(statId, team)));
+    e = recs.FindOrInsert(table, statId, key, handLetter(teams.StatHand(statId, pass.team)));
   return table[e];
 }
 
@@ -93,13 +99,17 @@ long RestDaysToday(long restField, long restDay, long today) {
   return std::clamp(r, 0L, 4L);
 }
 
-void UpdateBatterStats(long team, long statId) {
+namespace {
+
+void UpdateBatterStats(ClubPass& pass, long statId) {
   if (!ValidStatId(statId)) return;
   const GameState& g = game;
+  const long team = pass.team;
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
   // 1. The record, found or new.
-  const StatRecord r = PlayerRecordOf(statFiles.BatterStats, team, statId, name, BatsLetter);
+  const StatRecord r =
+      PlayerRecordOf(statFiles.BatterStats, pass.batting, pass, statId, name, BatsLetter);
   // 2-3. The game, once per name.
   SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
   if (CreditOnce(name)) AddStatField(r, BatGames, 1);
@@ -138,6 +148,9 @@ void UpdateBatterStats(long team, long statId) {
       {BatSacHits, &GameState::GameSacHits},
       {BatSacFlies, &GameState::GameSacFlies},
   };
+  // Unrolled, the counters are read one after another, the player's place in
+  // the game's tables checked once for all of them.
+#pragma GCC unroll 32
   for (const auto& [offset, counter] : sources)
     if (const long v = (g.*counter)(id, t); v != 0) AddStatField(r, offset, v);
   // 5. The hitting streak: a hit extends it; a game with at-bats and no hit
@@ -155,12 +168,14 @@ void UpdateBatterStats(long team, long statId) {
   }
 }
 
-void UpdateFielderStats(long team, long statId, long position) {
+void UpdateFielderStats(ClubPass& pass, long statId, long position) {
   if (!ValidStatId(statId) || position < 1 || position > 12) return;
   const GameState& g = game;
+  const long team = pass.team;
   const std::string& name = teams.StatName(statId, team);
   if (name.empty()) return;
-  const StatRecord r = PlayerRecordOf(statFiles.FielderStats, team, statId, name, UpperHandLetter);
+  const StatRecord r =
+      PlayerRecordOf(statFiles.FielderStats, pass.fielding, pass, statId, name, UpperHandLetter);
   AddStatField(r, FldGamesAt(position), 1);
   if (position > 10) return;
   const long p = position;
@@ -170,8 +185,9 @@ void UpdateFielderStats(long team, long statId, long position) {
   AddStatField(r, FldAssistsAt(p), g.GameAssists(statId, team, p));
 }
 
-void UpdatePitcherStats(long t) {
+void UpdatePitcherStats(ClubPass& pass) {
   const GameState& g = game;
+  const long t = pass.team;
   const long today = DayOfYear(settings.ScheduleDate);
   const long pitchers = std::clamp(g.np[t], 0L, static_cast<long>(PitchersPerGameLimit));
   // 3. Each pitcher who pitched, once.
@@ -183,7 +199,8 @@ void UpdatePitcherStats(long t) {
       if (g.iyp(j, t) == slot) earlier = true;
     if (earlier) continue;
     const std::string& name = teams.StatName(slot, t);
-    const StatRecord r = PlayerRecordOf(statFiles.PitcherStats, t, slot, name, UpperHandLetter);
+    const StatRecord r =
+        PlayerRecordOf(statFiles.PitcherStats, pass.pitching, pass, slot, name, UpperHandLetter);
     const long outs = g.GameOutsPitched(slot, t);
     SetStatField(r, StatGamesPlayedAtLastGame, frame.GamesPlayed);
     AddStatField(r, PitGames, 1);
@@ -236,8 +253,7 @@ void UpdatePitcherStats(long t) {
     bool pitched = false;
     for (long k = 1; k <= pitchers; ++k) pitched = pitched || g.iyp(k, t) == slot;
     if (pitched) continue;
-    const long e = SearchPlayerRec(statFiles.PitcherStats, slot,
-                                   ReusedTeamStatKey(t, teams.StatName(slot, t)));
+    const long e = pass.pitching.Search(slot, pass.KeyOf(teams.StatName(slot, t)));
     if (e == 0) continue;
     // A record is reached for writing only when it changes: the next commit
     // writes every record reached.
@@ -257,18 +273,30 @@ void UpdatePitcherStats(long t) {
   }
 }
 
+}  // namespace
+
+void UpdateBatterStats(long team, long statId) {
+  ClubPass pass(team);
+  UpdateBatterStats(pass, statId);
+}
+
+void UpdateFielderStats(long team, long statId, long position) {
+  ClubPass pass(team);
+  UpdateFielderStats(pass, statId, position);
+}
+
+void UpdatePitcherStats(long team) {
+  ClubPass pass(team);
+  UpdatePitcherStats(pass);
+}
+
 void RecordGameStats() {
   if (!StatRunSet()) return;
   // A base named after the run began (its files never loaded) is opened
   // now, so that its totals add to what its files hold.
   if (!StatTablesLoaded() && !OpenStatFiles()) return;
   GameState& g = game;
-  for (long t = 1; t <= 2; ++t) {
-    const std::string club = TeamStatKey(t, "");
-    for (const StatTable* table :
-         {&statFiles.BatterStats, &statFiles.PitcherStats, &statFiles.FielderStats})
-      PrefetchClubRecords(*table, club);
-  }
+  ClubPass passes[2] = {ClubPass(1), ClubPass(2)};
 
   // 1. The game result, appended to ".STS".
   StatGameRecord rec;
@@ -301,27 +329,29 @@ void RecordGameStats() {
         if (!std::isdigit(static_cast<unsigned char>(a)) ||
             !std::isdigit(static_cast<unsigned char>(b)))
           continue;
-        UpdateBatterStats(t, (a - '0') * 10 + (b - '0'));
+        UpdateBatterStats(passes[t - 1], (a - '0') * 10 + (b - '0'));
       }
     }
     if (rules.DHInUse) {
       for (long k = 1; k <= std::min<long>(g.np[t], PitchersPerGameLimit); ++k)
-        UpdateBatterStats(t, g.iyp(k, t));
+        UpdateBatterStats(passes[t - 1], g.iyp(k, t));
     }
   }
 
   // 3-4. Pitching, team by team.
-  for (long t = 1; t <= 2; ++t) UpdatePitcherStats(t);
+  for (ClubPass& pass : passes) UpdatePitcherStats(pass);
 
   // 5. Fielding: every position played (the pitcher's mark of a batter in
   // slots 1-9 is his turn at bat for the pitcher, not a game at P).
   for (long t = 1; t <= 2; ++t) {
     ClearCredited();
     for (long id = 1; id <= RosterSlots; ++id)
+      // Unrolled, as the counters of a batter are.
+#pragma GCC unroll 12
       for (long p = 1; p <= 12; ++p) {
         if (g.PlayedPosition(id, t, p) <= 0) continue;
         if (p == 1 && id <= 9) continue;
-        UpdateFielderStats(t, id, p);
+        UpdateFielderStats(passes[t - 1], id, p);
       }
   }
 }

@@ -23,12 +23,33 @@ float SeasonEra(long innings, long extraOuts, long earnedRuns) {
 
 namespace {
 
+// A text as far as a key field of `Width` columns holds it: its length and
+// its first Width bytes. The same length and the same bytes give the same
+// field; anything else is taken as another text (a search then settles it).
+template <size_t Width>
+struct KeyText {
+  size_t size = SIZE_MAX;
+  size_t held = 0;  // of the bytes: at most Width
+  char bytes[Width] = {};
+  void Set(const std::string& text) {
+    size = text.size();
+    held = std::min(Width, size);
+    CopyShortText(bytes, text.data(), held);
+  }
+  bool Holds(const std::string& text) const {
+    return text.size() == size && SameShortText(text.data(), bytes, held);
+  }
+};
+
 // The computer manager weighs every batter many times a game, and the
 // batting totals change only when a game is recorded: the at-bats found for
-// a roster slot are taken again while the slot's player has the same key
-// (the record searched for) and the table has not been written since.
+// a roster slot are taken again while the slot's player, his club's label
+// and league are the texts his key was made of and the table has not been
+// written since. The texts are compared as they stand, with no key made.
 struct AtBatsMemo {
-  char key[StatKeyLength] = {};
+  char league = 0;
+  KeyText<12> label;
+  KeyText<16> name;
   uint64_t writes = 0;
   long atBats = 0;
 };
@@ -39,14 +60,27 @@ AtBatsMemo* MemoOf(long slot, long team) {
                                                                     : nullptr;
 }
 
-// The at-bats of the player of the key in the slot, found in the batting
+char LeagueLetter(long team) {
+  const std::string& league = teams.TeamLeague[team];
+  return league.empty() ? ' ' : league[0];
+}
+
+// The at-bats of the player of the name in the slot, found in the batting
 // table now.
-void RememberAtBats(long slot, long team, const std::string& key, long atBats) {
+[[gnu::always_inline]] inline void RememberAtBats(long slot, long team, const std::string& name,
+                                                long atBats) {
   AtBatsMemo* memo = MemoOf(slot, team);
-  if (!memo || key.size() != StatKeyLength) return;
-  std::memcpy(memo->key, key.data(), StatKeyLength);
+  if (!memo) return;
+  memo->league = LeagueLetter(team);
+  memo->label.Set(teams.TeamName[team]);
+  memo->name.Set(name);
   memo->writes = statFiles.BatterStats.Writes;
   memo->atBats = atBats;
+}
+
+bool MemoHolds(const AtBatsMemo& memo, long team, const std::string& name) {
+  return memo.writes == statFiles.BatterStats.Writes && memo.name.Holds(name) &&
+         memo.label.Holds(teams.TeamName[team]) && memo.league == LeagueLetter(team);
 }
 
 }  // namespace
@@ -54,10 +88,9 @@ void RememberAtBats(long slot, long team, const std::string& key, long atBats) {
 void LoadSIMData(long t) {
   GameState& g = game;
   const std::string club = TeamStatKey(t, "");
-  PrefetchClubRecords(statFiles.BatterStats, club);
-  PrefetchClubRecords(statFiles.PitcherStats, club);
   const StatTable& batters = statFiles.BatterStats;
   const StatTable& pitchers = statFiles.PitcherStats;
+  const ClubPlayerRecs clubBatters(batters, club), clubPitchers(pitchers, club);
   const long today = DayOfYear(settings.ScheduleDate);
   // The keys of the club's players: the club's part once, each name in turn.
   std::string key = club;
@@ -77,7 +110,7 @@ void LoadSIMData(long t) {
     }
     // 3. The batting values.
     PutStatKeyName(key, name);
-    const long b = SearchPlayerRec(batters, id, key);
+    const long b = clubBatters.Search(id, key);
     const std::string_view batting = b > 0 ? batters[b] : std::string_view();
     auto bat = [&](size_t offset) { return b > 0 ? StatField(batting, offset) : 0L; };
     g.SimGames(id, t) = bat(BatGames);
@@ -89,7 +122,7 @@ void LoadSIMData(long t) {
     g.SimRbi(id, t) = bat(BatRbi);
     g.SimHitStreak(id, t) = bat(BatHitStreak);
     // The computer manager asks for them all game long (RunAtBats).
-    RememberAtBats(s, t, key, bat(BatAtBats));
+    RememberAtBats(s, t, name, bat(BatAtBats));
     // 4. The pitching values of the staff.
     if (id <= 9 || id > teams.LastPitcherSlot[t]) continue;
     if (id > PitcherSlotLimit) {
@@ -97,7 +130,7 @@ void LoadSIMData(long t) {
       ShowMessageWindow("Reference ptr not in pitcher range.|Ref:" + StrText(id));
       continue;
     }
-    const long e = SearchPlayerRec(pitchers, id, key);
+    const long e = clubPitchers.Search(id, key);
     const std::string_view pitching = e > 0 ? pitchers[e] : std::string_view();
     auto pit = [&](size_t offset) { return e > 0 ? StatField(pitching, offset) : 0L; };
     g.SimInnings(id, t) =
@@ -115,17 +148,17 @@ void LoadSIMData(long t) {
 
 long RunAtBats(long slot, long team) {
   const PlayerRecord& p = Player(slot, team);
-  if (settings.PerformanceFocus == "Y") {
+  const std::string& focus = settings.PerformanceFocus;
+  if (focus.size() == 1 && focus[0] == 'Y') {
     const long id = p.PlayerStatId;
     return id >= 1 && id <= RosterSlots ? game.SimAtBats(id, team) : 0;
   }
+  const AtBatsMemo* memo = MemoOf(slot, team);
+  if (memo && MemoHolds(*memo, team, p.PlayerName)) return memo->atBats;
   const StatTable& batters = statFiles.BatterStats;
-  AtBatsMemo* memo = MemoOf(slot, team);
-  if (memo && memo->writes == batters.Writes && IsTeamStatKey(memo->key, team, p.PlayerName))
-    return memo->atBats;
   const std::string& key = ReusedTeamStatKey(team, p.PlayerName);
   const long b = SearchPlayerRec(batters, p.PlayerStatId, key);
   const long atBats = b > 0 ? StatField(batters[b], BatAtBats) : 0;
-  RememberAtBats(slot, team, key, atBats);
+  RememberAtBats(slot, team, p.PlayerName, atBats);
   return atBats;
 }

@@ -86,7 +86,7 @@ StatRecord StatTable::operator[](long k) {
   // Reached for writing: the next commit writes it (a record reached again
   // at once is noted once).
   if (!Touched.empty() && Touched.back() == k) {
-  } else if (Touched.size() < 4 * static_cast<size_t>(Count()))
+  } else if (Touched.size() * RecordLength < 4 * Store.size())  // under 4 x Count()
     Touched.push_back(k);
   else
     TouchedAll = true;
@@ -107,11 +107,6 @@ void StatTable::Fill(long count, std::string_view record) {
   Store.reserve(static_cast<size_t>(count) * RecordLength);
   for (long k = 0; k < count; ++k) Store.append(record);
 }
-long StatTable::Sentinel() const {
-  // A table never loaded (before the first main-menu pass) holds nobody.
-  if (Count() == 0) return 0;
-  return StatField(std::string_view(Store).substr(0, RecordLength), StatHeaderSentinel);
-}
 void StatTable::SetSentinel(long s) {
   SetStatField((*this)[0], StatHeaderSentinel, s);
 }
@@ -121,27 +116,6 @@ bool StatRunSet() {
 }
 
 namespace {
-
-// The first n bytes of `from` (n <= 16) copied to `to` in two fixed-width
-// moves that may overlap, with no call: keys are made and compared for
-// every player of every game.
-[[gnu::always_inline]] inline void CopyKeyText(char* to, const char* from, size_t n) {
-  if (n >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else {
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
-  }
-}
 
 // The key made in `key` (its buffer kept: keys are made for every search).
 void PutStatKey(std::string& key, const std::string& league, const std::string& teamLabel,
@@ -153,8 +127,8 @@ void PutStatKey(std::string& key, const std::string& league, const std::string& 
   k[0] = league.empty() ? ' ' : league[0];
   // Blanks first, in one go; then the label and the name over them.
   std::memset(k + 1, ' ', StatKeyLength - 1);
-  CopyKeyText(k + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
-  CopyKeyText(k + 13, statName.data(), std::min<size_t>(statName.size(), 16));
+  CopyShortText(k + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
+  CopyShortText(k + 13, statName.data(), std::min<size_t>(statName.size(), 16));
 }
 
 }  // namespace
@@ -166,30 +140,9 @@ std::string StatKey(const std::string& league, const std::string& teamLabel,
   return key;
 }
 
-namespace {
-
-// TRUE when the key field of `Width` columns holds the text as a key does:
-// cut to the width or blank-padded. The text is padded in a buffer of the
-// field's width, so that the field is compared in one go.
-template <size_t Width>
-bool FieldHolds(const char* field, const std::string& text) {
-  char padded[Width];
-  std::memset(padded, ' ', Width);
-  CopyKeyText(padded, text.data(), std::min(Width, text.size()));
-  return std::memcmp(field, padded, Width) == 0;
-}
-
-}  // namespace
-
-bool IsTeamStatKey(const char* key, long team, const std::string& statName) {
-  const std::string& league = teams.TeamLeague[team];
-  return key[0] == (league.empty() ? ' ' : league[0]) && FieldHolds<16>(key + 13, statName) &&
-         FieldHolds<12>(key + 1, teams.TeamName[team]);
-}
-
 void PutStatKeyName(std::string& key, const std::string& statName) {
   std::memset(key.data() + 13, ' ', 16);
-  CopyKeyText(key.data() + 13, statName.data(), std::min<size_t>(statName.size(), 16));
+  CopyShortText(key.data() + 13, statName.data(), std::min<size_t>(statName.size(), 16));
 }
 
 std::string TeamStatKey(long team, const std::string& statName) {
@@ -221,6 +174,44 @@ void NoteStatOverflow(std::string_view record) {
     statFiles.OverflowNote = "a total of " + TrimRight(std::string(record.substr(13, 16))) + " (" +
                              TrimRight(std::string(record.substr(1, 12))) + ") in " +
                              StatFilePath(FileOfRecord(record.size())) + " would pass 2147483647";
+}
+
+namespace {
+
+// A hash of a name from its length and its first and last eight bytes.
+size_t NameHash(const std::string& name) {
+  const size_t n = name.size();
+  uint64_t h = 0x9e3779b97f4a7c15ULL * (n + 1);
+  if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + n - 8, 8);
+    h = (h ^ head) * 0x100000001b3ULL;
+    h = (h ^ tail) * 0x9e3779b97f4a7c15ULL;
+  } else {
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    h *= 0x9e3779b97f4a7c15ULL;
+  }
+  return static_cast<size_t>(h >> 32);
+}
+
+}  // namespace
+
+bool CreditedNameSet::Add(const std::string& name) {
+  size_t at = NameHash(name) & (kPlaces - 1);
+  for (; place_[at] != 0; at = (at + 1) & (kPlaces - 1))
+    if (names_[place_[at] - 1U] == name) return false;
+  if (count_ < RosterSlots) {
+    names_[static_cast<size_t>(count_)] = name;
+    count_ += 1;
+    place_[at] = static_cast<uint8_t>(count_);
+  }
+  return true;
+}
+
+void CreditedNameSet::Clear() {
+  place_.fill(0);
+  count_ = 0;
 }
 
 std::string EncodeStatGameRecord(const StatGameRecord& r) {
@@ -284,7 +275,6 @@ void ResetStatTables() {
     t->ForgetTouched(true);
   }
   statFiles.CreditedNames.Clear();
-  statFiles.CreditedCount = 0;
   statFiles.LoadedBase.clear();
   CloseStatJournal();
   SetLock().Release();
@@ -311,9 +301,10 @@ void FindStatRec(const StatTable& table, long startCol, long keyLength, long low
   const size_t from = static_cast<size_t>(startCol - 1), n = static_cast<size_t>(keyLength);
   // The steps run at least once; an element outside the table ends the
   // search there (a header that promised more records than were loaded).
+  const long count = table.Count();
   do {
     const long mid = (lo + hi) / 2;
-    if (mid < 0 || mid >= table.Count()) break;
+    if (mid < 0 || mid >= count) break;
     const std::string_view e = table[mid];
     const int c = e.compare(from, n, std::string_view(key).substr(0, n));
     if (c == 0) {
@@ -349,27 +340,26 @@ long SearchStatRec(const StatTable& table, const std::string& key) {
 
 namespace {
 
-// The element last found for the player of the key's club, or nullptr for
-// an id out of range.
-long* LastFoundOf(const StatTable& table, long id, const std::string& key) {
-  if (id < 0 || id > RosterSlots || key.size() < StatKeyLength) return nullptr;
+// The elements last found for the players of the key's club (its first 13
+// characters), or nullptr for a key too short to name one.
+StatTable::ClubFinds::Finds* ClubFindsOf(const StatTable& table, const std::string& key) {
+  if (key.size() < StatKeyLength) return nullptr;
   StatTable::ClubFinds& finds = table.LastFound;
   const auto holds = [&](size_t k) {
-    return finds.Last[k] && finds.LastClub[k].size() == 13 &&
-           std::memcmp(key.data(), finds.LastClub[k].data(), 13) == 0;
+    return finds.Last[k] && std::memcmp(key.data(), finds.LastClub[k].data(), 13) == 0;
   };
   if (!holds(0)) {
     // The other club at hand comes first; else the club is looked up.
     std::swap(finds.Last[0], finds.Last[1]);
-    finds.LastClub[0].swap(finds.LastClub[1]);
+    std::swap(finds.LastClub[0], finds.LastClub[1]);
     if (!holds(0)) {
       auto [club, added] = finds.ByClub.try_emplace(key.substr(0, 13));
       if (added) club->second.fill(0);
-      finds.LastClub[0] = club->first;
+      std::memcpy(finds.LastClub[0].data(), key.data(), 13);
       finds.Last[0] = &club->second;
     }
   }
-  return &(*finds.Last[0])[static_cast<size_t>(id)];
+  return finds.Last[0];
 }
 
 // TRUE when element e, one of the players (1..sentinel - 1), has the key.
@@ -393,47 +383,68 @@ bool StillMissingAt(const StatTable& table, long p, const std::string& key) {
 
 }  // namespace
 
-void PrefetchClubRecords(const StatTable& table, const std::string& key) {
-  const long* found = LastFoundOf(table, 0, key);
-  if (!found) return;
-  const char* const records = table.Store.data();
-  const size_t len = table.RecordLength;
-  for (long id = 1; id <= RosterSlots; ++id) {
-    const long e = found[id];
-    if (e < 1 || !table.Holds(e)) continue;
-    // Every cache line the record touches, into the nearest cache (a hint for
-    // the outer caches only left the reads waiting as if none was given).
-    const auto from = reinterpret_cast<uintptr_t>(records + static_cast<size_t>(e) * len);
-    for (uintptr_t line = from & ~uintptr_t{63}; line < from + len; line += 64)
-      __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 3);
-  }
-}
+ClubPlayerRecs::ClubPlayerRecs(const StatTable& table, const std::string& clubKey)
+    : table_(&table), finds_(ClubFindsOf(table, clubKey)) {}
 
-long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
-  long* last = LastFoundOf(table, id, key);
+long ClubPlayerRecs::Search(long id, const std::string& key) const {
+  const StatTable& table = *table_;
+  int32_t* last = LastOf(id);
   if (last && HoldsKey(table, *last, key)) return *last;
   // A player without a record (a pitcher who never bats, a reserve not yet
   // used) is looked for game after game: his place is kept instead.
   if (last && *last < 0 && StillMissingAt(table, -*last, key)) return 0;
   long found = 0, position = 0;
   FindStatRec(table, 1, StatKeyLength, 1, table.Sentinel(), key, found, position);
-  if (last) *last = found > 0 ? found : -position;
+  if (last) *last = static_cast<int32_t>(found > 0 ? found : -position);
   return found;
 }
 
+long ClubPlayerRecs::Known(long id, const std::string& key) const {
+  const int32_t* last = LastOf(id);
+  return last && HoldsKey(*table_, *last, key) ? *last : 0;
+}
+
+long ClubPlayerRecs::FindOrInsert(StatTable& table, long id, const std::string& key,
+                                  const std::string& handLetter) const {
+  int32_t* last = &table == table_ ? LastOf(id) : nullptr;
+  if (last && HoldsKey(table, *last, key)) return *last;
+  const long e = FindOrInsertStatRec(table, key, handLetter);
+  if (last) *last = static_cast<int32_t>(e);
+  return e;
+}
+
+long SearchPlayerRec(const StatTable& table, long id, const std::string& key) {
+  return ClubPlayerRecs(table, key).Search(id, key);
+}
+
 long KnownPlayerRec(const StatTable& table, long id, const std::string& key) {
-  const long* last = LastFoundOf(table, id, key);
-  return last && HoldsKey(table, *last, key) ? *last : 0;
+  return ClubPlayerRecs(table, key).Known(id, key);
 }
 
 long FindOrInsertPlayerRec(StatTable& table, long id, const std::string& key,
                            const std::string& handLetter) {
-  long* last = LastFoundOf(table, id, key);
-  if (last && HoldsKey(table, *last, key)) return *last;
-  const long e = FindOrInsertStatRec(table, key, handLetter);
-  if (last) *last = e;
-  return e;
+  return ClubPlayerRecs(table, key).FindOrInsert(table, id, key, handLetter);
 }
+
+namespace {
+
+// Element p and those after it moved up by one: the finds that name them
+// follow, and so does a missing player's place past p. Four at a time (a
+// comparison of four gives -1 where it holds), since every record put in
+// moves the finds of many clubs.
+void MoveFinds(StatTable::ClubFinds::Finds& finds, int32_t p) {
+  using Four = int32_t __attribute__((vector_size(16)));
+  static_assert(std::tuple_size_v<StatTable::ClubFinds::Finds> % 4 == 0);
+  const Four from = {p, p, p, p}, past = -from;
+  for (size_t i = 0; i < finds.size(); i += 4) {
+    Four e;
+    std::memcpy(&e, finds.data() + i, sizeof e);
+    e = e - (e >= from) + (e < past);
+    std::memcpy(finds.data() + i, &e, sizeof e);
+  }
+}
+
+}  // namespace
 
 long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::string& handLetter) {
   // 1. Search elements 1..s.
@@ -459,6 +470,13 @@ long FindOrInsertStatRec(StatTable& table, const std::string& key, const std::st
   table.Writes = NextStatTableWrite();
   table.Inserted += 1;
   table.ShiftedFrom = std::min(table.ShiftedFrom, p);
+  // The elements last found move with their records (a player missing at a
+  // place past p has his place moved too), so that they are found again at
+  // once; every one is checked before it is used. The records from p on are
+  // of the key's club and the clubs whose keys sort after it.
+  auto& byClub = table.LastFound.ByClub;
+  for (auto c = byClub.lower_bound(key.substr(0, 13)); c != byClub.end(); ++c)
+    MoveFinds(c->second, static_cast<int32_t>(p));
   table.SetSentinel(s + 1);
   // 5. The new record: its key, its hand letter, zero in every number.
   std::string r(table.RecordLength, '\0');
@@ -570,7 +588,6 @@ bool OpenResultsFileForRun() {
 bool OpenStatFiles() {
   // 1. Nobody credited yet; a killed run's last commit finished first.
   statFiles.CreditedNames.Clear();
-  statFiles.CreditedCount = 0;
   writePaths.clear();
   if (!RecoverStatSet()) return false;
   // 2-3. The record lengths of ".STP" and ".STB".

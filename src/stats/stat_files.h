@@ -174,9 +174,11 @@ struct StatTable {
   // minus the place his record would take: he is still missing while the
   // elements either side of that place bracket his key.
   struct ClubFinds {
-    using Finds = std::array<long, RosterSlots + 1>;
+    // 32 bits each: a table's elements are far fewer, and a record put in
+    // moves many of them at once.
+    using Finds = std::array<int32_t, RosterSlots + 1>;
     std::map<std::string, Finds> ByClub;
-    std::array<std::string, 2> LastClub;
+    std::array<std::array<char, 13>, 2> LastClub{};
     std::array<Finds*, 2> Last{};
     ClubFinds() = default;
     ClubFinds(const ClubFinds& other) : ByClub(other.ByClub) {}
@@ -207,7 +209,8 @@ struct StatTable {
   std::string_view operator[](long k) const;
   // Elements 0..count - 1, every one as `record`.
   void Fill(long count, std::string_view record);
-  // The header's sentinel index.
+  // The header's sentinel index (0 in a table never loaded, before the
+  // first main-menu pass: it holds nobody).
   long Sentinel() const;
   void SetSentinel(long s);
 };
@@ -222,6 +225,24 @@ struct StatGameRecord {
   std::string WinningPitcher, LosingPitcher, SavingPitcher;
 };
 
+// The names credited with a game in one pass over a club's players (at most
+// RosterSlots of them), found by a hash of the name: every player of every
+// game is looked for.
+class CreditedNameSet {
+ public:
+  // TRUE when the name was not yet credited (it is then added, while there
+  // is room).
+  bool Add(const std::string& name);
+  void Clear();
+  long Count() const { return count_; }
+
+ private:
+  static constexpr size_t kPlaces = 128;  // a power of two, over twice RosterSlots
+  std::array<uint8_t, kPlaces> place_{};  // 0 empty, else names_ index + 1
+  std::array<std::string, RosterSlots> names_{};
+  long count_ = 0;
+};
+
 struct StatFileState {
   StatTable BatterStats{
       .Extension = ".STB", .RecordLength = StatBatterRecordLength, .Step = BatterStatsStep};
@@ -230,9 +251,8 @@ struct StatFileState {
   StatTable FielderStats{
       .Extension = ".STF", .RecordLength = StatFielderRecordLength, .Step = FielderStatsStep};
   std::string StatGameBuffer;  // the ".STS" record of the game just finished
-  // Names already credited with a game in the current pass (1..count).
-  Table<std::string, 0, RosterSlots> CreditedNames;
-  long CreditedCount = 0;
+  // Names already credited with a game in the current pass.
+  CreditedNameSet CreditedNames;
   // The files the tables were loaded from (WritePath + StatFileBase); empty
   // while no statistics run is open. The tables are written back only to
   // these files, so that tables never loaded cannot empty a set on disk.
@@ -256,6 +276,45 @@ extern StatFileState statFiles;
 // A statistics run is set: StatFileBase compares greater than "!".
 bool StatRunSet();
 
+// The first n bytes of `from` (n <= 16) copied to `to` / compared with the
+// first n at `to`, in two fixed-width moves from either end that may overlap,
+// with no call: keys and names are made and compared for every player of
+// every game, and every plate appearance.
+[[gnu::always_inline]] inline void CopyShortText(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+[[gnu::always_inline]] inline bool SameShortText(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 8), std::memcpy(&a1, a + n - 8, 8);
+    std::memcpy(&b0, b, 8), std::memcpy(&b1, b + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  if (n >= 4) {
+    uint32_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 4), std::memcpy(&a1, a + n - 4, 4);
+    std::memcpy(&b0, b, 4), std::memcpy(&b1, b + n - 4, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The key of a player: league letter, team label in 12, name in 16.
 std::string StatKey(const std::string& league, const std::string& teamLabel,
                     const std::string& statName);
@@ -264,9 +323,6 @@ std::string TeamStatKey(long team, const std::string& statName);
 // The same key in a buffer of the team's, which the next call for the team
 // overwrites: for a key used at once, in the searches of every game.
 const std::string& ReusedTeamStatKey(long team, const std::string& statName);
-// TRUE when the StatKeyLength bytes at `key` are TeamStatKey(team, statName),
-// compared without making that key.
-bool IsTeamStatKey(const char* key, long team, const std::string& statName);
 // The name part of a key (StatKeyLength bytes) replaced by another player's:
 // the keys of one club's players made one after another.
 void PutStatKeyName(std::string& key, const std::string& statName);
@@ -313,6 +369,15 @@ void NoteStatOverflow(std::string_view record);
   SetStatField(record, offset, static_cast<long>(sum));
 }
 
+[[gnu::always_inline]] inline long StatTable::Sentinel() const {
+  // The header's field read in place: every look at a player checks it.
+  if (Store.size() < RecordLength || RecordLength < StatHeaderSentinel + 4) return 0;
+  uint32_t s;
+  std::memcpy(&s, Store.data() + StatHeaderSentinel, 4);
+  if constexpr (std::endian::native == std::endian::big) s = __builtin_bswap32(s);
+  return static_cast<int32_t>(s);
+}
+
 // An empty table: capacity one step, header naming element 1, element 1 the
 // sentinel.
 void NewStatTable(StatTable& table);
@@ -337,10 +402,28 @@ long SearchStatRec(const StatTable& table, const std::string& key);
 // The same for the key of player `id` (a stat id) of the key's club.
 long SearchPlayerRec(const StatTable& table, long id, const std::string& key);
 
-// Asks the processor to bring in the records last found for the players of
-// the key's club (its first 13 characters), all at once: a game's players
-// are then read one after another without waiting for each in turn.
-void PrefetchClubRecords(const StatTable& table, const std::string& key);
+// One club's players in a table, for a pass over them (a game's records of
+// the club, its season-to-date values): the club's elements last found (the
+// key's league letter and label) are looked up once for all of them. Each
+// call does what the free function of its name does for the player's key,
+// which must be of the same club. Valid while the table is not replaced.
+class ClubPlayerRecs {
+ public:
+  ClubPlayerRecs(const StatTable& table, const std::string& clubKey);
+  // SearchPlayerRec / KnownPlayerRec.
+  long Search(long id, const std::string& key) const;
+  long Known(long id, const std::string& key) const;
+  // FindOrInsertPlayerRec in `table`, the table of the pass.
+  long FindOrInsert(StatTable& table, long id, const std::string& key,
+                    const std::string& handLetter) const;
+
+ private:
+  int32_t* LastOf(long id) const {
+    return finds_ && id >= 0 && id <= RosterSlots ? &(*finds_)[static_cast<size_t>(id)] : nullptr;
+  }
+  const StatTable* table_;
+  StatTable::ClubFinds::Finds* finds_;
+};
 
 // Finds the key, or inserts a new record for it at its place (the table
 // grows by one step when full); a new record gets the hand letter and zero in

@@ -103,4 +103,46 @@ TEST_F(RunAtBatsTest, TheAtBatsFollowTheTotalsAndThePlayerInTheSlot) {
   EXPECT_EQ(RunAtBats(5, 1), 0);
 }
 
+TEST_F(RunAtBatsTest, TheAtBatsAreThoseOfTheKeyTheNameInTheSlotMakesNow) {
+  // The slot's player batted 4 times under one name; then another name is
+  // in the slot. A name that makes the same key (16 letters, blank-padded)
+  // keeps the 4; any other has none, however little it differs: at either
+  // end, in the middle, in length, in names too short for a word's compare.
+  struct Case {
+    const char* recorded;
+    const char* asked;
+    long atBats;
+  };
+  const Case cases[] = {
+      {"Hawk5, Al", "Hawk5, Al", 4},
+      {"Hawk5, Al", "Hawk5, Ab", 0},
+      {"Hawk5, Al", "Xawk5, Al", 0},
+      {"Hawk5, Al", "Hawk5, Al ", 4},  // the key is blank-padded
+      {"Hawk5, Al", "Hawk5, A", 0},
+      {"Abcdefghijklmnop", "Abcdefghijklmnoq", 0},
+      {"Abcdefghijklmnop", "Abcdefgxijklmnop", 0},
+      {"Abcdefghijklmnop", "Abcdefghijklmnop, Jr", 4},
+      {"Abcdefghijklmnop, Sr", "Abcdefghijklmnop, Jr", 4},
+      {"Li, Bo", "Li, Bx", 0},
+      {"Ng", "Nh", 0},
+      {"Ng", "Ng", 4},
+      {"", "A", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.recorded) + " / " + c.asked);
+    statFiles = StatFileState{};
+    ResetStatTables();
+    Player(5, 1).PlayerName = c.recorded;
+    teams.StatName(5, 1) = c.recorded;
+    StartRun();
+    InitGameArrays();
+    game.GameAtBats(5, 1) = 4;
+    RecordGameStats();
+    EXPECT_EQ(RunAtBats(5, 1), std::string(c.recorded).empty() ? 0 : 4);
+    Player(5, 1).PlayerName = c.asked;
+    EXPECT_EQ(RunAtBats(5, 1), c.atBats);
+    EXPECT_EQ(RunAtBats(5, 1), c.atBats);
+  }
+}
+
 }  // namespace

@@ -414,3 +414,24 @@ TEST_F(StatFilesTest, CommitsOfRecordsPutInAmongChangedOnesLeaveTheFileAsTheTabl
   EXPECT_EQ(TableBytes(statFiles.BatterStats), written);
   EXPECT_EQ(statFiles.BatterStats.Sentinel(), 11);  // ten players, then the sentinel
 }
+
+TEST(CreditedNameSetTest, ANameIsCreditedOncePerPassHoweverLikeTheOthers) {
+  // Names that share a length, their first and their last eight bytes (the
+  // hash sees only those), short names, the empty name and a full roster:
+  // each is its own, and each is credited once until the set is cleared.
+  std::vector<std::string> names = {"Garciaxx, Al-B-Jonesyyy", "Garciaxx, Al-C-Jonesyyy",
+                                    "Garciaxx, Al-BB-Jonesyyy", "Ng, Bo", "Ng, B", "", "Li"};
+  while (names.size() < static_cast<size_t>(RosterSlots))
+    names.push_back("Player " + std::to_string(names.size()) + ", Cy");
+  CreditedNameSet set;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& name : names) EXPECT_TRUE(set.Add(name)) << name;
+    for (const std::string& name : names) EXPECT_FALSE(set.Add(name)) << name;
+    EXPECT_EQ(set.Count(), RosterSlots);
+    // Past a roster's worth, a name is credited but not kept.
+    EXPECT_TRUE(set.Add("One Too Many, Al"));
+    EXPECT_TRUE(set.Add("One Too Many, Al"));
+    set.Clear();
+    EXPECT_EQ(set.Count(), 0);
+  }
+}
