@@ -405,6 +405,14 @@ int Bits(uint64_t v) {
 // head is the group's mask; a patch's names the words of eight bytes that
 // have bytes set, then gives their masks.
 
+// A bit at the foot of each byte of `v` that is not zero.
+inline uint64_t BytesSet(uint64_t v) {
+  v |= v >> 1;
+  v |= v >> 2;
+  v |= v >> 4;
+  return v & 0x0101010101010101ULL;
+}
+
 // The head of a group whose bytes `mask` names, at `p`; its length.
 size_t PutGroupHead(char* p, uint64_t mask, bool patch) {
   if (!patch) {
@@ -417,11 +425,11 @@ size_t PutGroupHead(char* p, uint64_t mask, bool patch) {
   }
   size_t n = 1;
   unsigned words = 0;
-  for (unsigned k = 0; k < 8; ++k)
-    if (const auto word = static_cast<uint8_t>(mask >> (8 * k))) {
-      words |= 1u << k;
-      p[n++] = static_cast<char>(word);
-    }
+  for (uint64_t set = BytesSet(mask); set != 0; set &= set - 1) {
+    const int k = __builtin_ctzll(set) / 8;
+    words |= 1u << k;
+    p[n++] = static_cast<char>(mask >> (8 * k));
+  }
   p[0] = static_cast<char>(words);
   return n;
 }
@@ -429,10 +437,7 @@ size_t PutGroupHead(char* p, uint64_t mask, bool patch) {
 // The length of that head.
 int GroupHeadLength(uint64_t mask, bool patch) {
   if (!patch) return 8;
-  if (mask == 0) return 1;
-  int n = 1;
-  for (; mask != 0; mask >>= 8) n += (mask & 0xFF) != 0;
-  return n;
+  return 1 + Bits(BytesSet(mask));
 }
 
 #if defined(__x86_64__)
@@ -483,17 +488,59 @@ bool MachinePacks() {
 }
 #endif
 
-// Made a byte at a time, on any processor.
+// The eight bytes of `bytes` from `at` on as a little-endian word, zeros
+// past its end.
+inline uint64_t WordAt(std::string_view bytes, size_t at) {
+  uint64_t w = 0;
+  if (at + 8 <= bytes.size()) {
+    std::memcpy(&w, bytes.data() + at, 8);
+  } else if (at < bytes.size()) {
+    std::memcpy(&w, bytes.data() + at, bytes.size() - at);
+  }
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+// Made eight bytes at a time, on any processor.
 char* PortablePack(std::string_view bytes, std::string_view base, bool patch, char* out,
                    const char* limit) {
   char* p = out;
   for (size_t group = 0; group < bytes.size(); group += 64) {
     const size_t take = std::min<size_t>(bytes.size() - group, 64);
     uint64_t mask = 0;
-    for (size_t i = 0; i < take; ++i) {
-      const char was = group + i < base.size() ? base[group + i] : '\0';
-      if (bytes[group + i] != was) mask |= uint64_t{1} << i;
+    // (A whole group, over whole words of the base or past its end, is read
+    // sixteen or eight bytes at a time.)
+    const bool baseWhole = group + 64 <= base.size(), basePast = group >= base.size();
+    const bool whole = take == 64 && (baseWhole || basePast);
+#if defined(__SSE2__)
+    if (whole) {
+      for (int k = 0; k < 4; ++k) {
+        const __m128i v =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + group + 16 * k));
+        const __m128i was =
+            baseWhole
+                ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(base.data() + group + 16 * k))
+                : _mm_setzero_si128();
+        const auto same = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, was)));
+        mask |= (~same & 0xFFFF) << (16 * k);
+      }
     }
+    for (size_t word = whole ? 8 : 0; word * 8 < take; ++word) {
+#else
+    for (size_t word = 0; word * 8 < take; ++word) {
+#endif
+      uint64_t x = 0, y = 0;
+      if (whole && std::endian::native == std::endian::little) {
+        std::memcpy(&x, bytes.data() + group + 8 * word, 8);
+        if (baseWhole) std::memcpy(&y, base.data() + group + 8 * word, 8);
+        x ^= y;
+      } else {
+        x = WordAt(bytes, group + 8 * word) ^ WordAt(base, group + 8 * word);
+      }
+      // A bit for each byte that differs, gathered into the word's mask.
+      if (x != 0) mask |= ((BytesSet(x) * 0x0102040810204080ULL) >> 56) << (8 * word);
+    }
+    if (take < 64) mask &= (uint64_t{1} << take) - 1;
     if (p + GroupHeadLength(mask, patch) + Bits(mask) > limit) return nullptr;
     p += PutGroupHead(p, mask, patch);
     for (uint64_t m = mask; m != 0; m &= m - 1)
