@@ -848,10 +848,14 @@ void CollectTableChanges(StatTable& t, std::vector<platform::JournalChange>& cha
         t.Inserted > 0 ? static_cast<size_t>(std::clamp(t.ShiftedFrom, 0L, s + 1)) : n;
     std::sort(t.Touched.begin(), t.Touched.end());
     // Runs of touched records before the first one moved, then every record
-    // from that one on; a run that meets the next is joined to it.
+    // from that one on; a run that comes within a few records of the next
+    // is joined to it (a club's players stand together, and the journal
+    // records only the bytes that differ: each change costs more than the
+    // records between).
+    constexpr size_t kJoinedRecords = 4;
     size_t runStart = 0, runEnd = 0;
     auto add = [&](size_t k, size_t end) {
-      if (runEnd > runStart && k <= runEnd) {
+      if (runEnd > runStart && k <= runEnd + kJoinedRecords) {
         runEnd = std::max(runEnd, end);
         return;
       }
