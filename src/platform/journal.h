@@ -197,8 +197,12 @@ class Journal {
   // records written.
   static Status Recover(const std::string& journalPath, int& replayed);
 
-  // The journal is emptied by a checkpoint once it holds this many bytes.
-  static constexpr int64_t kCheckpointBytes = 32 << 20;
+  // The journal is emptied by a checkpoint once it holds this many bytes:
+  // some 1,200 games of a 30-club league, whose records hold only the bytes
+  // of the totals that changed. The file stays small (a kill replays
+  // little, the close removes little), and its records are written over
+  // pages it already has; a checkpoint costs a flush of each file.
+  static constexpr int64_t kCheckpointBytes = 4 << 20;
   // The largest payload of a record; a commit that needs more is refused.
   static constexpr int64_t kMaxRecordBytes = 64 << 20;
   // A record waits at most this long (of the platform clock) for its flush
