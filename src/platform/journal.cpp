@@ -894,19 +894,21 @@ constexpr size_t kViewedBytes = 2048;
 // format, where the processor packs them and that makes them shorter) made
 // in `made`, the bytes of the other longer ones views of the changes
 // themselves. A change with a patch (`patches`, when given: one for each
-// change) is recorded as that patch, and one in the patch of a change
-// before it not at all. The checksum is taken over the same pieces in order.
+// change, made in `patchBytes`) is recorded as that patch, and one in the
+// patch of a change before it not at all. The checksum is taken over the same pieces in order.
 // `size` is the record's length with every change as it is (a packed record
 // is shorter). Returns the record's length.
 size_t RecordPieces(const std::vector<JournalChange>& changes,
                     const std::vector<const std::string*>& paths,
-                    const std::vector<RecordedPatch>* patches, uint32_t generation,
-                    int64_t durableEnd, std::string& made, std::vector<std::string_view>& parts,
-                    size_t& size) {
+                    const std::vector<RecordedPatch>* patches, std::string_view patchBytes,
+                    uint32_t generation, int64_t durableEnd, std::string& made,
+                    std::vector<std::string_view>& parts, size_t& size) {
   const bool current = durableEnd >= 0;
   const size_t headLength = current ? kRecordHead : kSecondRecordHead;
-  const auto patchOf = [patches](size_t i) {
-    return patches ? (*patches)[i].bytes : std::string_view{};
+  const auto patchOf = [patches, patchBytes](size_t i) {
+    return patches && (*patches)[i].size > 0
+               ? patchBytes.substr((*patches)[i].at, (*patches)[i].size)
+               : std::string_view{};
   };
   const auto covered = [patches](size_t i) { return patches && (*patches)[i].covered; };
   const auto packable = [current, &patchOf](const JournalChange& c, size_t i, size_t bytes) {
@@ -993,7 +995,7 @@ std::string EncodeRecord(const std::vector<JournalChange>& changes, uint32_t gen
   std::vector<std::string_view> parts;
   size_t asItIs = 0;
   const size_t size =
-      RecordPieces(changes, paths, nullptr, generation, durableEnd, made, parts, asItIs);
+      RecordPieces(changes, paths, nullptr, {}, generation, durableEnd, made, parts, asItIs);
   std::string record;
   record.reserve(size);
   for (const std::string_view part : parts) record += part;
@@ -1178,8 +1180,8 @@ JournalResult Journal::Commit(std::vector<JournalChange> changes, bool applyNow)
   // changes' bytes where the caller holds them. A commit is measured with
   // its changes as they are.
   size_t asItIs = 0;
-  const size_t size = RecordPieces(changes, storedPaths_, &patches_, generation_, durableEnd_,
-                                   recordMade_, recordParts_, asItIs);
+  const size_t size = RecordPieces(changes, storedPaths_, &patches_, patchBytes_, generation_,
+                                   durableEnd_, recordMade_, recordParts_, asItIs);
   if (static_cast<int64_t>(asItIs - kRecordHead) > kMaxRecordBytes) {
     result.status = Status::Error(path_, "a commit is larger than the journal takes");
     return result;
@@ -1257,7 +1259,7 @@ size_t FirstDifference(const char* a, const char* b, size_t from, size_t n) {
 }  // namespace
 
 void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
-  patchAt_.assign(changes.size(), {});
+  patches_.assign(changes.size(), {});
   inKnown_.assign(changes.size(), false);
   fromKnown_.assign(changes.size(), false);
   ++commitMark_;
@@ -1361,8 +1363,8 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
         if (p) {
           PutLE(out, end - at, 4);
           const auto size = static_cast<size_t>(p - out);
-          patchAt_[i] = {patchesEnd, size, changes[last].length, false};
-          for (size_t k = i + 1; k <= last; ++k) patchAt_[k].covered = true;
+          patches_[i] = {patchesEnd, size, changes[last].length, false};
+          for (size_t k = i + 1; k <= last; ++k) patches_[k].covered = true;
           patchesEnd += size;
         }
       }
@@ -1413,18 +1415,11 @@ void Journal::KeepOnlyWhatDiffers(std::vector<JournalChange>& changes) {
       changes.insert(changes.begin() + at, std::move(piece));
       changeTargets_.insert(changeTargets_.begin() + at, changeTargets_[i]);
       storedPaths_.insert(storedPaths_.begin() + at, storedPaths_[i]);
-      patchAt_.insert(patchAt_.begin() + at, PatchAt{});
+      patches_.insert(patches_.begin() + at, RecordedPatch{});
       inKnown_.insert(inKnown_.begin() + at, false);
       fromKnown_.insert(fromKnown_.begin() + at, true);
     }
     i += stretches_.size() - 1;
-  }
-  patches_.assign(changes.size(), {});
-  for (size_t i = 0; i < changes.size(); ++i) {
-    const PatchAt& at = patchAt_[i];
-    if (at.size > 0) patches_[i].bytes = std::string_view(patchBytes_).substr(at.at, at.size);
-    patches_[i].length = at.length;
-    patches_[i].covered = at.covered;
   }
 }
 

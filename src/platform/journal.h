@@ -125,18 +125,19 @@ struct JournalChange {
   std::string_view Bytes() const { return view.data() ? view : std::string_view(bytes); }
 };
 
-// The outcome of a commit: Stored is TRUE once the record is written into the
-// journal (the commit holds: a killed process keeps it, and a later Recover
-// finishes it even when its flush or writing into the files failed).
-// How the journal records a change in place of its bytes: as a patch (its
-// bytes; none when empty) that leaves the file `length` bytes long (-1: as
-// it is), or not at all, being in the patch of a change before it.
+// How the journal records a change of a commit in place of its bytes: as a
+// patch (its `size` bytes at `at` of the patches made for the commit; none
+// when 0) that leaves the file `length` bytes long (-1: as it is), or not at
+// all, being in the patch of a change before it.
 struct RecordedPatch {
-  std::string_view bytes;
+  size_t at = 0, size = 0;
   int64_t length = -1;
   bool covered = false;
 };
 
+// The outcome of a commit: Stored is TRUE once the record is written into the
+// journal (the commit holds: a killed process keeps it, and a later Recover
+// finishes it even when its flush or writing into the files failed).
 struct JournalResult {
   Status status;
   bool stored = false;
@@ -303,7 +304,8 @@ class Journal {
   Status CheckpointNow(bool removing = false);
   // The whole writes of files whose bytes are known made into the stretches
   // that differ (views of the targets' next bytes), and the patches of their
-  // other writes made in patches_ (the known bytes then written with them).
+  // other writes made in patchBytes_ (patches_ says which change each
+  // stands for).
   void KeepOnlyWhatDiffers(std::vector<JournalChange>& changes);
   // The known bytes of every file forgotten (after any failure).
   void ForgetKnownFiles();
@@ -344,21 +346,15 @@ class Journal {
   std::vector<std::string_view> stretch_;             // the parts of a stretch the flush writes
   std::vector<std::pair<size_t, size_t>> stretches_;  // of a whole write that differ
   // The patches a record holds in place of its changes' bytes, one for each
-  // change (made in patchBytes_; an empty one: none), each maybe covering
-  // the changes after it too, with the length its last one sets.
-  struct PatchAt {
-    size_t at = 0, size = 0;
-    int64_t length = -1;
-    bool covered = false;  // in the patch of a change before it
-  };
+  // change (made in patchBytes_), each maybe covering the changes after it
+  // too, with the length its last one sets.
   std::string patchBytes_;
-  std::vector<PatchAt> patchAt_;
+  std::vector<RecordedPatch> patches_;
   // Of each change of a commit: its bytes go into the known ones once it is
   // stored (made into a patch), or it is in the known bytes at the flush
   // (those, or a whole write that they take).
   std::vector<bool> inKnown_, fromKnown_;
   uint64_t commitMark_ = 0;
-  std::vector<RecordedPatch> patches_;
   uint32_t generation_ = 1;  // of the records since the last checkpoint
   Status failed_;            // a flush made at a wait that failed
 };
@@ -399,8 +395,8 @@ void SetAddedFlushDelay(int ms);
 
 // --- Test seam -------------------------------------------------------------------
 
-// Packed writes and patches made a byte at a time, as on a processor
-// without the byte compress (the records are the same).
+// Packed writes and patches made without the processor's byte compress, as
+// on a processor that has none (the records are the same).
 void UsePortablePacking(bool on);
 
 // The failure points of the journal: every step that changes something on

@@ -81,7 +81,9 @@ TEST_F(PitchCountLimitMemoTest, FollowsEveryValueItIsWorkedOutFrom) {
     const long fresh = Fresh(step.slot, step.team);
     EXPECT_EQ(PitchCountLimit(step.slot, step.team), fresh) << step.what;
     EXPECT_EQ(PitchCountLimit(step.slot, step.team), fresh) << step.what << ", asked again";
-    if (step.newLimit) EXPECT_NE(fresh, previous) << step.what;
+    if (step.newLimit) {
+      EXPECT_NE(fresh, previous) << step.what;
+    }
     previous = fresh;
   }
 }
