@@ -382,6 +382,8 @@ uint32_t Crc32c(uint32_t crc, const char* data, size_t n) {
 
 constexpr char kPackedWrite = 'Z';
 constexpr char kPatch = static_cast<char>(JournalChange::Kind::Patch);
+// No file the journal writes is longer (a change past it is damage).
+constexpr uint64_t kMaxFileBytes = uint64_t{1} << 40;
 // A change shorter than this is written as it is.
 constexpr size_t kPackFrom = 256;
 // Bytes a packer may write past its output's end (a whole group at a time).
@@ -636,6 +638,7 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
                               : JournalChange::Kind::Write;
     c.path = p.substr(at, pathLength);
     at += pathLength;
+    if (c.path.empty() || c.path.find('\0') != std::string::npos) return false;
     if (!GetU(p, at, 8, offset) || !GetU(p, at, 8, length) || !GetU(p, at, 4, size) ||
         at + size > p.size())
       return false;
@@ -660,10 +663,18 @@ bool DecodePayload(const std::string& p, std::vector<JournalChange>& changes) {
         c.bytes.clear();
         c.view = std::string_view(p).substr(from, size);
       }
+      size = unpacked;
     } else {
       c.view = std::string_view(p).substr(at, size);
       at += size;
     }
+    // A change no file of a set could take (before its start, past any
+    // length a file is given) does not read as one: a record holding it is
+    // refused with the journal before anything is written, rather than
+    // failing half replayed.
+    if (kind != 'D' && (offset > kMaxFileBytes || size > kMaxFileBytes - offset ||
+                        (c.length != -1 && length > kMaxFileBytes)))
+      return false;
     changes.push_back(std::move(c));
   }
   return at == p.size();

@@ -39,7 +39,8 @@
 //   kJournalDamaged.
 // - The journal is read a record at a time, in memory bounded by
 //   kMaxRecordBytes, the largest record a commit may write; a longer length
-//   field is a record that fails its check.
+//   field, a change of a file with no name or a NUL in it, or one before a
+//   file's start or past 1 TiB, is a record that fails its check.
 // - The folder is flushed after the journal is created and after files are
 //   created or removed (at a checkpoint); a failed folder flush is an error
 //   of the commit or checkpoint that asked for it.

@@ -1546,3 +1546,70 @@ TEST(JournalKnownFile, ChangesWaitingForTheirFlushEndAsTheStoredCommitsLeaveTheF
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JournalKnownFile, AJournalOfPatchesChangedByHandIsReplayedOrRefusedWithNothingWritten) {
+  // A killed run's journal of patches, its records' bytes then changed at
+  // random and each record given a right checksum again (a file handed over
+  // by hand, not a disk's damage): every patch is read as the format says,
+  // and Recover either replays the journal or refuses it, then leaving the
+  // table as it was: a change past any length a file takes is refused, not
+  // left to fail half replayed. Under the sanitizers nothing reads or writes
+  // astray.
+  testing_support::TempFolder folder;
+  const std::string stb = folder.Path("SET.STB");
+  std::mt19937 random(17);
+  std::string table(6000, '\0');
+  for (size_t i = 0; i < table.size(); i += 7) table[i] = static_cast<char>('a' + i % 26);
+  std::string journal;
+  {
+    platform::Journal j;
+    j.Attach(folder.Path(".SET.STJ"));
+    ASSERT_TRUE(j.Commit({SomeRecords(stb, 0, table, static_cast<int64_t>(table.size()))}).stored);
+    for (int game = 0; game < 12; ++game) {
+      std::vector<JournalChange> changes;
+      for (int k = 0; k < 3; ++k) {
+        const size_t at = random() % 5000;
+        std::string bytes = table.substr(at, 300);
+        for (int b = 0; b < 8; ++b) bytes[random() % bytes.size()] ^= 1;
+        table.replace(at, bytes.size(), bytes);
+        changes.push_back(SomeRecords(stb, at, bytes));
+      }
+      // Each flushed: a record that does not read is damage, not a torn tail.
+      ASSERT_TRUE(j.Commit(changes).stored);
+    }
+    journal = folder.Read(".SET.STJ");
+  }
+  ASSERT_NE(journal.find('P'), std::string::npos);
+  int refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string changed = journal;
+    for (size_t at = 0; at + 24 <= changed.size() && changed.compare(at, 4, "VLJ3") == 0;) {
+      uint32_t length = 0;
+      std::memcpy(&length, changed.data() + at + 8, 4);
+      if (at + 24 + length > changed.size()) break;
+      for (int k = 0; k < 3 && length > 0; ++k)
+        changed[at + 24 + random() % length] ^= static_cast<char>(1 + random() % 255);
+      const uint32_t crc =
+          SlowCrc32c(std::string_view(changed).substr(at + 24, length),
+                     SlowCrc32c(std::string_view(changed).substr(at + 16, 8),
+                                SlowCrc32c(std::string_view(changed).substr(at + 4, 4))));
+      std::memcpy(changed.data() + at + 12, &crc, 4);
+      at += 24 + length;
+    }
+    folder.Write("SET.STB", "the table as it was");
+    folder.Write(".SET.STJ", changed);
+    int replayed = 0;
+    const platform::Status st = platform::Journal::Recover(folder.Path(".SET.STJ"), replayed);
+    if (!st.ok()) {
+      ++refused;
+      EXPECT_EQ(folder.Read("SET.STB"), "the table as it was")
+          << "round " << round << ": " << st.message();
+      EXPECT_EQ(folder.Read(".SET.STJ"), changed) << "round " << round;
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace
