@@ -101,6 +101,7 @@ long RestDaysToday(long restField, long restDay, long today) {
 
 namespace {
 
+// One player's batting record (stat id 1..51) of the pass's club.
 void UpdateBatterStats(ClubPass& pass, long statId) {
   if (!ValidStatId(statId)) return;
   const GameState& g = game;
@@ -168,6 +169,7 @@ void UpdateBatterStats(ClubPass& pass, long statId) {
   }
 }
 
+// One player's fielding record for one position 1..12.
 void UpdateFielderStats(ClubPass& pass, long statId, long position) {
   if (!ValidStatId(statId) || position < 1 || position > 12) return;
   const GameState& g = game;
@@ -185,6 +187,8 @@ void UpdateFielderStats(ClubPass& pass, long statId, long position) {
   AddStatField(r, FldAssistsAt(p), g.GameAssists(statId, team, p));
 }
 
+// The pitching records of the club's pitchers of this game and the rest
+// bookkeeping of the rest of its staff.
 void UpdatePitcherStats(ClubPass& pass) {
   const GameState& g = game;
   const long t = pass.team;
@@ -274,21 +278,6 @@ void UpdatePitcherStats(ClubPass& pass) {
 }
 
 }  // namespace
-
-void UpdateBatterStats(long team, long statId) {
-  ClubPass pass(team);
-  UpdateBatterStats(pass, statId);
-}
-
-void UpdateFielderStats(long team, long statId, long position) {
-  ClubPass pass(team);
-  UpdateFielderStats(pass, statId, position);
-}
-
-void UpdatePitcherStats(long team) {
-  ClubPass pass(team);
-  UpdatePitcherStats(pass);
-}
 
 void RecordGameStats() {
   if (!StatRunSet()) return;

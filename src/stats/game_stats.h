@@ -10,13 +10,6 @@
 // The end-of-game statistics of a statistics run; nothing otherwise. Runs
 // after the pitchers of record are settled and before GamesPlayed advances.
 void RecordGameStats();
-// One player's batting record (team 1 or 2, stat id 1..51).
-void UpdateBatterStats(long team, long statId);
-// One player's fielding record for one position 1..12.
-void UpdateFielderStats(long team, long statId, long position);
-// The pitching records of one team's pitchers of this game and the rest
-// bookkeeping of the rest of its staff.
-void UpdatePitcherStats(long team);
 
 // Rest days a pitcher needs after a game with this many outs.
 long StarterRestNeed(long outs);

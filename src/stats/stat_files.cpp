@@ -125,10 +125,9 @@ void PutStatKey(std::string& key, const std::string& league, const std::string& 
   if (key.size() != StatKeyLength) key.resize(StatKeyLength);
   char* k = key.data();
   k[0] = league.empty() ? ' ' : league[0];
-  // Blanks first, in one go; then the label and the name over them.
-  std::memset(k + 1, ' ', StatKeyLength - 1);
+  std::memset(k + 1, ' ', 12);
   CopyShortText(k + 1, teamLabel.data(), std::min<size_t>(teamLabel.size(), 12));
-  CopyShortText(k + 13, statName.data(), std::min<size_t>(statName.size(), 16));
+  PutStatKeyName(key, statName);
 }
 
 }  // namespace
