@@ -259,7 +259,7 @@ float ManagerBatterValue(long slot, long team) {
 void ForgetBatterValues() {
   ComputerManagerState& m = computerManager;
   m.BatterValueGame += 1;
-  m.BatterValuesKept = StatRunSet() && settings.ScheduleFile > "!";
+  m.BatterValuesKept = BatterValueFollowsRun();
 }
 
 bool ManageDefense() {

@@ -1,7 +1,6 @@
 #include "manager/computer_offense.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -49,47 +48,14 @@ bool NameAbove(const std::string& name, char above) {
   return first > bound || (first == bound && name.size() > 1);
 }
 
-// One look over the bench of the batting team for a decision. The roster
-// and the pitchers used do not change during it, so the names of the
-// pitchers used are listed once, on the first question, not for every slot.
-class BenchLook {
- public:
-  explicit BenchLook(long team) : team_(team), last_(teams.LastPitcherSlot[team]) {}
-
-  // The player of a bench slot may come in for the batting team: not used,
-  // named after `above`, no line of the staff, and no pitcher used in this
-  // game.
-  bool IsFree(const PlayerRecord& p, char above) {
-    if (p.PlayerUsed || !NameAbove(p.PlayerName, above)) return false;
-    if (p.PlayerStatId >= 10 && p.PlayerStatId <= last_) return false;  // a line of the staff
-    return !IsUsedPitcher(p.PlayerName);
-  }
-
- private:
-  // As IsUsedPitcherName: the name of one of the team's first np pitchers.
-  [[gnu::noinline]] bool IsUsedPitcher(const std::string& name) {
-    if (!listed_) {
-      listed_ = true;
-      for (long k = 1; k <= game.np[team_] && k <= PitchersPerGameLimit; ++k) {
-        const long s = game.iyp(k, team_);
-        if (s > 0) used_[usedCount_++] = &Player(s, team_).PlayerName;
-      }
-    }
-    // The length and the first letter settle most pairs.
-    const size_t n = name.size();
-    for (size_t k = 0; k < usedCount_; ++k) {
-      const std::string& used = *used_[k];
-      if (used.size() == n && (n == 0 || (used[0] == name[0] && used == name))) return true;
-    }
-    return false;
-  }
-
-  long team_;
-  long last_;
-  bool listed_ = false;
-  std::array<const std::string*, PitchersPerGameLimit> used_{};
-  size_t usedCount_ = 0;
-};
+// A bench slot's player may come in for the batting team: not used, named
+// after `above`, no line of the staff, and no pitcher used in this game.
+bool IsFreeBenchPlayer(const PlayerRecord& p, long team, char above) {
+  if (p.PlayerUsed || !NameAbove(p.PlayerName, above)) return false;
+  const long last = teams.LastPitcherSlot[team];
+  if (p.PlayerStatId >= 10 && p.PlayerStatId <= last) return false;  // a line of the staff
+  return !IsUsedPitcherName(p.PlayerName, team);
+}
 
 // The value to the thousandth, as the team sheets show it.
 float KeyValue(float value) {
@@ -257,11 +223,10 @@ void ManageOffense(long& benchPlayer, long& runner) {
       const long b = batter.PlayerPosition;
       const long last = teams.LastPitcherSlot[team];
       const std::string* onlyReliever = OnlyRelieverName(team);
-      BenchLook bench(team);
       for (long s = last + 1; s <= RosterSlots; ++s) {
         m.TraceSlot = s;
         const PlayerRecord& c = Player(s, team);
-        if (!bench.IsFree(c, '!')) continue;
+        if (!IsFreeBenchPlayer(c, team, '!')) continue;
         if (b != PosPitcher && IsOnlyReliever(c.PlayerName, onlyReliever)) continue;
         if (!CanBatFor(s, team, b)) continue;
         ScoreManageCandidate(s);
@@ -390,11 +355,10 @@ void ManageOffense(long& benchPlayer, long& runner) {
       long best = 0;
       const long last = teams.LastPitcherSlot[team];
       const std::string* onlyReliever = OnlyRelieverName(team);
-      BenchLook bench(team);
       for (long s = last + 1; s <= RosterSlots; ++s) {
         m.TraceSlot = s;
         const PlayerRecord& c = Player(s, team);
-        if (!bench.IsFree(c, 'A')) continue;
+        if (!IsFreeBenchPlayer(c, team, 'A')) continue;
         if (IsOnlyReliever(c.PlayerName, onlyReliever)) continue;
         if (c.Speed < rp.Speed + 3) continue;
         if (!CanPlayPosition(rp.PlayerPosition, s, team)) continue;

@@ -61,6 +61,9 @@ class Table2 {
   }
   void Clear() { items_.fill(T{}); }
   void Fill(const T& v) { items_.fill(v); }
+  // Every element, the second index running fastest.
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
   bool operator==(const Table2&) const = default;
 
  private:

@@ -242,6 +242,10 @@ long MaxSaves(long team) {
   return most;
 }
 
+bool BatterValueFollowsRun() {
+  return settings.StatFileBase > "!" && settings.ScheduleFile > "!";
+}
+
 float BatterValue(long slot, long team) {
   const PlayerRecord& p = Player(slot, team);
   const long ab = p.DatAtBatsOrInnings;
@@ -249,7 +253,7 @@ float BatterValue(long slot, long team) {
   double v = static_cast<double>(p.DatHits) / ab + S(1.5f) * p.DatHomeRuns / ab;
   // In a schedule's statistics run, a batter past his real season's at-bats
   // loses value in proportion.
-  if (settings.StatFileBase > "!" && settings.ScheduleFile > "!") {
+  if (BatterValueFollowsRun()) {
     const double s = static_cast<double>(RunAtBats(slot, team));
     if (S(1.2f) * s > ab) v = v * ab / (S(1.2f) * s);
   }

@@ -32,6 +32,9 @@ long MaxSaves(long team);
 // A batter's value for pinch hitting and intentional walks; in a schedule's
 // statistics run it falls for a batter past his real season's at-bats.
 float BatterValue(long slot, long team);
+// The settings make this a schedule's statistics run, in which BatterValue
+// looks up the batter's run at-bats.
+bool BatterValueFollowsRun();
 
 // Hits weighted by their bases, walks included.
 float HitValue(long h, long doubles, long triples, long hr, long bb);

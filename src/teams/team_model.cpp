@@ -48,15 +48,11 @@ void SwapRecords(PlayerRecord& a, PlayerRecord& b) {
   swap(a.Speed, b.Speed);
 }
 
-// Empties every text of a table by stat id or by batting slot; the texts
-// keep their buffers (cheaper than an assignment of an empty text to each).
-template <long Hi>
-void EmptyTexts(Table2<std::string, 0, Hi, 0, 2>& texts) {
-  for (long s = 0; s <= Hi; ++s)
-    for (long t = 0; t <= 2; ++t) texts(s, t).clear();
-}
-
-void EmptyTexts(Table<std::string, 0, 2>& texts) {
+// Empties every text of a table (by team, or by slot or stat id and team);
+// the texts keep their buffers (cheaper than an assignment of an empty text
+// to each).
+template <typename Texts>
+void EmptyTexts(Texts& texts) {
   for (std::string& text : texts) text.clear();
 }
 

@@ -105,14 +105,7 @@ std::string FormatInt(long value, std::string_view mask) {
 std::string FieldingPctText(float fraction) {
   const long thousandths =
       static_cast<long>(std::nearbyint(1000.0 * static_cast<double>(fraction)));
-  // A fielding percentage from .000 to 9.999 is its four digits; the manager
-  // asks for one at every look at a bench player, so these are written
-  // straight away. Any other value is cut to its last four characters.
-  if (thousandths < 0 || thousandths > 9999) return ZeroPad(IntText(thousandths), 4);
-  const char digits[4] = {
-      static_cast<char>('0' + thousandths / 1000), static_cast<char>('0' + thousandths / 100 % 10),
-      static_cast<char>('0' + thousandths / 10 % 10), static_cast<char>('0' + thousandths % 10)};
-  return std::string(digits, 4);
+  return ZeroPad(IntText(thousandths), 4);
 }
 
 // --- Plain texts ---------------------------------------------------------------------------
