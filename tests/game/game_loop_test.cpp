@@ -7,6 +7,9 @@
 #include "game/pitch_events.h"
 #include "game/score_card.h"
 #include "game_fixture.h"
+#include "manager/computer_defense.h"
+#include "shell/settings.h"
+#include "teams/ratings.h"
 
 namespace {
 
@@ -87,6 +90,26 @@ TEST(GameLoopRules, ColumnsPositionsAndTexts) {
 }
 
 class GameLoopTest : public GameFixture {};
+
+// The computer manager's batter values are kept for one game only (in a
+// schedule's statistics run, where each is the run's totals looked up): a
+// value the game before kept is not given again once a new game starts.
+TEST_F(GameLoopTest, ANewGameGivesNoBatterValueKeptInTheGameBefore) {
+  settings.StatFileBase = "SEASON";
+  settings.ScheduleFile = "SEASON.SCH";
+  SetUpGame();
+  StartGame();
+  PlayerRecord& p = Player(5, 1);
+  p.DatAtBatsOrInnings = 500;
+  p.DatHits = 150;
+  const float fresh = BatterValue(5, 1);
+  ASSERT_FLOAT_EQ(ManagerBatterValue(5, 1), fresh);
+  // A value kept for this very line, as if worked out before it changed.
+  computerManager.KnownBatterValues(5, 1).Value = fresh + 1;
+  ASSERT_FLOAT_EQ(ManagerBatterValue(5, 1), fresh + 1);
+  StartGame();
+  EXPECT_FLOAT_EQ(ManagerBatterValue(5, 1), fresh);
+}
 
 // The line score turns a page of ten innings at the top of the 11th, 21st,
 // ...: the page is emptied, the column starts at 1 again and the earlier
