@@ -88,11 +88,12 @@ class KilledRunsTest : public ConsoleFixture {
   }
 
   // Signals each child once the journal of its set has grown to a random
-  // length (a few games to some seventy: a game's record holds the bytes
-  // of the totals it changed), a moment (0-3 ms) later.
+  // length (a few games to some thirty: a game's record holds the bytes of
+  // the totals it changed), a moment (0-3 ms) later, while most of the run's
+  // games are still to come even when this process is slow to look.
   void SignalAtTargets(std::vector<ChildRun>& children, const std::vector<TempFolder>& folders,
                        const std::string& base, const std::vector<int>& signals) {
-    std::uniform_int_distribution<long> target(10 << 10, 120 << 10), pause(0, 3000);
+    std::uniform_int_distribution<long> target(6 << 10, 50 << 10), pause(0, 3000);
     std::vector<long> targets, pauses;
     for (size_t i = 0; i < children.size(); ++i) {
       targets.push_back(target(rng));
